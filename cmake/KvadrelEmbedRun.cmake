@@ -1,0 +1,5 @@
+file(READ "${IN}" hex HEX)
+string(LENGTH "${hex}" n)
+math(EXPR bytes "${n} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
+file(WRITE "${OUT}" "// Generated from ${IN}; do not edit.\n#include <string_view>\nnamespace kvadrel::zdroje {\nstatic const unsigned char data_[] = {${body}0};\nstd::string_view ${SYMBOL}() { return {reinterpret_cast<const char*>(data_), ${bytes}}; }\n}\n")

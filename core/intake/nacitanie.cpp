@@ -1,0 +1,281 @@
+#include "intake/nacitanie.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/regex.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include "intake/dekodovanie.h"
+#include "intake/zip.h"
+#include "reader/text.h"
+#include "reader/ubl.h"
+#include "reader/xml.h"
+
+namespace kvadrel {
+
+namespace {
+constexpr std::string_view kNsUblFaktura = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+constexpr std::string_view kNsUblDobropis = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
+constexpr std::string_view kNsCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+
+bool jeUblFaktura(const Prvok& p) { return p.lokalneMeno() == "Invoice" && p.menoPriestoru() == kNsUblFaktura; }
+bool jeUblDobropis(const Prvok& p) {
+  return p.lokalneMeno() == "CreditNote" && p.menoPriestoru() == kNsUblDobropis;
+}
+
+// The text after a leading byte-order mark, XML declaration and white space.
+std::string_view obsah(std::string_view t) {
+  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+  if (t.starts_with("<?xml")) {
+    const auto koniec = t.find("?>");
+    if (koniec != std::string_view::npos && t.substr(0, koniec).find('>') == std::string_view::npos)
+      t.remove_prefix(koniec + 2);
+  }
+  while (!t.empty()) {
+    const auto n = text::dlzkaMedzery(t, 0);
+    if (!n) break;
+    t.remove_prefix(n);
+  }
+  return t;
+}
+
+std::string prvyRiadok(std::string_view sprava) {
+  auto r = text::orez(sprava.substr(0, sprava.find('\n')));
+  std::string s(r);
+  if (s.size() > 300) {
+    // cut to 300 characters, not bytes
+    std::size_t znakov = 0, i = 0;
+    while (i < s.size() && znakov < 300) {
+      ++i;
+      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+      ++znakov;
+    }
+    s.resize(i);
+  }
+  return s.empty() ? "XML" : s;
+}
+
+std::uint64_t nahodneId() {
+  thread_local std::mt19937_64 gen{std::random_device{}()};
+  return 1'000'000'000ull + std::uniform_int_distribution<std::uint64_t>(0, 99'999'999)(gen);
+}
+}  // namespace
+
+Rozpoznanie rozpoznaj(std::string_view vstup) {
+  Rozpoznanie r;
+  const auto t = obsah(vstup);
+  if (t.empty()) {
+    r.chyba = "prazdny";
+    return r;
+  }
+  auto vysledok = parsujXml(t);
+  if (auto* sprava = std::get_if<std::string>(&vysledok)) {
+    r.chyba = "xml:" + prvyRiadok(*sprava);
+    return r;
+  }
+  const auto strom = std::get<std::shared_ptr<XmlStrom>>(std::move(vysledok));
+  const auto koren = strom->koren();
+  try {
+    if (jeUblFaktura(koren) || jeUblDobropis(koren)) {
+      r.doklady.push_back(citajUbl(koren));
+      return r;
+    }
+    // Envelope: the first UBL invoice anywhere below the root, else the first credit note.
+    Prvok vnutri;
+    const auto potomkovia = koren.potomkovia();
+    for (const auto& p : potomkovia)
+      if (jeUblFaktura(p)) { vnutri = p; break; }
+    if (!vnutri)
+      for (const auto& p : potomkovia)
+        if (jeUblDobropis(p)) { vnutri = p; break; }
+    if (vnutri) {
+      auto d = citajUbl(vnutri);
+      std::string obalka(koren.lokalneMeno());
+      if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
+      d.extra.push_back({"obalka", std::move(obalka)});
+      r.doklady.push_back(std::move(d));
+      return r;
+    }
+  } catch (const std::exception& e) {
+    r.doklady.clear();
+    r.chyba = std::string("parsovanie:") + e.what();
+    return r;
+  }
+  r.neznamyKoren = std::string(koren.lokalneMeno());
+  return r;
+}
+
+std::optional<Doklad> citajNazovSuboru(std::string_view nazov) {
+  UErrorCode e = U_ZERO_ERROR;
+  const auto* nfc = icu::Normalizer2::getNFCInstance(e);
+  if (U_FAILURE(e)) return std::nullopt;
+  const auto u = nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(nazov.data(),
+                                                                              static_cast<int32_t>(nazov.size()))), e);
+  if (U_FAILURE(e)) return std::nullopt;
+  static const icu::UnicodeString vzor =
+      icu::UnicodeString::fromUTF8(R"(^(.*?),\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\s+(.+?)\s+(\S+)\.xml$)");
+  icu::RegexMatcher m(vzor, u, UREGEX_CASE_INSENSITIVE, e);
+  if (U_FAILURE(e) || !m.matches(e) || U_FAILURE(e)) return std::nullopt;
+  auto skupina = [&](int i) {
+    std::string s;
+    m.group(i, e).toUTF8String(s);
+    return s;
+  };
+  std::string druhSlova;
+  icu::UnicodeString(m.group(1, e)).toLower(icu::Locale("sk")).toUTF8String(druhSlova);
+  auto dva = [](std::string x) { return x.size() == 1 ? "0" + x : x; };
+
+  Doklad d;
+  d.format = "nazov-suboru";
+  d.syntax = "názov súboru";
+  if (druhSlova.find("dobropis") != std::string::npos) d.druh = "dobropis";
+  else if (druhSlova.find("dodac") != std::string::npos) d.druh = "dodaci";
+  else if (druhSlova.find("zaloh") != std::string::npos || druhSlova.find("záloh") != std::string::npos)
+    d.druh = "zalohova";
+  else d.druh = "faktura";
+  d.cislo = skupina(6);
+  d.datumVystavenia = skupina(4) + "-" + dva(skupina(3)) + "-" + dva(skupina(2));
+  d.mena = "EUR";
+  d.odberatel.nazov = std::string(text::orez(skupina(5)));
+  d.neuplny = true;
+  return d;
+}
+
+bool jeSuborFaktury(std::string_view nazov) {
+  return !nazov.starts_with(".") && (text::konciBezVelkosti(nazov, ".xml") || text::konciBezVelkosti(nazov, ".isdoc"));
+}
+
+ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
+  ZozbieraneVstupy r;
+  for (auto& v : vstupy) {
+    if (text::konciBezVelkosti(v.nazov, ".zip") && v.nacitaj) {
+      const auto p = v.nacitaj();
+      if (p.ok()) {
+        if (auto polozky = rozbalZip(v.nazov, *p.bajty)) {
+          for (auto& x : *polozky) r.vsetky.push_back(std::move(x));
+          continue;
+        }
+      }
+    }
+    r.vsetky.push_back(std::move(v));
+  }
+  for (const auto& v : r.vsetky)
+    if (jeSuborFaktury(v.nazov)) r.faktury.push_back(v);
+  return r;
+}
+
+struct Nacitavac::Hotove {
+  std::vector<Zaznam> zaznamy;
+  bool necitatelny = false;
+};
+
+namespace {
+std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
+  auto z = std::make_shared<Zdroj>();
+  z->nazov = v.nazov;
+  z->relativna = v.relativna;
+  z->cesta = v.cesta;
+  z->velkost = v.velkost.value_or(precitanych);
+  return z;
+}
+
+std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
+  auto xml = std::make_shared<const std::string>(std::move(text));
+  auto r = rozpoznaj(*xml);
+  std::vector<Zaznam> vysledok;
+  if (!r.doklady.empty()) {
+    for (auto& d : r.doklady) {
+      Zaznam z;
+      z.zdroj = zdroj;
+      z.xml = xml;
+      z.doklad = std::move(d);
+      vysledok.push_back(std::move(z));
+    }
+    return vysledok;
+  }
+  Zaznam z;
+  z.zdroj = zdroj;
+  z.xml = xml;
+  if (r.chyba && *r.chyba != "prazdny") {
+    if (auto d = citajNazovSuboru(zdroj->nazov)) z.doklad = std::move(d);
+  }
+  z.chyba = r.chyba ? *r.chyba : "neznamy:" + r.neznamyKoren.value_or("");
+  vysledok.push_back(std::move(z));
+  return vysledok;
+}
+
+std::vector<Zaznam> zBajtov(std::string_view bajty, const Vstup& vstup) {
+  auto zdroj = zdrojZo(vstup, bajty.size());
+  if (bajty.empty()) {
+    Zaznam z;
+    z.zdroj = zdroj;
+    z.xml = std::make_shared<const std::string>();
+    if (auto d = citajNazovSuboru(vstup.nazov)) z.doklad = std::move(d);
+    else z.chyba = "prazdny";
+    return {std::move(z)};
+  }
+  auto dek = dekoduj(bajty);
+  zdroj->kodovanie = std::move(dek.kodovanie);
+  return zText(std::move(dek.text), std::move(zdroj));
+}
+}  // namespace
+
+std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
+  for (auto& z : h.zaznamy) z.id = h.necitatelny ? nahodneId() : dalsieId_++;
+  return std::move(h.zaznamy);
+}
+
+std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
+  return ocisluj(Hotove{zBajtov(bajty, vstup), false});
+}
+
+std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
+  return ocisluj(Hotove{zText(std::move(text), std::move(zdroj)), false});
+}
+
+namespace {
+Zaznam necitatelny(const Vstup& v, std::string sprava) {
+  Zaznam z;
+  auto zdroj = zdrojZo(v, 0);
+  z.zdroj = std::move(zdroj);
+  z.xml = std::make_shared<const std::string>();
+  z.chyba = "xml:" + sprava;
+  return z;
+}
+}  // namespace
+
+Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
+  auto z = necitatelny(vstup, std::move(sprava));
+  z.id = nahodneId();
+  return z;
+}
+
+Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup) const {
+  Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
+  if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
+  return Hotove{zBajtov(*p.bajty, vstup), false};
+}
+
+std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna) {
+  if (!vlakna) vlakna = std::max(1u, std::thread::hardware_concurrency());
+  vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
+  std::vector<Hotove> hotove(vstupy.size());
+  std::atomic<std::size_t> dalsi{0};
+  auto pracuj = [&] {
+    for (auto i = dalsi++; i < vstupy.size(); i = dalsi++) hotove[i] = spracuj(vstupy[i]);
+  };
+  std::vector<std::jthread> pool;
+  for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);
+  pracuj();
+  pool.clear();
+  std::vector<Zaznam> vysledok;
+  for (auto& h : hotove)
+    for (auto& z : ocisluj(std::move(h))) vysledok.push_back(std::move(z));
+  return vysledok;
+}
+
+}  // namespace kvadrel

@@ -1,0 +1,77 @@
+// The loading pipeline: from input files to collection entries. Every file handed in yields at
+// least one entry; empty, broken, unknown and unreadable files yield entries that say why.
+#pragma once
+
+#include <atomic>    // the identifier counter
+#include <cstdint>   // identifiers, sizes
+#include <memory>    // shared text
+#include <optional>  // optional fields
+#include <string>    // texts
+#include <vector>    // lists
+
+#include "checks/upozornenie.h"
+#include "intake/vstup.h"
+#include "reader/doklad.h"
+
+namespace kvadrel {
+
+struct ZalohaDokladu;  // backup verdict, attached by the backup verification
+
+struct Zdroj {
+  std::string nazov;
+  std::optional<std::string> relativna, cesta;
+  std::uint64_t velkost = 0;
+  std::optional<std::string> kodovanie;
+};
+
+struct Zaznam {
+  std::uint64_t id = 0;
+  std::shared_ptr<const Zdroj> zdroj;
+  std::shared_ptr<const std::string> xml;  // decoded text, shared by the entries of one file
+  std::optional<Doklad> doklad;
+  std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
+  std::vector<Upozornenie> upozornenia;
+};
+
+struct Rozpoznanie {
+  std::vector<Doklad> doklady;
+  std::optional<std::string> chyba;
+  std::optional<std::string> neznamyKoren;
+};
+
+// Recognises the format of decoded text and reads its documents.
+Rozpoznanie rozpoznaj(std::string_view text);
+
+// A document from a file name such as "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml".
+std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
+
+// Inputs after ZIP expansion: every file (for the backup search) and the invoice files.
+struct ZozbieraneVstupy {
+  std::vector<Vstup> vsetky;
+  std::vector<Vstup> faktury;  // ".xml" / ".isdoc", not starting with "."
+};
+ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy);
+bool jeSuborFaktury(std::string_view nazov);
+
+// Creates entries with identifiers from one counter that is never reset.
+class Nacitavac {
+ public:
+  // Bytes of one file and its source fields: one or more entries.
+  std::vector<Zaznam> citajSubor(std::string_view bajty, const Vstup& vstup);
+  // Decoded text and its source: one or more entries.
+  std::vector<Zaznam> citajText(std::string text, std::shared_ptr<const Zdroj> zdroj);
+  // The entry of an input whose bytes could not be read.
+  Zaznam necitatelnyVstup(const Vstup& vstup, std::string sprava);
+
+  // Reads and processes every input on a pool of threads (one per core); the entries are those of
+  // processing the inputs one by one, in input order, with consecutive identifiers per file.
+  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0);
+
+ private:
+  struct Hotove;  // entries of one file before identifiers are given
+  Hotove spracuj(const Vstup& vstup) const;
+  std::vector<Zaznam> ocisluj(Hotove h);
+  std::atomic<std::uint64_t> dalsieId_{1};
+};
+
+}  // namespace kvadrel

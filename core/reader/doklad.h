@@ -1,0 +1,169 @@
+// The normalised document `Doklad` and its parts. Every reader fills these; the checks, the page,
+// the payment code, the collection views and the exports read nothing else.
+//
+// Conventions: an absent value is std::nullopt, never an empty text (the few fields that hold an
+// empty text when missing are plain std::string). Numbers are doubles as read; dates are
+// ten-character texts "YYYY-MM-DD". Lists are in document order.
+#pragma once
+
+#include <optional>  // absent values
+#include <string>    // texts
+#include <vector>    // lists
+
+namespace kvadrel {
+
+using Text = std::optional<std::string>;
+using Cislo = std::optional<double>;
+
+struct Identifikator {
+  Text schema;
+  std::string hodnota;
+  bool operator==(const Identifikator&) const = default;
+};
+
+struct Adresa {
+  std::vector<std::string> riadky;
+  Text mesto, psc, oblast, krajina;
+};
+
+struct Kontakt {
+  Text meno, telefon, email, fax;
+};
+
+struct Strana {
+  Text nazov, obchodnyNazov, ico, dic, icDph;
+  std::vector<Identifikator> identifikatory;
+  std::optional<Identifikator> endpoint;
+  std::optional<Adresa> adresa;
+  Text registracia;
+  std::optional<Kontakt> kontakt;
+  Text web;
+};
+
+struct Obdobie {
+  Text od, do_;  // `do` is a keyword; serialised as "do"
+};
+
+struct ZlavaPrirazka {
+  bool prirazka = false;
+  double suma = 0;
+  Cislo zaklad, percento;
+  Text dovod, dovodKod, dphKategoria;
+  Cislo dphSadzba;
+};
+
+struct Atribut {
+  std::string nazov, hodnota;
+};
+
+struct Polozka {
+  Text cislo;
+  std::string nazov;
+  Text popis;
+  Cislo mnozstvo;
+  Text jednotka;
+  Cislo jednCena, zakladMnozstva, hrubaCena, zlavaZCeny, suma;
+  Text dphKategoria;
+  Cislo dphSadzba, zlavaPercento;
+  std::vector<ZlavaPrirazka> zlavyPrirazky;
+  Text kodPredavajuci, kodKupujuci;
+  std::optional<Identifikator> kodStandard;
+  std::vector<std::string> klasifikacia;
+  Text krajinaPovodu, poznamka;
+  std::optional<Obdobie> obdobie;
+  Text objednavkaRiadok;
+  std::vector<Atribut> atributy;
+  Text nadradeny;
+  std::optional<bool> mimoSuctu, textovyRiadok;
+};
+
+struct RiadokDph {
+  Cislo zaklad, dan;
+  Text kategoria;
+  Cislo sadzba;
+  Text dovod, dovodKod;
+};
+
+struct Ucet {
+  Text iban, cislo, nazov, bic, kodBanky;
+};
+
+struct Inkaso {
+  Text mandat, ucetPlatitela, veritel;
+};
+
+struct Platba {
+  Text sposobKod, sposobText, referencia;
+  std::vector<Ucet> ucty;
+  Text karta;
+  std::optional<Inkaso> inkaso;
+  Text podmienky, vs, ks, ss;
+};
+
+struct SumaVMene {
+  double suma = 0;
+  std::string mena;
+};
+
+struct Sumy {
+  Cislo riadky, zlavy, prirazky, bezDph, dph;
+  std::optional<SumaVMene> dphMenaUctovania;
+  Cislo sDph, uhradene, zaokruhlenie, naUhradu;
+};
+
+struct Predchadzajuci {
+  std::string cislo;
+  Text datum;
+};
+
+struct InaReferencia {
+  std::string typ, hodnota;
+};
+
+struct Referencie {
+  Text kupujuci, objednavka, predajnaObjednavka, zmluva, projekt, dodaciList, prijemka, tender,
+      nakladoveStredisko;
+  std::vector<Predchadzajuci> predchadzajuce;
+  std::vector<InaReferencia> ine;
+};
+
+struct Priloha {
+  Text id, popis, nazovSuboru, mime, data, url;
+};
+
+struct ExtraUdaj {
+  std::string kluc, hodnota;
+};
+
+struct Dodanie {
+  std::optional<Strana> strana;
+};
+
+struct Doklad {
+  std::string format;  // "ubl", "cii", "isdoc", "pohoda", "nusk", "nazov-suboru"
+  std::string syntax;
+  Text profil, proces;
+  std::string druh = "faktura";
+  Text typKod;
+  std::string cislo;
+  Text datumVystavenia, datumSplatnosti, datumDodania, datumDanovy;
+  std::optional<Obdobie> obdobie;
+  std::string mena = "EUR";
+  Text menaDph;
+  Cislo kurz;
+  Referencie referencie;
+  std::vector<std::string> poznamky;
+  Strana dodavatel, odberatel;
+  std::optional<Strana> prijemcaPlatby, danovyZastupca;
+  std::optional<Dodanie> dodanie;
+  Platba platba;
+  std::vector<ZlavaPrirazka> zlavyPrirazky;
+  std::vector<Polozka> polozky;
+  std::vector<RiadokDph> rozpisDph;
+  Sumy sumy;
+  std::vector<Priloha> prilohy;
+  std::vector<ExtraUdaj> extra;
+  std::optional<bool> neuplny;
+};
+
+}  // namespace kvadrel

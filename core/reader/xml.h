@@ -1,0 +1,86 @@
+// A compact, read-only XML element tree and the access operations every reader uses.
+//
+// Matching is by local name: prefixes and namespace URIs below the root are ignored. A `Prvok` is a
+// handle that may be empty; every operation on an empty handle yields an empty handle, an empty
+// list or an absent value, so readers walk optional elements without nested checks.
+#pragma once
+
+#include <cstdint>      // node indices
+#include <memory>       // the tree is shared by its handles
+#include <string>       // texts
+#include <string_view>  // names
+#include <variant>      // parse result
+#include <vector>       // lists
+
+#include "reader/doklad.h"
+
+namespace kvadrel {
+
+class XmlStrom;
+
+class Prvok {
+ public:
+  Prvok() = default;
+  explicit operator bool() const { return strom_ != nullptr; }
+  bool operator==(const Prvok& o) const { return strom_ == o.strom_ && i_ == o.i_; }
+
+  std::string_view lokalneMeno() const;
+  std::string_view menoPriestoru() const;  // namespace URI, empty when none
+  std::string_view prefix() const;         // empty when none
+
+  // Child elements, all of them or those with the local name.
+  std::vector<Prvok> deti(std::string_view meno = {}) const;
+  // Every element along a path of local names separated by "/".
+  std::vector<Prvok> vsetky(std::string_view cesta) const;
+  // The first element along a path; an empty path is the element itself.
+  Prvok prvy(std::string_view cesta) const;
+  // All character data inside, trimmed; absent when empty.
+  Text text(std::string_view cesta = {}) const;
+  // All character data inside, untrimmed.
+  std::string_view surovyText() const;
+  // An attribute (name as written) trimmed, absent when missing or blank.
+  Text atribut(std::string_view meno) const;
+  // An attribute as written: untrimmed, an empty attribute gives an empty text.
+  Text atributAkoJe(std::string_view meno) const;
+  Cislo cislo(std::string_view cesta = {}) const;
+  Text datum(std::string_view cesta = {}) const;
+
+  // Every element below this one (not itself), in document order.
+  std::vector<Prvok> potomkovia() const;
+  // Attributes as (name as written, value), namespace declarations not included.
+  std::vector<std::pair<std::string_view, std::string_view>> atributy() const;
+  std::size_t pocetDeti() const;
+  const XmlStrom* strom() const { return strom_; }
+  std::uint32_t index() const { return i_; }
+
+ private:
+  friend class XmlStrom;
+  Prvok(const XmlStrom* s, std::uint32_t i) : strom_(s), i_(i) {}
+  const XmlStrom* strom_ = nullptr;
+  std::uint32_t i_ = 0;
+};
+
+// A parsed document. Created only by `parsujXml`.
+class XmlStrom {
+ public:
+  Prvok koren() const;
+  std::size_t pocetPrvkov() const;
+  ~XmlStrom();
+  XmlStrom(const XmlStrom&) = delete;
+  XmlStrom& operator=(const XmlStrom&) = delete;
+
+  struct Data;  // defined in xml.cpp
+
+ private:
+  friend class Prvok;
+  friend std::variant<std::shared_ptr<XmlStrom>, std::string> parsujXml(std::string_view);
+  XmlStrom();
+  std::unique_ptr<Data> d_;
+};
+
+// Parses UTF-8 text (without its XML declaration) namespace-aware. A DOCTYPE, entity declarations
+// and nesting deeper than `kMaxHlbka` are refused. Returns the tree or the parser's message.
+inline constexpr int kMaxHlbka = 1000;
+std::variant<std::shared_ptr<XmlStrom>, std::string> parsujXml(std::string_view text);
+
+}  // namespace kvadrel

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "intake/nacitanie.h"
+#include "intake/ukazka.h"
+#include "zip_pomoc.h"
+
+using namespace kvadrel;
+
+namespace {
+std::vector<Zaznam> citaj(Nacitavac& n, const std::string& nazov, const std::string& bajty) {
+  return n.citajSubor(bajty, Vstup::zBajtov(nazov, bajty));
+}
+const std::string kUbl =
+    R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"><cbc:ID>7</cbc:ID></Invoice>)";
+}  // namespace
+
+TEST(Nacitanie, PrazdneSubory) {
+  Nacitavac n;
+  auto z = citaj(n, "Dobropis, 3.2.2025 Firma s.r.o. D-17.xml", "");
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_FALSE(z[0].chyba);
+  ASSERT_TRUE(z[0].doklad);
+  EXPECT_EQ(z[0].doklad->druh, "dobropis");
+  EXPECT_EQ(z[0].doklad->cislo, "D-17");
+  EXPECT_EQ(z[0].doklad->datumVystavenia, "2025-02-03");
+  EXPECT_EQ(z[0].doklad->odberatel.nazov, "Firma s.r.o.");
+  EXPECT_EQ(z[0].doklad->neuplny, true);
+  EXPECT_EQ(z[0].doklad->format, "nazov-suboru");
+
+  z = citaj(n, "faktura.xml", "");
+  EXPECT_EQ(z[0].chyba, "prazdny");
+  EXPECT_FALSE(z[0].zdroj->kodovanie);
+  EXPECT_FALSE(z[0].doklad);
+
+  // Declaration only: "prazdny" with an encoding; the file-name reader is not tried.
+  z = citaj(n, "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "<?xml version=\"1.0\"?>\n  \r\n");
+  EXPECT_EQ(z[0].chyba, "prazdny");
+  EXPECT_EQ(z[0].zdroj->kodovanie, "UTF-8");
+  EXPECT_FALSE(z[0].doklad);
+}
+
+TEST(Nacitanie, MenoSuboru) {
+  struct P { const char* meno; Text druh; const char* cislo = ""; const char* odberatel = ""; };
+  const std::vector<P> pripady{
+      {"Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "faktura", "2026045", "Odberateľ s.r.o."},
+      {"ZÁLOHOVÁ faktúra,5.1.2026 A B C 12.XML", "zalohova", "12", "A B C"},
+      {"Dodací list, 1.1.2026 X 1.xml", "dodaci", "1", "X"},
+      {"faktura.xml", std::nullopt},
+      {"Faktúra, 15.10.26 X 1.xml", std::nullopt},
+      {"Faktúra, 15.10.2026 X.xml", std::nullopt},
+  };
+  for (const auto& p : pripady) {
+    const auto d = citajNazovSuboru(p.meno);
+    ASSERT_EQ(d.has_value(), p.druh.has_value()) << p.meno;
+    if (!d) continue;
+    EXPECT_EQ(d->druh, *p.druh) << p.meno;
+    EXPECT_EQ(d->cislo, p.cislo);
+    EXPECT_EQ(d->odberatel.nazov, p.odberatel);
+  }
+  // NFD input is normalised to NFC first
+  const auto nfd = citajNazovSuboru("Za\xCC\x81lohova\xCC\x81, 1.2.2026 Y 9.xml");
+  ASSERT_TRUE(nfd);
+  EXPECT_EQ(nfd->druh, "zalohova");
+}
+
+TEST(Nacitanie, ChybneAneznameXml) {
+  Nacitavac n;
+  auto z = citaj(n, "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "<Invoice><a></Invoice>");
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].chyba);
+  EXPECT_TRUE(z[0].chyba->starts_with("xml:")) << *z[0].chyba;
+  ASSERT_TRUE(z[0].doklad);
+  EXPECT_EQ(z[0].doklad->neuplny, true);
+  EXPECT_EQ(*z[0].xml, "<Invoice><a></Invoice>");
+
+  z = citaj(n, "a.xml", "<Invoice><ID>1</ID></Invoice>");
+  EXPECT_EQ(z[0].chyba, "neznamy:Invoice");
+  EXPECT_FALSE(z[0].doklad);
+
+  // An unknown root is not given to the file-name reader.
+  z = citaj(n, "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "<x:Other xmlns:x=\"urn:x\"/>");
+  EXPECT_EQ(z[0].chyba, "neznamy:Other");
+  EXPECT_FALSE(z[0].doklad);
+
+  z = citaj(n, "dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]><a>&e;</a>");
+  ASSERT_TRUE(z[0].chyba);
+  EXPECT_TRUE(z[0].chyba->starts_with("xml:"));
+}
+
+TEST(Nacitanie, Obalka) {
+  Nacitavac n;
+  const std::string credit =
+      R"(<CreditNote xmlns="urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2"><ID xmlns="x">C</ID></CreditNote>)";
+  const auto z = citaj(n, "obalka.xml", "<env:Envelope xmlns:env=\"urn:env\"><Body>" + credit + "<x>" + kUbl + "</x></Body></env:Envelope>");
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].doklad);
+  EXPECT_EQ(z[0].doklad->cislo, "7");  // a UBL invoice anywhere wins over an earlier credit note
+  ASSERT_EQ(z[0].doklad->extra.size(), 1u);
+  EXPECT_EQ(z[0].doklad->extra[0].kluc, "obalka");
+  EXPECT_EQ(z[0].doklad->extra[0].hodnota, "Envelope (urn:env)");
+}
+
+TEST(Nacitanie, IdentifikatoryAParalelnost) {
+  std::vector<Vstup> vstupy;
+  for (int i = 0; i < 50; ++i) {
+    vstupy.push_back(Vstup::zBajtov("f" + std::to_string(i) + ".xml", i % 7 == 0 ? "<broken" : kUbl));
+  }
+  Vstup zly;
+  zly.nazov = "zly.xml";
+  zly.nacitaj = [] { return Precitane{nullptr, "súbor sa nedá otvoriť: Permission denied"}; };
+  vstupy.insert(vstupy.begin() + 10, zly);
+
+  Nacitavac paralelne, postupne;
+  const auto a = paralelne.citajVsetky(vstupy, 8);
+  const auto b = postupne.citajVsetky(vstupy, 1);
+  ASSERT_EQ(a.size(), 51u);
+  ASSERT_EQ(a.size(), b.size());
+  std::uint64_t ocakavane = 1;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].zdroj->nazov, b[i].zdroj->nazov);
+    EXPECT_EQ(a[i].chyba, b[i].chyba);
+    if (i == 10) {
+      EXPECT_GE(a[i].id, 1'000'000'000u);
+      EXPECT_LT(a[i].id, 1'100'000'000u);
+      EXPECT_EQ(a[i].chyba, "xml:súbor sa nedá otvoriť: Permission denied");
+      EXPECT_TRUE(a[i].xml->empty());
+    } else {
+      EXPECT_EQ(a[i].id, ocakavane++);
+    }
+  }
+  // The counter is never reset: the same file again gets new identifiers.
+  EXPECT_EQ(paralelne.citajSubor(kUbl, vstupy[1])[0].id, ocakavane);
+}
+
+TEST(Nacitanie, ZberVstupov) {
+  const auto vnoreny = test::vytvorZip({{"v.xml", kUbl}});
+  const auto zip = test::vytvorZip({{"2024/a.xml", kUbl}, {"vnoreny.zip", vnoreny}, {"index.json", "{}"}});
+  std::vector<Vstup> vstupy{Vstup::zBajtov("faktury.zip", zip), Vstup::zBajtov(".x.xml", kUbl),
+                            Vstup::zBajtov("b.ISDOC", "x"), Vstup::zBajtov("zly.zip", "nie je zip"),
+                            Vstup::zBajtov("c.pdf", "x")};
+  const auto r = zozbierajVstupy(std::move(vstupy));
+  ASSERT_EQ(r.faktury.size(), 2u);
+  EXPECT_EQ(r.faktury[0].relativna, "faktury/2024/a.xml");
+  EXPECT_EQ(r.faktury[1].nazov, "b.ISDOC");
+  // All files go on to the backup search: the expanded entries, the broken container and the rest.
+  EXPECT_EQ(r.vsetky.size(), 7u);
+}
+
+TEST(Nacitanie, UkazkaDvakrat) {
+  Nacitavac n;
+  const auto a = n.citajVsetky({ukazkovyVstup()});
+  const auto b = n.citajVsetky({ukazkovyVstup()});
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NE(a[0].id, b[0].id);
+  EXPECT_EQ(a[0].doklad->cislo, b[0].doklad->cislo);
+  EXPECT_EQ(a[0].zdroj->nazov, "ukazka-peppol-bis3.xml");
+  EXPECT_EQ(a[0].zdroj->velkost, ukazkaXml().size());
+}

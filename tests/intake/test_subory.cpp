@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "subory/subory.h"
+
+using namespace kvadrel::subory;
+namespace fs = std::filesystem;
+
+namespace {
+struct DocasnyPriecinok {
+  fs::path cesta;
+  DocasnyPriecinok() {
+    char vzor[] = "/tmp/kvadrel-test-XXXXXX";
+    cesta = mkdtemp(vzor);
+  }
+  ~DocasnyPriecinok() { fs::remove_all(cesta); }
+  void subor(const std::string& rel, const std::string& data = "x") {
+    fs::create_directories((cesta / rel).parent_path());
+    std::ofstream(cesta / rel, std::ios::binary) << data;
+  }
+};
+
+std::vector<std::string> relativne(const std::vector<ZaznamZoznamu>& z) {
+  std::vector<std::string> r;
+  for (const auto& x : z) r.push_back(x.relativna);
+  return r;
+}
+}  // namespace
+
+TEST(Subory, ZoznamPriecinka) {
+  DocasnyPriecinok t;
+  for (const char* s : {"Faktury/b.XML", "Faktury/a.xml", "Faktury/._a.xml", "Faktury/Thumbs.db", "Faktury/x.txt",
+                        "Faktury/index.JSON", "Faktury/2024/c.isdoc", "Faktury/__MACOSX/d.xml", "Faktury/.skryty/e.xml",
+                        "Faktury/bez-pripony"})
+    t.subor(s);
+  fs::create_directory_symlink(t.cesta / "Faktury/2024", t.cesta / "Faktury/odkaz.xml");
+  fs::create_symlink(t.cesta / "Faktury/a.xml", t.cesta / "Faktury/link.pdf");
+  const auto priecinok = (t.cesta / "Faktury").string();
+
+  const auto r = zoznamCiest({priecinok, priecinok}, true);
+  EXPECT_EQ(relativne(r), (std::vector<std::string>{"Faktury/2024/c.isdoc", "Faktury/a.xml", "Faktury/b.XML",
+                                                      "Faktury/index.JSON", "Faktury/link.pdf"}));
+  EXPECT_EQ(r[1].cesta, priecinok + "/a.xml");
+  EXPECT_EQ(r[1].velkost, 1u);
+  EXPECT_GT(r[1].zmenene_ms, 0u);
+  EXPECT_EQ(relativne(zoznamCiest({priecinok}, false)).size(), 4u);
+
+  // A file given directly is listed whatever its name.
+  const auto txt = zoznamCiest({priecinok + "/x.txt", "/nonexistent/path"}, false);
+  ASSERT_EQ(txt.size(), 1u);
+  EXPECT_EQ(txt[0].relativna, "x.txt");
+}
+
+TEST(Subory, Citanie) {
+  DocasnyPriecinok t;
+  t.subor("a.xml", "abc");
+  t.subor("prazdny.xml", "");
+  const auto r = nacitajSubory({(t.cesta / "a.xml").string(), t.cesta.string(), (t.cesta / "chyba.xml").string(),
+                                (t.cesta / "prazdny.xml").string()});
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].data, "abc");
+  EXPECT_EQ(r[0].nazov, "a.xml");
+  EXPECT_FALSE(r[0].chyba);
+  EXPECT_EQ(r[1].chyba, "nie je súbor");
+  ASSERT_TRUE(r[2].chyba);
+  EXPECT_TRUE(r[2].chyba->starts_with("súbor sa nedá otvoriť: "));
+  EXPECT_FALSE(r[3].chyba);
+  EXPECT_EQ(r[3].velkost, 0u);
+
+  // Over 50 MiB: refused without reading (a sparse file costs no disk).
+  const auto velky = t.cesta / "velky.xml";
+  { std::ofstream f(velky); }
+  fs::resize_file(velky, 60u << 20);
+  const auto v = nacitajSubor(velky.string());
+  EXPECT_EQ(v.chyba, "súbor je príliš veľký");
+  EXPECT_EQ(v.velkost, 60u << 20);
+  EXPECT_TRUE(v.data.empty());
+}
