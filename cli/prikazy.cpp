@@ -10,7 +10,7 @@
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "reader/operacie.h"
-#include "subory/subory.h"
+#include "subory/vstupy.h"
 
 namespace kvadrel::cli {
 
@@ -32,29 +32,11 @@ struct Prikaz {
 
 // ---- loading from the command line ----
 
-std::vector<Vstup> vstupyZCiest(const std::vector<std::string>& cesty) {
-  std::vector<Vstup> vstupy;
-  for (auto& z : subory::zoznamCiest(cesty, true)) {
-    Vstup v;
-    v.nazov = z.nazov;
-    v.relativna = z.relativna;
-    v.cesta = z.cesta;
-    v.velkost = z.velkost;
-    v.nacitaj = [cesta = z.cesta] {
-      auto s = subory::nacitajSubor(cesta);
-      if (s.chyba) return Precitane{nullptr, *s.chyba};
-      return Precitane{std::make_shared<const std::string>(std::move(s.data)), {}};
-    };
-    vstupy.push_back(std::move(v));
-  }
-  return vstupy;
-}
-
 // Loads the paths (or the built-in sample when there is none).
 std::vector<Zaznam> nacitaj(const std::vector<std::string>& cesty) {
   std::vector<Vstup> vstupy;
   if (cesty.empty()) vstupy.push_back(ukazkovyVstup());
-  else vstupy = vstupyZCiest(cesty);
+  else vstupy = subory::vstupyZCiest(cesty);
   auto zozbierane = zozbierajVstupy(std::move(vstupy));
   Nacitavac nacitavac;
   return nacitavac.citajVsetky(zozbierane.faktury);

@@ -245,9 +245,10 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
   daj(j, "chyba", z.chyba);
   j["upozornenia"] = J::array();
   for (const auto& u : z.upozornenia) {
-    J x = {{"uroven", u.uroven}, {"kluc", u.kluc}, {"kod", u.kod}};
+    J x = {{"uroven", u.uroven}, {"kluc", u.kluc}};
+    if (!u.kod.empty()) x["kod"] = u.kod;
     x["param"] = J::object();
-    for (const auto& [k, v] : u.param) x["param"][k] = v;
+    for (const auto& [k, v] : u.param) std::visit([&](const auto& h) { x["param"][k] = h; }, v);
     j["upozornenia"].push_back(x);
   }
   return j;

@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "checks/kontroly.h"
 #include "intake/dekodovanie.h"
 #include "intake/zip.h"
 #include "reader/text.h"
@@ -183,7 +184,7 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   return z;
 }
 
-std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
+std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj, const std::string& dnes) {
   auto xml = std::make_shared<const std::string>(std::move(text));
   auto r = rozpoznaj(*xml);
   std::vector<Zaznam> vysledok;
@@ -192,6 +193,7 @@ std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj) 
       Zaznam z;
       z.zdroj = zdroj;
       z.xml = xml;
+      z.upozornenia = skontrolujDoklad(d, dnes);
       z.doklad = std::move(d);
       vysledok.push_back(std::move(z));
     }
@@ -201,26 +203,33 @@ std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj) 
   z.zdroj = zdroj;
   z.xml = xml;
   if (r.chyba && *r.chyba != "prazdny") {
-    if (auto d = citajNazovSuboru(zdroj->nazov)) z.doklad = std::move(d);
+    if (auto d = citajNazovSuboru(zdroj->nazov)) {
+      z.upozornenia = skontrolujDoklad(*d, dnes);
+      z.doklad = std::move(d);
+    }
   }
   z.chyba = r.chyba ? *r.chyba : "neznamy:" + r.neznamyKoren.value_or("");
   vysledok.push_back(std::move(z));
   return vysledok;
 }
 
-std::vector<Zaznam> zBajtov(std::string_view bajty, const Vstup& vstup) {
+std::vector<Zaznam> zBajtov(std::string_view bajty, const Vstup& vstup, const std::string& dnes) {
   auto zdroj = zdrojZo(vstup, bajty.size());
   if (bajty.empty()) {
     Zaznam z;
     z.zdroj = zdroj;
     z.xml = std::make_shared<const std::string>();
-    if (auto d = citajNazovSuboru(vstup.nazov)) z.doklad = std::move(d);
-    else z.chyba = "prazdny";
+    if (auto d = citajNazovSuboru(vstup.nazov)) {
+      z.upozornenia = skontrolujDoklad(*d, dnes);
+      z.doklad = std::move(d);
+    } else {
+      z.chyba = "prazdny";
+    }
     return {std::move(z)};
   }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  return zText(std::move(dek.text), std::move(zdroj));
+  return zText(std::move(dek.text), std::move(zdroj), dnes);
 }
 }  // namespace
 
@@ -230,11 +239,11 @@ std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{zBajtov(bajty, vstup), false});
+  return ocisluj(Hotove{zBajtov(bajty, vstup, dnes()), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
-  return ocisluj(Hotove{zText(std::move(text), std::move(zdroj)), false});
+  return ocisluj(Hotove{zText(std::move(text), std::move(zdroj), dnes()), false});
 }
 
 namespace {
@@ -254,10 +263,12 @@ Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
   return z;
 }
 
-Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup) const {
+std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; }
+
+Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
   Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
   if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
-  return Hotove{zBajtov(*p.bajty, vstup), false};
+  return Hotove{zBajtov(*p.bajty, vstup, dnes), false};
 }
 
 std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna) {
@@ -265,8 +276,9 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
   std::atomic<std::size_t> dalsi{0};
+  const auto den = dnes();
   auto pracuj = [&] {
-    for (auto i = dalsi++; i < vstupy.size(); i = dalsi++) hotove[i] = spracuj(vstupy[i]);
+    for (auto i = dalsi++; i < vstupy.size(); i = dalsi++) hotove[i] = spracuj(vstupy[i], den);
   };
   std::vector<std::jthread> pool;
   for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);

@@ -56,6 +56,9 @@ bool jeSuborFaktury(std::string_view nazov);
 // Creates entries with identifiers from one counter that is never reset.
 class Nacitavac {
  public:
+  // `dnes`: the reference date of the checks ("YYYY-MM-DD"); empty means today in UTC at each call.
+  explicit Nacitavac(std::string dnes = {}) : dnes_(std::move(dnes)) {}
+
   // Bytes of one file and its source fields: one or more entries.
   std::vector<Zaznam> citajSubor(std::string_view bajty, const Vstup& vstup);
   // Decoded text and its source: one or more entries.
@@ -69,8 +72,10 @@ class Nacitavac {
 
  private:
   struct Hotove;  // entries of one file before identifiers are given
-  Hotove spracuj(const Vstup& vstup) const;
+  Hotove spracuj(const Vstup& vstup, const std::string& dnes) const;
   std::vector<Zaznam> ocisluj(Hotove h);
+  std::string dnes() const;
+  std::string dnes_;
   std::atomic<std::uint64_t> dalsieId_{1};
 };
 
