@@ -1,14 +1,18 @@
 #include "prikazy.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "checks/kontroly.h"
 #include "intake/json.h"
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
+#include "present/formatovanie.h"
+#include "present/slovnik.h"
 #include "reader/operacie.h"
 #include "subory/vstupy.h"
 
@@ -42,53 +46,91 @@ std::vector<Zaznam> nacitaj(const std::vector<std::string>& cesty) {
   return nacitavac.citajVsetky(zozbierane.faktury);
 }
 
-std::string cislo(double d) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", d);
-  return buf;
+void riadok(std::string_view kluc, const std::string& hodnota) {
+  if (!hodnota.empty()) std::cout << "  " << preklad(kluc) << ": " << hodnota << "\n";
 }
 
-void riadok(std::string_view nazov, const std::optional<std::string>& hodnota) {
-  if (hodnota && !hodnota->empty()) std::cout << "  " << nazov << ": " << *hodnota << "\n";
-}
-
-void strana(std::string_view rola, const Strana& s) {
+void strana(std::string_view kluc, const Strana& s) {
   std::string t = s.nazov.value_or("—");
-  if (s.ico) t += ", IČO " + *s.ico;
-  if (s.dic) t += ", DIČ " + *s.dic;
-  if (s.icDph) t += ", IČ DPH " + *s.icDph;
-  std::cout << "  " << rola << ": " << t << "\n";
+  if (s.ico) t += ", " + preklad("ico") + " " + *s.ico;
+  if (s.dic) t += ", " + preklad("dic") + " " + *s.dic;
+  if (s.icDph) t += ", " + preklad("icDph") + " " + *s.icDph;
+  riadok(kluc, t);
+}
+
+// The entry error as the detail view words it.
+std::string textChyby(const std::string& chyba) {
+  if (chyba == "prazdny") return preklad("prazdnySubor");
+  if (chyba.starts_with("xml:")) return preklad("chybaXml", {{"e", chyba.substr(4)}});
+  if (chyba.starts_with("neznamy:")) return preklad("neznamyFormat", {{"koren", chyba.substr(8)}});
+  return chyba;
+}
+
+// A finding's text with its formatted parameters.
+std::string textNalezu(const Upozornenie& u) {
+  Parametre p;
+  for (const auto& [k, v] : u.param) {
+    if ((k == "ocak" || k == "je") && std::holds_alternative<double>(v)) p.emplace_back(k, formatujSumu(std::get<double>(v)));
+    else if (k == "datum" && std::holds_alternative<std::string>(v)) p.emplace_back(k, formatujDatum(std::get<std::string>(v)));
+    else p.emplace_back(k, v);
+  }
+  return preklad("k." + u.kluc, p);
 }
 
 void blok(const Zaznam& z) {
   std::cout << z.zdroj->relativna.value_or(z.zdroj->nazov) << "\n";
-  riadok("encoding", z.zdroj->kodovanie);
+  riadok("kodovanie", z.zdroj->kodovanie.value_or(""));
   if (const auto& d = z.doklad) {
     riadok("format", nazovFormatu(*d));
-    riadok("kind", d->druh);
-    riadok("number", d->cislo);
-    riadok("issued", d->datumVystavenia);
-    riadok("due", d->datumSplatnosti);
-    riadok("delivered", d->datumDodania);
-    riadok("tax point", d->datumDanovy);
-    strana("seller", d->dodavatel);
-    strana("buyer", d->odberatel);
-    riadok("currency", d->mena);
+    riadok("f.typ", preklad("druh." + d->druh));
+    riadok("cislo", d->cislo);
+    riadok("datumVystavenia", formatujDatum(d->datumVystavenia));
+    riadok("datumSplatnosti", formatujDatum(d->datumSplatnosti));
+    riadok("datumDodania", formatujDatum(d->datumDodania));
+    riadok("datumDanovy", formatujDatum(d->datumDanovy));
+    strana("dodavatel", d->dodavatel);
+    strana("odberatel", d->odberatel);
+    riadok("mena", d->mena);
     const auto& s = d->sumy;
-    auto suma = [](const Cislo& c) { return c ? std::optional<std::string>(cislo(*c)) : std::nullopt; };
-    riadok("without VAT", suma(s.bezDph));
-    riadok("VAT", suma(s.dph));
-    riadok("with VAT", suma(s.sDph));
-    riadok("due amount", suma(s.naUhradu));
+    riadok("sum.bezDph", formatujSumu(s.bezDph, d->mena));
+    riadok("sum.dph", formatujSumu(s.dph, d->mena));
+    riadok("sum.sDph", formatujSumu(s.sDph, d->mena));
+    riadok("sum.naUhradu", formatujSumu(s.naUhradu, d->mena));
   }
-  riadok("error", z.chyba);
+  if (z.chyba) std::cout << "  " << textChyby(*z.chyba) << "\n";
+  for (const auto& u : z.upozornenia) {
+    std::cout << "  [" << preklad("uroven." + u.uroven) << "] " << textNalezu(u);
+    if (!u.kod.empty()) std::cout << " (" << u.kod << ")";
+    std::cout << "\n";
+  }
   std::cout << "\n";
 }
 
+// Slovak for a locale of sk or cs, else English; --lang wins.
+void zvolJazyk(const Argumenty& a) {
+  if (auto it = a.moznosti.find("--lang"); it != a.moznosti.end()) {
+    nastavJazyk(it->second);
+    return;
+  }
+  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(premenna);
+    if (v && *v) {
+      const std::string_view s = v;
+      nastavJazyk(s.starts_with("sk") || s.starts_with("cs") ? "sk" : "en");
+      return;
+    }
+  }
+  nastavJazyk("en");
+}
+
 int check(const Argumenty& a) {
+  zvolJazyk(a);
   const auto zaznamy = nacitaj(a.cesty);
   bool vsetkyMajuDoklad = true;
-  for (const auto& z : zaznamy) vsetkyMajuDoklad = vsetkyMajuDoklad && z.doklad && !z.chyba;
+  for (const auto& z : zaznamy) {
+    vsetkyMajuDoklad = vsetkyMajuDoklad && z.doklad && !z.chyba;
+    for (const auto& u : z.upozornenia) vsetkyMajuDoklad = vsetkyMajuDoklad && u.uroven != "chyba";
+  }
   if (a.ma("--json")) {
     auto pole = nlohmann::ordered_json::array();
     for (const auto& z : zaznamy) pole.push_back(zaznamNaJson(z));
@@ -105,7 +147,8 @@ const std::vector<Prikaz>& prikazy() {
       {"check", "[PATH...]",
        "Reads invoice files, folders (recursively) and ZIP containers and prints each entry; "
        "without PATH, the built-in sample invoice.",
-       {{"--json", false, "print the entries as a JSON array"}},
+       {{"--json", false, "print the entries as a JSON array (findings as keys, codes and parameters)"},
+        {"--lang", true, "sk or en: the language of texts (default: from LC_ALL / LC_MESSAGES / LANG)"}},
        check},
   };
   return t;
@@ -118,7 +161,7 @@ void pomoc(std::ostream& o) {
     for (const auto& m : p.moznosti)
       o << "      " << m.meno << (m.sHodnotou ? " VALUE" : "") << "  " << m.pomoc << "\n";
   }
-  o << "\nExit status: 0 all entries read, 1 an entry without a document or with errors, 2 bad usage.\n";
+  o << "\nExit status: 0 all entries read, 1 an entry without a document or with an error finding, 2 bad usage.\n";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string obsah(const fs::path& p) {
 TEST(Korpus, UblVzorky) {
   const auto cesty = subory(fs::path(KVADREL_CORPUS) / "ubl");
   if (cesty.empty()) GTEST_SKIP() << "no corpus at " << KVADREL_CORPUS;
-  Nacitavac n;
+  Nacitavac n("2020-01-01");
   int dokladov = 0;
   for (const auto& c : cesty) {
     const auto bajty = obsah(c);
@@ -50,6 +50,16 @@ TEST(Korpus, UblVzorky) {
     }
     if (c.string().find("peppol-bis3/examples") != std::string::npos) {
       EXPECT_EQ(stitok.rfind("Peppol BIS Billing 3.0 (UBL ", 0), 0u) << stitok;
+    }
+    // Valid examples give no error finding, except where the file really breaks a rule:
+    // 05.01a states PayableAmount 366.86 against TaxInclusiveAmount 336.9 with nothing prepaid.
+    std::vector<std::string> chyby;
+    for (const auto& u : z.upozornenia)
+      if (u.uroven == "chyba") chyby.push_back(u.kluc + "/" + u.kod);
+    if (c.filename() == "05.01a-INVOICE_ubl.xml") {
+      EXPECT_EQ(chyby, std::vector<std::string>{"nesediNaUhradu/BR-CO-16"});
+    } else {
+      EXPECT_TRUE(chyby.empty()) << chyby[0];
     }
     ++dokladov;
   }

@@ -1,0 +1,91 @@
+#include "present/slovnik.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <unordered_map>
+
+#include "present/slovnik_data.h"
+
+namespace kvadrel {
+
+namespace {
+std::atomic<bool> anglictina{false};
+
+struct Mapa {
+  std::unordered_map<std::string_view, const HeslaSlovnika*> podlaKluca;
+  Mapa() {
+    for (const auto& h : slovnikData()) podlaKluca.emplace(h.kluc, &h);
+  }
+};
+const Mapa& mapa() {
+  static const Mapa m;
+  return m;
+}
+
+std::string hodnota(const std::string& meno, const HodnotaParametra& h, std::string_view jazyk) {
+  if (const auto* d = std::get_if<double>(&h)) return najkratsieCislo(*d);
+  const auto& s = std::get<std::string>(h);
+  if (meno == "kto") {
+    const auto kluc = "kto_" + s;
+    if (const char* t = textSlovnika(kluc, jazyk)) return t;
+    return kluc;
+  }
+  return s;
+}
+}  // namespace
+
+void nastavJazyk(std::string_view jazyk) { anglictina = jazyk == "en"; }
+std::string_view aktualnyJazyk() { return anglictina ? "en" : "sk"; }
+
+const char* textSlovnika(std::string_view kluc, std::string_view jazyk) {
+  const auto& m = mapa().podlaKluca;
+  const auto it = m.find(kluc);
+  if (it == m.end()) return nullptr;
+  return jazyk == "en" ? it->second->en : it->second->sk;
+}
+
+std::vector<std::string_view> klucSlovnika() {
+  std::vector<std::string_view> r;
+  for (const auto& h : slovnikData()) r.emplace_back(h.kluc);
+  return r;
+}
+
+std::string najkratsieCislo(double x) {
+  if (x == 0) return "0";  // also for -0
+  char b[64];
+  const auto [p, ec] = std::to_chars(b, b + sizeof b, x);
+  return ec == std::errc() ? std::string(b, p) : std::string();
+}
+
+Parametre parametre(const std::map<std::string, HodnotaParametra>& param) {
+  return Parametre(param.begin(), param.end());
+}
+
+std::string preklad(std::string_view kluc, const Parametre& param, std::string_view jazyk) {
+  const char* t = textSlovnika(kluc, jazyk);
+  const std::string_view text = t ? std::string_view(t) : kluc;
+  if (param.empty()) return std::string(text);
+  std::string r;
+  r.reserve(text.size() + 32);
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '{') {
+      const auto koniec = text.find('}', i + 1);
+      if (koniec != std::string_view::npos) {
+        const auto meno = text.substr(i + 1, koniec - i - 1);
+        const auto it = std::find_if(param.begin(), param.end(), [&](const auto& p) { return p.first == meno; });
+        if (it != param.end()) {
+          r += hodnota(it->first, it->second, jazyk);
+          i = koniec + 1;
+          continue;
+        }
+      }
+    }
+    r += text[i++];
+  }
+  return r;
+}
+
+std::string preklad(std::string_view kluc, const Parametre& param) { return preklad(kluc, param, aktualnyJazyk()); }
+
+}  // namespace kvadrel
