@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "present/formatovanie.h"
+#include "present/paybysquare.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
 #include "subory/vstupy.h"
@@ -133,13 +135,46 @@ int check(const Argumenty& a) {
   }
   if (a.ma("--json")) {
     auto pole = nlohmann::ordered_json::array();
-    for (const auto& z : zaznamy) pole.push_back(zaznamNaJson(z));
+    for (const auto& z : zaznamy) {
+      auto j = zaznamNaJson(z);
+      if (z.doklad) {
+        const auto kod = platobnyKod(*z.doklad);
+        j["platobnyKod"] = kod ? nlohmann::ordered_json(kod->payload) : nlohmann::ordered_json();
+      }
+      pole.push_back(std::move(j));
+    }
     std::cout << pole.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   } else {
     for (const auto& z : zaznamy) blok(z);
   }
   if (zaznamy.empty()) std::cerr << "kvadrel: no invoice files found\n";
   return vsetkyMajuDoklad && !zaznamy.empty() ? kOk : kNalezy;
+}
+
+int qr(const Argumenty& a) {
+  const auto it = a.moznosti.find("-o");
+  if (it == a.moznosti.end()) {
+    std::cerr << "kvadrel qr: -o FILE.svg is required\n";
+    return kPouzitie;
+  }
+  for (const auto& z : nacitaj(a.cesty)) {
+    if (!z.doklad) continue;
+    const auto kod = platobnyKod(*z.doklad);
+    if (!kod) {
+      std::cerr << "kvadrel qr: the first document has no PAY by square code\n";
+      return kNalezy;
+    }
+    std::ofstream f(it->second, std::ios::binary);
+    f << kod->svg;
+    if (!f.flush()) {
+      std::cerr << "kvadrel qr: cannot write " << it->second << "\n";
+      return kNalezy;
+    }
+    std::cout << kod->payload << "\n";
+    return kOk;
+  }
+  std::cerr << "kvadrel qr: no document found\n";
+  return kNalezy;
 }
 
 const std::vector<Prikaz>& prikazy() {
@@ -150,6 +185,11 @@ const std::vector<Prikaz>& prikazy() {
        {{"--json", false, "print the entries as a JSON array (findings as keys, codes and parameters)"},
         {"--lang", true, "sk or en: the language of texts (default: from LC_ALL / LC_MESSAGES / LANG)"}},
        check},
+      {"qr", "[PATH...] -o FILE.svg",
+       "Writes the PAY by square code of the first document as SVG and prints its payload; "
+       "without PATH, of the built-in sample. Exit 1 when the document has no code.",
+       {{"-o", true, "the SVG file to write"}},
+       qr},
   };
   return t;
 }
@@ -187,7 +227,7 @@ int spusti(int argc, char** argv) {
   Argumenty a;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.starts_with("--")) {
+    if (arg.starts_with("-") && arg.size() > 1) {
       const Moznost* m = nullptr;
       for (const auto& x : prikaz->moznosti)
         if (x.meno == arg) m = &x;

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "intake/nacitanie.h"
+#include "intake/ukazka.h"
+#include "present/crc32.h"
+#include "present/paybysquare.h"
+
+using namespace kvadrel;
+
+namespace {
+std::string hex(std::string_view b) {
+  std::string r;
+  char x[4];
+  for (unsigned char c : b) {
+    std::snprintf(x, sizeof x, "%02X ", c);
+    r += x;
+  }
+  if (!r.empty()) r.pop_back();
+  return r;
+}
+
+// Runs a shell command with `vstup` on its standard input; returns its standard output, or nothing
+// when the command failed.
+std::optional<std::string> spusti(const std::string& prikaz, std::string_view vstup) {
+  char vzor[] = "/tmp/kvadrel-pbs-XXXXXX";
+  const int fd = mkstemp(vzor);
+  close(fd);
+  std::ofstream(vzor, std::ios::binary) << vstup;
+  FILE* p = popen((prikaz + " < " + vzor + " 2>/dev/null").c_str(), "r");
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = pclose(p);
+  std::remove(vzor);
+  if (rc != 0) return std::nullopt;
+  return out;
+}
+
+bool maNastroj(const char* n) { return std::system((std::string("command -v ") + n + " >/dev/null").c_str()) == 0; }
+
+std::string zBase32hex(std::string_view t) {
+  std::string r;
+  std::uint32_t buf = 0;
+  int bitov = 0;
+  for (char c : t) {
+    const int v = c <= '9' ? c - '0' : c - 'A' + 10;
+    buf = (buf << 5) | static_cast<std::uint32_t>(v);
+    bitov += 5;
+    if (bitov >= 8) {
+      r += static_cast<char>((buf >> (bitov - 8)) & 0xFF);
+      bitov -= 8;
+    }
+  }
+  return r;
+}
+
+Doklad ukazka() {
+  Nacitavac n;
+  return *n.citajVsetky({ukazkovyVstup()})[0].doklad;
+}
+}  // namespace
+
+TEST(PayBySquare, Vektory) {
+  EXPECT_EQ(crc32("abc"), 0x352441C2u);
+  EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(hex(lzmaKomprimuj("abc")), "00 30 98 88 A4 4A 8E 9F FF F6 63 80 00");
+  EXPECT_EQ(hex(lzmaKomprimuj("")), "00 83 FF FB FF FF C0 00 00 00");
+  EXPECT_EQ(base32hex("abc"), "C5H66");
+  EXPECT_EQ(base32hex(""), "");
+}
+
+TEST(PayBySquare, LzmaDekodujeXz) {
+  if (!maNastroj("xz")) GTEST_SKIP() << "xz missing";
+  std::string dlhy;
+  for (int i = 0; i < 5000; ++i) dlhy += static_cast<char>((i * 7919) % 251);
+  for (const std::string& vstup : {std::string(), std::string("abc"), std::string(3000, '\xFF'),
+                                  std::string("Žltý kôň\tFaktura 2026045"), dlhy}) {
+    const auto z = lzmaKomprimuj(vstup);
+    EXPECT_EQ(spusti("xz --format=raw --lzma1=lc=3,lp=0,pb=2 -d -c", z), vstup) << vstup.size();
+  }
+}
+
+TEST(PayBySquare, PracovnyPriklad) {
+  const auto d = ukazka();
+  const auto p = platobnyPrikaz(d);
+  ASSERT_TRUE(p);
+  const auto t = textPlatby(*p);
+  EXPECT_EQ(t, "\t1\t1\t1702.29\tEUR\t20261029\t2026045\t\t\t\tFaktura 2026045\t1\tSK3112000000198742637541\t\t0\t0");
+  EXPECT_EQ(t.size(), 84u);
+  const auto zabalene = zBase32hex(kodPayBySquare(*p));
+  EXPECT_EQ(hex(zabalene.substr(0, 4)), "00 00 58 00");
+}
+
+TEST(PayBySquare, Vylucenia) {
+  struct P { const char* co; void (*zmen)(Doklad&); bool kod; };
+  const std::vector<P> pripady{
+      {"sample", [](Doklad&) {}, true},
+      {"CZK", [](Doklad& d) { d.mena = "CZK"; }, false},
+      {"credit note", [](Doklad& d) { d.druh = "dobropis"; }, false},
+      {"delivery note", [](Doklad& d) { d.druh = "dodaci"; }, false},
+      {"cash", [](Doklad& d) { d.platba.sposobKod = "10"; }, false},
+      {"direct debit", [](Doklad& d) { d.platba.sposobKod = "49"; }, false},
+      {"due 0", [](Doklad& d) { d.sumy.naUhradu = 0; }, false},
+      {"SEPA", [](Doklad& d) { d.platba.sposobKod = "58"; }, true},
+      {"undefined means", [](Doklad& d) { d.platba.sposobKod = "1"; }, true},
+      {"no means", [](Doklad& d) { d.platba.sposobKod.reset(); }, true},
+      {"no due, gross", [](Doklad& d) { d.sumy.naUhradu.reset(); }, true},
+      {"invalid IBAN", [](Doklad& d) { d.platba.ucty[0].iban = "SK3112000000198742637540"; }, false},
+  };
+  for (const auto& p : pripady) {
+    auto d = ukazka();
+    p.zmen(d);
+    EXPECT_EQ(platobnyKod(d).has_value(), p.kod) << p.co;
+  }
+  // The first valid IBAN is used.
+  auto d = ukazka();
+  Ucet zly;
+  zly.iban = "SK0000000000000000000000";
+  d.platba.ucty.insert(d.platba.ucty.begin(), zly);
+  EXPECT_EQ(platobnyPrikaz(d)->iban, "SK3112000000198742637541");
+}
+
+TEST(PayBySquare, SymbolyAPoznamka) {
+  auto d = ukazka();
+  d.platba.vs.reset();
+  d.cislo = "FA-2024-7";
+  EXPECT_FALSE(platobnyPrikaz(d)->vs);
+  d.cislo = "0001234567";
+  EXPECT_EQ(platobnyPrikaz(d)->vs, "0001234567");
+  PlatobnyPrikaz p;
+  p.iban = "sk31 1200 0000 1987 4263 7541";
+  p.suma = 15.5;
+  p.vs = "2024/0001";
+  p.poznamka = "Č – „…“\tx";
+  p.bic = "tatr skbx";
+  const auto t = textPlatby(p);
+  EXPECT_EQ(t, "\t1\t1\t15.50\tEUR\t\t20240001\t\t\t\tC - \"...\" x\t1\tSK3112000000198742637541\tTATRSKBX\t0\t0");
+  p.poznamka = std::string(150, 'a') + "é";
+  EXPECT_NE(textPlatby(p).find(std::string(140, 'a') + "\t1\t"), std::string::npos);
+  EXPECT_EQ(normalizujText("Žltý kôň"), "Zlty kon");
+}
+
+TEST(PayBySquare, Sumy) {
+  EXPECT_EQ(sumaNaDveDesatinne(15.5), "15.50");
+  EXPECT_EQ(sumaNaDveDesatinne(1234567.891), "1234567.89");
+  EXPECT_EQ(sumaNaDveDesatinne(0.125), "0.13");   // an exact tie goes up
+  EXPECT_EQ(sumaNaDveDesatinne(2.675), "2.67");   // 2.675 is below the tie in binary
+  EXPECT_EQ(sumaNaDveDesatinne(9.999), "10.00");
+  EXPECT_EQ(sumaNaDveDesatinne(1702.29), "1702.29");
+}
+
+TEST(PayBySquare, QrCitaZbarimg) {
+  if (!maNastroj("rsvg-convert") || !maNastroj("zbarimg")) GTEST_SKIP() << "rsvg-convert or zbarimg missing";
+  const auto kod = platobnyKod(ukazka());
+  ASSERT_TRUE(kod);
+  EXPECT_NE(kod->svg.find("viewBox=\"0 0 "), std::string::npos);
+  EXPECT_NE(kod->svg.find("width=\"150\""), std::string::npos);
+  EXPECT_NE(kod->svg.find("aria-label=\"QR\""), std::string::npos);
+  char png[] = "/tmp/kvadrel-qr-XXXXXX";
+  close(mkstemp(png));
+  ASSERT_TRUE(spusti(std::string("rsvg-convert -w 600 -h 600 -o ") + png, kod->svg));
+  const auto precitane = spusti(std::string("zbarimg -q --raw ") + png, "");
+  std::remove(png);
+  ASSERT_TRUE(precitane);
+  std::string payload = *precitane;
+  while (!payload.empty() && (payload.back() == '\n' || payload.back() == '\r')) payload.pop_back();
+  EXPECT_EQ(payload, kod->payload);
+
+  // Unpack it independently: base32hex, header, xz, CRC.
+  const auto zabalene = zBase32hex(payload);
+  const auto l = static_cast<unsigned char>(zabalene[2]) | (static_cast<unsigned char>(zabalene[3]) << 8);
+  ASSERT_TRUE(maNastroj("xz"));
+  const auto rozbalene = spusti("xz --format=raw --lzma1=lc=3,lp=0,pb=2 -d -c", zabalene.substr(4));
+  ASSERT_TRUE(rozbalene);
+  ASSERT_EQ(rozbalene->size(), static_cast<std::size_t>(l));
+  const auto t = rozbalene->substr(4);
+  std::uint32_t c = 0;
+  for (int i = 3; i >= 0; --i) c = (c << 8) | static_cast<unsigned char>((*rozbalene)[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(c, crc32(t));
+  std::vector<std::string> polia;
+  std::stringstream ss(t);
+  std::string pole;
+  while (std::getline(ss, pole, '\t')) polia.push_back(pole);
+  if (t.back() == '\t') polia.emplace_back();
+  ASSERT_EQ(polia.size(), 16u);
+  EXPECT_EQ(polia[3], "1702.29");
+  EXPECT_EQ(polia[12], "SK3112000000198742637541");
+  EXPECT_EQ(polia[10], "Faktura 2026045");
+}
