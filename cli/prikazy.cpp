@@ -8,12 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/detail.h"
 #include "checks/kontroly.h"
 #include "intake/json.h"
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "present/formatovanie.h"
 #include "present/paybysquare.h"
+#include "present/xmlpohlady.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
 #include "subory/vstupy.h"
@@ -68,17 +70,6 @@ std::string textChyby(const std::string& chyba) {
   return chyba;
 }
 
-// A finding's text with its formatted parameters.
-std::string textNalezu(const Upozornenie& u) {
-  Parametre p;
-  for (const auto& [k, v] : u.param) {
-    if ((k == "ocak" || k == "je") && std::holds_alternative<double>(v)) p.emplace_back(k, formatujSumu(std::get<double>(v)));
-    else if (k == "datum" && std::holds_alternative<std::string>(v)) p.emplace_back(k, formatujDatum(std::get<std::string>(v)));
-    else p.emplace_back(k, v);
-  }
-  return preklad("k." + u.kluc, p);
-}
-
 void blok(const Zaznam& z) {
   std::cout << z.zdroj->relativna.value_or(z.zdroj->nazov) << "\n";
   riadok("kodovanie", z.zdroj->kodovanie.value_or(""));
@@ -101,7 +92,7 @@ void blok(const Zaznam& z) {
   }
   if (z.chyba) std::cout << "  " << textChyby(*z.chyba) << "\n";
   for (const auto& u : z.upozornenia) {
-    std::cout << "  [" << preklad("uroven." + u.uroven) << "] " << textNalezu(u);
+    std::cout << "  [" << preklad("uroven." + u.uroven) << "] " << textUpozornenia(u);
     if (!u.kod.empty()) std::cout << " (" << u.kod << ")";
     std::cout << "\n";
   }
@@ -177,6 +168,37 @@ int qr(const Argumenty& a) {
   return kNalezy;
 }
 
+int render(const Argumenty& a) {
+  zvolJazyk(a);
+  std::optional<std::string> tema;
+  if (auto it = a.moznosti.find("--theme"); it != a.moznosti.end()) {
+    if (it->second != "light" && it->second != "dark") {
+      std::cerr << "kvadrel render: --theme takes light or dark\n";
+      return kPouzitie;
+    }
+    tema = it->second;
+  }
+  const auto zaznamy = nacitaj(a.cesty);
+  if (zaznamy.empty()) {
+    std::cerr << "kvadrel render: no invoice files found\n";
+    return kNalezy;
+  }
+  const auto& z = zaznamy.front();
+  const auto titul = z.doklad && !z.doklad->cislo.empty() ? z.doklad->cislo : z.zdroj->nazov;
+  const auto html = app::samostatnyDokument(app::detailHtml(z), titul, tema);
+  if (auto it = a.moznosti.find("-o"); it != a.moznosti.end()) {
+    std::ofstream f(it->second, std::ios::binary);
+    f << html;
+    if (!f.flush()) {
+      std::cerr << "kvadrel render: cannot write " << it->second << "\n";
+      return kNalezy;
+    }
+  } else {
+    std::cout << html;
+  }
+  return kOk;
+}
+
 const std::vector<Prikaz>& prikazy() {
   static const std::vector<Prikaz> t{
       {"check", "[PATH...]",
@@ -190,6 +212,13 @@ const std::vector<Prikaz>& prikazy() {
        "without PATH, of the built-in sample. Exit 1 when the document has no code.",
        {{"-o", true, "the SVG file to write"}},
        qr},
+      {"render", "[PATH...] [-o FILE.html]",
+       "Writes a self-contained HTML page of the first entry as the detail view shows it: its document page "
+       "and findings, or its notice and XML structure; without PATH, of the built-in sample.",
+       {{"-o", true, "the HTML file to write (default: standard output)"},
+        {"--lang", true, "sk or en"},
+        {"--theme", true, "light or dark (default: follow the system)"}},
+       render},
   };
   return t;
 }

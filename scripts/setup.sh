@@ -8,7 +8,11 @@ packages=(
   libexpat1-dev libicu-dev libzip-dev libssl-dev libqrencode-dev nlohmann-json3-dev
   libgtest-dev
   xz-utils zbar-tools librsvg2-bin
+  chromium poppler-utils
 )
+# Node.js and npm run the browser tests; the machine image may bring its own newer Node.js.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,23 @@
+// The detail of one entry as the application shows it: the document page with its findings, or,
+// for an entry without a document, its notice and XML structure; and a self-contained HTML
+// document around it (styles inline, no external references).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "intake/nacitanie.h"
+
+namespace kvadrel::app {
+
+// The notice of the structure tab for an entry without a document ("" when there is none).
+std::string hlaskaStromu(const Zaznam& z);
+// The main content: document page and findings card, or notice and structure view.
+std::string detailHtml(const Zaznam& z);
+// A whole HTML document; `tema` "light" / "dark" sets data-theme, nothing follows the system.
+std::string samostatnyDokument(std::string_view telo, std::string_view titul, const std::optional<std::string>& tema);
+// The page's stylesheet, carried inside the executable.
+std::string_view stylesheet();
+
+}  // namespace kvadrel::app

@@ -1,0 +1,24 @@
+// The document as one printable "paper" page: an HTML fragment laid out the way a printed invoice
+// reads, whatever format it came from. Every document value is escaped; the page derives nothing but
+// the payment code.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/upozornenie.h"
+#include "intake/nacitanie.h"
+#include "reader/doklad.h"
+
+namespace kvadrel {
+
+std::string dokladNaHtml(const Doklad& doklad, const Zdroj& zdroj, const std::vector<Upozornenie>& upozornenia);
+// One party card, or "" when the party has no name, address, IČO or IČ DPH.
+std::string stranaNaHtml(std::string_view titulKluc, const Strana* strana, std::string_view trieda = {});
+std::string popisPolozky(const Polozka& polozka);
+std::string bunkaDph(const Text& kategoria, const Cislo& sadzba);
+// A label/value row: nothing when the value (already escaped HTML) is empty.
+std::string udajKv(std::string_view popis, std::string_view hodnotaHtml, std::string_view trieda = {});
+
+}  // namespace kvadrel

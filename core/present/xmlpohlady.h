@@ -1,0 +1,25 @@
+// The detail view's other renderers: the collapsible XML structure, the coloured raw text (both
+// shorten long Base64 blocks) and the list of check findings.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/upozornenie.h"
+#include "present/slovnik.h"
+#include "reader/xml.h"
+
+namespace kvadrel {
+
+std::string xmlStrom(Prvok koren, int otvorenaHlbka = 3);
+std::string textUzla(std::string_view text);
+std::string xmlSurove(std::string_view xml);
+std::string zoznamKontrol(const std::vector<Upozornenie>& upozornenia);
+// Parameters for display: dates and the amounts `ocak` / `je` formatted.
+Parametre parametreSpravy(const std::map<std::string, HodnotaParametra>& param);
+// A finding's message in the current language.
+std::string textUpozornenia(const Upozornenie& u);
+
+}  // namespace kvadrel

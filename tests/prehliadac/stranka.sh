@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# CTest entry: installs the pinned playwright-core once, then runs the browser checks.
+set -euo pipefail
+cd "$(dirname "$0")"
+if ! command -v chromium >/dev/null || ! command -v node >/dev/null; then
+  echo "chromium or node missing: run scripts/setup.sh" >&2
+  exit 1
+fi
+[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent
+exec node stranka.mjs "$@"
