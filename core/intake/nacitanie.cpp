@@ -12,6 +12,7 @@
 #include "checks/kontroly.h"
 #include "intake/dekodovanie.h"
 #include "intake/zip.h"
+#include "reader/cii.h"
 #include "reader/text.h"
 #include "reader/ubl.h"
 #include "reader/xml.h"
@@ -24,6 +25,7 @@ constexpr std::string_view kNsUblDobropis = "urn:oasis:names:specification:ubl:s
 constexpr std::string_view kNsCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
 
 bool jeUblFaktura(const Prvok& p) { return p.lokalneMeno() == "Invoice" && p.menoPriestoru() == kNsUblFaktura; }
+bool jeCii(const Prvok& p) { return p.lokalneMeno() == "CrossIndustryInvoice" && p.menoPriestoru() == kNsCii; }
 bool jeUblDobropis(const Prvok& p) {
   return p.lokalneMeno() == "CreditNote" && p.menoPriestoru() == kNsUblDobropis;
 }
@@ -85,7 +87,12 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
       r.doklady.push_back(citajUbl(koren));
       return r;
     }
-    // Envelope: the first UBL invoice anywhere below the root, else the first credit note.
+    if (jeCii(koren)) {
+      r.doklady.push_back(citajCii(koren));
+      return r;
+    }
+    // Envelope: the first UBL invoice anywhere below the root, else the first credit note, else the
+    // first CII invoice.
     Prvok vnutri;
     const auto potomkovia = koren.potomkovia();
     for (const auto& p : potomkovia)
@@ -93,8 +100,11 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
     if (!vnutri)
       for (const auto& p : potomkovia)
         if (jeUblDobropis(p)) { vnutri = p; break; }
+    if (!vnutri)
+      for (const auto& p : potomkovia)
+        if (jeCii(p)) { vnutri = p; break; }
     if (vnutri) {
-      auto d = citajUbl(vnutri);
+      auto d = jeCii(vnutri) ? citajCii(vnutri) : citajUbl(vnutri);
       std::string obalka(koren.lokalneMeno());
       if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
       d.extra.push_back({"obalka", std::move(obalka)});

@@ -102,6 +102,10 @@ Text parsujDatum(const Text& vstup) {
   return rok + "-" + dva(mesiac) + "-" + dva(den);
 }
 
+std::string bezPredponySk(std::string_view s) {
+  return std::string(text::zacinaBezVelkosti(s, "SK") ? s.substr(2) : s);
+}
+
 void priradIdentifikator(Strana& strana, const Text& schemaVstup, std::string_view hodnotaVstup,
                          MoznostiIdentifikatora moznosti) {
   const auto hodnota = text::orez(hodnotaVstup);
@@ -113,8 +117,7 @@ void priradIdentifikator(Strana& strana, const Text& schemaVstup, std::string_vi
   }
   const std::string sch = schema.value_or("");
   if (sch == "0245") {
-    if (!strana.dic)
-      strana.dic = std::string(text::zacinaBezVelkosti(hodnota, "SK") ? hodnota.substr(2) : hodnota);
+    if (!strana.dic) strana.dic = bezPredponySk(hodnota);
     return;
   }
   if (sch == "0158" || sch == "0154") {

@@ -23,6 +23,9 @@ struct MoznostiIdentifikatora {
 void priradIdentifikator(Strana& strana, const Text& schema, std::string_view hodnota,
                          MoznostiIdentifikatora moznosti = {});
 
+// The text without one leading "SK" (any case).
+std::string bezPredponySk(std::string_view s);
+
 // Fills vs, ks and ss from the payment reference.
 void platobneSymboly(Platba& platba);
 

@@ -7,28 +7,6 @@ namespace kvadrel {
 
 namespace {
 
-std::vector<std::string> texty(const std::vector<Prvok>& prvky) {
-  std::vector<std::string> r;
-  for (const auto& p : prvky)
-    if (auto t = p.text()) r.push_back(std::move(*t));
-  return r;
-}
-
-Text spojene(const std::vector<Prvok>& prvky) {
-  const auto t = texty(prvky);
-  if (t.empty()) return std::nullopt;
-  std::string r;
-  for (const auto& x : t) {
-    if (!r.empty()) r += '\n';
-    r += x;
-  }
-  return r;
-}
-
-Text bezSk(std::string_view s) {
-  return std::string(text::zacinaBezVelkosti(s, "SK") ? s.substr(2) : s);
-}
-
 Strana citajStranu(Prvok p) {
   Strana s;
   if (!p) return s;
@@ -45,7 +23,7 @@ Strana citajStranu(Prvok p) {
     if (!schema || *schema == "VAT") {
       if (!s.icDph) s.icDph = cislo;
     } else if (!s.dic || s.dic->empty()) {
-      s.dic = bezSk(*cislo);
+      s.dic = bezPredponySk(*cislo);
     }
   }
   if (auto le = p.prvy("PartyLegalEntity")) {
@@ -100,7 +78,7 @@ Polozka citajPolozku(Prvok p, bool dobropis) {
   const auto zlavaCeny = cena.prvy("AllowanceCharge");
   l.cislo = p.text("ID");
   l.nazov = item.text("Name").value_or("");
-  l.popis = spojene(item.deti("Description"));
+  l.popis = spojeneTexty(item.deti("Description"));
   l.mnozstvo = mnozstvo.cislo();
   l.jednotka = mnozstvo.atributAkoJe("unitCode");
   l.suma = p.cislo("LineExtensionAmount");
@@ -123,7 +101,7 @@ Polozka citajPolozku(Prvok p, bool dobropis) {
     l.klasifikacia.push_back(listId ? *listId + ": " + t : t);
   }
   l.krajinaPovodu = item.text("OriginCountry/IdentificationCode");
-  l.poznamka = spojene(p.deti("Note"));
+  l.poznamka = spojeneTexty(p.deti("Note"));
   l.obdobie = citajObdobie(p);
   l.objednavkaRiadok = p.text("OrderLineReference/LineID");
   for (const auto& a : item.deti("AdditionalItemProperty"))
@@ -201,7 +179,7 @@ void citajPlatbu(Prvok koren, Doklad& d) {
     if (auto m = pm.prvy("PaymentMandate"))
       pl.inkaso = Inkaso{m.text("ID"), m.text("PayerFinancialAccount/ID"), std::nullopt};
   }
-  pl.podmienky = spojene(koren.vsetky("PaymentTerms/Note"));
+  pl.podmienky = spojeneTexty(koren.vsetky("PaymentTerms/Note"));
   platobneSymboly(pl);
 }
 

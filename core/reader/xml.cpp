@@ -198,6 +198,24 @@ std::vector<std::pair<std::string_view, std::string_view>> Prvok::atributy() con
   return r;
 }
 
+std::vector<std::string> texty(const std::vector<Prvok>& prvky) {
+  std::vector<std::string> r;
+  for (const auto& p : prvky)
+    if (auto t = p.text()) r.push_back(std::move(*t));
+  return r;
+}
+
+Text spojeneTexty(const std::vector<Prvok>& prvky) {
+  const auto t = texty(prvky);
+  if (t.empty()) return std::nullopt;
+  std::string r;
+  for (const auto& x : t) {
+    if (!r.empty()) r += '\n';
+    r += x;
+  }
+  return r;
+}
+
 // ---- parser ----
 
 namespace {

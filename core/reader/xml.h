@@ -78,6 +78,10 @@ class XmlStrom {
   std::unique_ptr<Data> d_;
 };
 
+// The texts of the elements, absent ones skipped; and the same joined by line feeds (absent when none).
+std::vector<std::string> texty(const std::vector<Prvok>& prvky);
+Text spojeneTexty(const std::vector<Prvok>& prvky);
+
 // Parses UTF-8 text (without its XML declaration) namespace-aware. A DOCTYPE, entity declarations
 // and nesting deeper than `kMaxHlbka` are refused. Returns the tree or the parser's message.
 inline constexpr int kMaxHlbka = 1000;

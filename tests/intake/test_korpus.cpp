@@ -65,3 +65,72 @@ TEST(Korpus, UblVzorky) {
   }
   EXPECT_GT(dokladov, 80);
 }
+
+TEST(Korpus, CiiVzorky) {
+  const auto cesty = subory(fs::path(KVADREL_CORPUS) / "cii");
+  if (cesty.empty()) GTEST_SKIP() << "no corpus at " << KVADREL_CORPUS;
+  const std::vector<std::pair<std::string, std::string>> profily{
+      {"0. MINIMUM", "Factur-X / ZUGFeRD MINIMUM"}, {"1. BASIC WL", "Factur-X / ZUGFeRD BASIC WL"},
+      {"2. BASIC", "Factur-X / ZUGFeRD BASIC"},     {"3. EN16931", "EN 16931 (Factur-X / ZUGFeRD COMFORT)"},
+      {"4. EXTENDED", "Factur-X / ZUGFeRD EXTENDED"}, {"5. XRECHNUNG", "XRechnung (CII)"}};
+  Nacitavac n("2020-01-01");
+  for (const auto& c : cesty) {
+    SCOPED_TRACE(c.string());
+    const auto bajty = obsah(c);
+    const auto z = n.citajSubor(bajty, Vstup::zBajtov(c.filename().string(), bajty));
+    ASSERT_EQ(z.size(), 1u);
+    ASSERT_TRUE(z[0].doklad) << z[0].chyba.value_or("");
+    EXPECT_FALSE(z[0].chyba);
+    EXPECT_EQ(z[0].doklad->format, "cii");
+    for (const auto& [priecinok, stitok] : profily) {
+      if (c.string().find("/" + priecinok + "/") != std::string::npos) {
+        EXPECT_EQ(nazovFormatu(*z[0].doklad), stitok);
+      }
+    }
+    std::vector<std::string> chyby;
+    for (const auto& u : z[0].upozornenia)
+      if (u.uroven == "chyba") chyby.push_back(u.kluc + "/" + u.kod);
+    // MINIMUM carries no buyer address, line total, VAT breakdown or due date by design of the profile.
+    if (c.string().find("MINIMUM") != std::string::npos) {
+      EXPECT_EQ(chyby, (std::vector<std::string>{"chybaAdresaOdb/BR-10", "chybaSuma/BR-12", "chybaRozpis/BR-CO-18",
+                                                 "chybaSplatnost/BR-CO-25"}));
+    } else {
+      EXPECT_TRUE(chyby.empty()) << chyby[0];
+    }
+  }
+}
+
+TEST(Korpus, UblACiiDvojicky) {
+  const fs::path koren = KVADREL_CORPUS;
+  if (!fs::exists(koren / "cii")) GTEST_SKIP();
+  Nacitavac n;
+  auto citaj = [&](const fs::path& p) {
+    const auto b = obsah(p);
+    return *n.citajSubor(b, Vstup::zBajtov(p.filename().string(), b))[0].doklad;
+  };
+  for (const char* i : {"1", "2", "4", "5"}) {
+    SCOPED_TRACE(i);
+    const auto u = citaj(koren / "ubl/en16931/examples" / (std::string("ubl-tc434-example") + i + ".xml"));
+    const auto c = citaj(koren / "cii/en16931/examples" / (std::string("CII_example") + i + ".xml"));
+    EXPECT_EQ(u.cislo, c.cislo);
+    EXPECT_EQ(u.datumVystavenia, c.datumVystavenia);
+    EXPECT_EQ(u.datumSplatnosti, c.datumSplatnosti);
+    EXPECT_EQ(u.mena, c.mena);
+    EXPECT_EQ(u.dodavatel.nazov, c.dodavatel.nazov);
+    EXPECT_EQ(u.odberatel.nazov, c.odberatel.nazov);
+    EXPECT_EQ(u.dodavatel.icDph, c.dodavatel.icDph);
+    EXPECT_EQ(u.dodavatel.ico, c.dodavatel.ico);
+    EXPECT_EQ(u.sumy.bezDph, c.sumy.bezDph);
+    EXPECT_EQ(u.sumy.dph, c.sumy.dph);
+    EXPECT_EQ(u.sumy.sDph, c.sumy.sDph);
+    EXPECT_EQ(u.sumy.naUhradu, c.sumy.naUhradu);
+    ASSERT_EQ(u.rozpisDph.size(), c.rozpisDph.size());
+    for (std::size_t k = 0; k < u.rozpisDph.size(); ++k) {
+      EXPECT_EQ(u.rozpisDph[k].kategoria, c.rozpisDph[k].kategoria);
+      EXPECT_EQ(u.rozpisDph[k].sadzba, c.rozpisDph[k].sadzba);
+      EXPECT_EQ(u.rozpisDph[k].zaklad, c.rozpisDph[k].zaklad);
+      EXPECT_EQ(u.rozpisDph[k].dan, c.rozpisDph[k].dan);
+    }
+    EXPECT_EQ(u.polozky.size(), c.polozky.size());
+  }
+}
