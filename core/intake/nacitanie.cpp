@@ -13,6 +13,9 @@
 #include "intake/dekodovanie.h"
 #include "intake/zip.h"
 #include "reader/cii.h"
+#include "reader/isdoc.h"
+#include "reader/nusk.h"
+#include "reader/pohoda.h"
 #include "reader/text.h"
 #include "reader/ubl.h"
 #include "reader/xml.h"
@@ -23,6 +26,11 @@ namespace {
 constexpr std::string_view kNsUblFaktura = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
 constexpr std::string_view kNsUblDobropis = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
 constexpr std::string_view kNsCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+// Every ISDOC namespace (version 6 "…/namespace/2013", the older "…/namespace/invoice") shares this stem.
+constexpr std::string_view kKmenIsdoc = "http://isdoc.cz/";
+// Every POHODA namespace contains this stem; invoices are in the invoice namespace of schema version 2.
+constexpr std::string_view kKmenPohoda = "stormware.cz/schema";
+constexpr std::string_view kNsPohodaFaktura = "http://www.stormware.cz/schema/version_2/invoice.xsd";
 
 bool jeUblFaktura(const Prvok& p) { return p.lokalneMeno() == "Invoice" && p.menoPriestoru() == kNsUblFaktura; }
 bool jeCii(const Prvok& p) { return p.lokalneMeno() == "CrossIndustryInvoice" && p.menoPriestoru() == kNsCii; }
@@ -91,10 +99,25 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
       r.doklady.push_back(citajCii(koren));
       return r;
     }
+    if (koren.lokalneMeno() == "Invoice" && koren.menoPriestoru().starts_with(kKmenIsdoc)) {
+      r.doklady.push_back(citajIsdoc(koren));
+      return r;
+    }
+    if (koren.lokalneMeno() == "FORM" && text::zacinaBezVelkosti(koren.text("FORMHEAD/DefID").value_or(""), "nusk_")) {
+      r.doklady.push_back(citajNusk(koren));
+      return r;
+    }
+    const auto potomkovia = koren.potomkovia();
+    if (koren.menoPriestoru().find(kKmenPohoda) != std::string_view::npos) {
+      std::vector<Prvok> faktury;
+      for (const auto& p : potomkovia)
+        if (p.lokalneMeno() == "invoice" && p.menoPriestoru() == kNsPohodaFaktura) faktury.push_back(p);
+      for (std::size_t i = 0; i < faktury.size(); ++i) r.doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
+      if (!r.doklady.empty()) return r;
+    }
     // Envelope: the first UBL invoice anywhere below the root, else the first credit note, else the
     // first CII invoice.
     Prvok vnutri;
-    const auto potomkovia = koren.potomkovia();
     for (const auto& p : potomkovia)
       if (jeUblFaktura(p)) { vnutri = p; break; }
     if (!vnutri)

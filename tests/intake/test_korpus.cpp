@@ -134,3 +134,37 @@ TEST(Korpus, UblACiiDvojicky) {
     EXPECT_EQ(u.polozky.size(), c.polozky.size());
   }
 }
+
+TEST(Korpus, IsdocAPohoda) {
+  std::vector<fs::path> cesty;
+  for (const char* p : {"isdoc", "pohoda"})
+    for (auto& c : subory(fs::path(KVADREL_CORPUS) / p)) cesty.push_back(c);
+  if (cesty.empty()) GTEST_SKIP();
+  Nacitavac n("2020-01-01");
+  std::size_t dokladov = 0;
+  for (const auto& c : cesty) {
+    SCOPED_TRACE(c.string());
+    const auto bajty = obsah(c);
+    for (const auto& z : n.citajSubor(bajty, Vstup::zBajtov(c.filename().string(), bajty))) {
+      EXPECT_FALSE(z.chyba && z.chyba->starts_with("parsovanie:")) << *z.chyba;
+      if (!z.doklad) continue;
+      ++dokladov;
+      // The totals agree wherever the file itself is consistent. Known inconsistent files: the ISDOC
+      // samples state VAT rows that are not base × rate, and the encoder snapshot states a VAT total
+      // of 0 with a gross total of 371 and an amount due of 0.
+      const auto meno = c.filename().string();
+      for (const auto& u : z.upozornenia) {
+        if (u.uroven != "chyba") continue;
+        const bool sucty = u.kluc.starts_with("nesedi");
+        if (meno == "sample.isdoc" || meno == "no-vat-applicable.isdoc") {
+          EXPECT_EQ(u.kluc, "nesediDanSadzby");
+        } else if (meno == "encoder-sample.xml") {
+          EXPECT_TRUE(u.kluc == "nesediSDph" || u.kluc == "nesediNaUhradu" || u.kluc == "chybaNazovOdb") << u.kluc;
+        } else {
+          EXPECT_FALSE(sucty) << u.kluc;
+        }
+      }
+    }
+  }
+  EXPECT_GT(dokladov, 100u);
+}
