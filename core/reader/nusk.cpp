@@ -147,7 +147,9 @@ Doklad citajNusk(Prvok k) {
   for (const auto& [meno, hodnota] : p.mapa())
     if (auto x = poleRiadku(meno)) riadky[x->second][x->first] = hodnota;
   double sucet = 0;
-  for (const auto& [cislo, polia] : riadky) {
+  for (const auto& riadok : riadky) {
+    const auto cislo = riadok.first;
+    const auto& polia = riadok.second;
     auto h = [&](const char* m) -> Text {
       const auto it = polia.find(m);
       return it == polia.end() ? std::nullopt : Text(it->second);
