@@ -248,7 +248,7 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
     J x = {{"uroven", u.uroven}, {"kluc", u.kluc}};
     if (!u.kod.empty()) x["kod"] = u.kod;
     x["param"] = J::object();
-    for (const auto& [k, v] : u.param) std::visit([&](const auto& h) { x["param"][k] = h; }, v);
+    for (const auto& par : u.param) std::visit([&](const auto& h) { x["param"][par.first] = h; }, par.second);
     j["upozornenia"].push_back(x);
   }
   return j;
