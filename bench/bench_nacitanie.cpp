@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "intake/nacitanie.h"
+#include "intake/zaloha.h"
 #include "subory/subory.h"
 #include "subory/vstupy.h"
 

@@ -9,20 +9,23 @@
 #include <nlohmann/json.hpp>
 
 #include "app/detail.h"
+#include "app/zbierka.h"
 #include "checks/kontroly.h"
+#include "collection/adresar.h"
+#include "collection/zbierka.h"
 #include "intake/json.h"
-#include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "present/formatovanie.h"
 #include "present/paybysquare.h"
-#include "present/xmlpohlady.h"
 #include "present/slovnik.h"
+#include "present/xmlpohlady.h"
 #include "reader/operacie.h"
 #include "subory/vstupy.h"
 
 namespace kvadrel::cli {
 
 namespace {
+using J = nlohmann::ordered_json;
 
 struct Moznost {
   std::string_view meno;
@@ -38,16 +41,42 @@ struct Prikaz {
   int (*spusti)(const Argumenty&);
 };
 
-// ---- loading from the command line ----
+// Options shared by several commands.
+const Moznost kJson{"--json", false, "print JSON"};
+const Moznost kJazyk{"--lang", true, "sk or en: the language of texts (default: from LC_ALL / LC_MESSAGES / LANG)"};
 
-// Loads the paths (or the built-in sample when there is none).
-std::vector<Zaznam> nacitaj(const std::vector<std::string>& cesty) {
+void vypisJson(const J& j) { std::cout << j.dump(2, ' ', false, J::error_handler_t::replace) << "\n"; }
+
+// Slovak for a locale of sk or cs, else English; --lang wins.
+void zvolJazyk(const Argumenty& a) {
+  if (auto j = a.hodnota("--lang")) {
+    nastavJazyk(*j);
+    return;
+  }
+  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(premenna);
+    if (v && *v) {
+      const std::string_view s = v;
+      nastavJazyk(s.starts_with("sk") || s.starts_with("cs") ? "sk" : "en");
+      return;
+    }
+  }
+  nastavJazyk("en");
+}
+
+// Loads the paths (or the built-in sample when there is none) with backups verified.
+app::Nacitane nacitaj(const std::vector<std::string>& cesty) {
   std::vector<Vstup> vstupy;
   if (cesty.empty()) vstupy.push_back(ukazkovyVstup());
   else vstupy = subory::vstupyZCiest(cesty);
-  auto zozbierane = zozbierajVstupy(std::move(vstupy));
   Nacitavac nacitavac;
-  return nacitavac.citajVsetky(zozbierane.faktury);
+  return app::pridajVstupy(nacitavac, std::move(vstupy));
+}
+
+std::vector<const Zaznam*> ukazovatele(const std::vector<Zaznam>& z) {
+  std::vector<const Zaznam*> r;
+  for (const auto& x : z) r.push_back(&x);
+  return r;
 }
 
 void riadok(std::string_view kluc, const std::string& hodnota) {
@@ -70,6 +99,20 @@ std::string textChyby(const std::string& chyba) {
   return chyba;
 }
 
+std::string textZalohy(const ZalohaDokladu& z) {
+  std::vector<std::string> c;
+  if (z.smer) c.push_back(preklad(*z.smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana"));
+  if (z.stav) {
+    const auto k = "zaloha.stav." + *z.stav;
+    c.push_back(textSlovnika(k, aktualnyJazyk()) ? preklad(k) : *z.stav);
+  }
+  c.push_back(preklad("zaloha.integrita." + z.integrita));
+  if (z.pdf && z.pdf->integrita != "ok") c.push_back(preklad("zaloha.integrita.pdf"));
+  std::string r;
+  for (const auto& x : c) r += (r.empty() ? "" : " · ") + x;
+  return r;
+}
+
 void blok(const Zaznam& z) {
   std::cout << z.zdroj->relativna.value_or(z.zdroj->nazov) << "\n";
   riadok("kodovanie", z.zdroj->kodovanie.value_or(""));
@@ -90,6 +133,7 @@ void blok(const Zaznam& z) {
     riadok("sum.sDph", formatujSumu(s.sDph, d->mena));
     riadok("sum.naUhradu", formatujSumu(s.naUhradu, d->mena));
   }
+  if (z.zaloha) riadok("zaloha.nadpis", textZalohy(*z.zaloha));
   if (z.chyba) std::cout << "  " << textChyby(*z.chyba) << "\n";
   for (const auto& u : z.upozornenia) {
     std::cout << "  [" << preklad("uroven." + u.uroven) << "] " << textUpozornenia(u);
@@ -99,66 +143,278 @@ void blok(const Zaznam& z) {
   std::cout << "\n";
 }
 
-// Slovak for a locale of sk or cs, else English; --lang wins.
-void zvolJazyk(const Argumenty& a) {
-  if (auto it = a.moznosti.find("--lang"); it != a.moznosti.end()) {
-    nastavJazyk(it->second);
-    return;
+J zaznamJson(const Zaznam& z) {
+  auto j = zaznamNaJson(z);
+  if (z.doklad) {
+    const auto kod = platobnyKod(*z.doklad);
+    j["platobnyKod"] = kod ? J(kod->payload) : J();
   }
-  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(premenna);
-    if (v && *v) {
-      const std::string_view s = v;
-      nastavJazyk(s.starts_with("sk") || s.starts_with("cs") ? "sk" : "en");
-      return;
-    }
-  }
-  nastavJazyk("en");
+  return j;
 }
+
+J suhrnJson(const SuhrnZalohy& s) {
+  J j = {{"firma", s.firma}};
+  if (s.od) j["od"] = *s.od;
+  if (s.do_) j["do"] = *s.do_;
+  if (s.vytvorene) j["vytvorene"] = *s.vytvorene;
+  j["dokladov"] = s.dokladov;
+  j["suborov"] = s.suborov;
+  j["ok"] = s.ok;
+  j["zmenene"] = s.zmenene;
+  j["chybajuce"] = s.chybajuce;
+  j["mimoIndexu"] = s.mimoIndexu;
+  return j;
+}
+
+J suctyJson(const Sucty& sucty) {
+  J j = J::object();
+  for (const auto& [mena, s] : sucty) j[mena] = {{"pocet", s.pocet}, {"bezDph", s.bezDph}, {"dph", s.dph}, {"sDph", s.sDph}};
+  return j;
+}
+
+bool maChybu(const Zaznam& z) {
+  if (!z.doklad || z.chyba) return true;
+  for (const auto& u : z.upozornenia)
+    if (u.uroven == "chyba") return true;
+  return false;
+}
+
+// ---- commands ----
 
 int check(const Argumenty& a) {
   zvolJazyk(a);
-  const auto zaznamy = nacitaj(a.cesty);
-  bool vsetkyMajuDoklad = true;
-  for (const auto& z : zaznamy) {
-    vsetkyMajuDoklad = vsetkyMajuDoklad && z.doklad && !z.chyba;
-    for (const auto& u : z.upozornenia) vsetkyMajuDoklad = vsetkyMajuDoklad && u.uroven != "chyba";
-  }
+  const auto n = nacitaj(a.cesty);
+  bool chyby = n.polozky.empty();
+  for (const auto& z : n.polozky) chyby = chyby || maChybu(z);
   if (a.ma("--json")) {
-    auto pole = nlohmann::ordered_json::array();
-    for (const auto& z : zaznamy) {
-      auto j = zaznamNaJson(z);
-      if (z.doklad) {
-        const auto kod = platobnyKod(*z.doklad);
-        j["platobnyKod"] = kod ? nlohmann::ordered_json(kod->payload) : nlohmann::ordered_json();
-      }
-      pole.push_back(std::move(j));
-    }
-    std::cout << pole.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    auto pole = J::array();
+    for (const auto& z : n.polozky) pole.push_back(zaznamJson(z));
+    vypisJson(pole);
   } else {
-    for (const auto& z : zaznamy) blok(z);
+    for (const auto& s : n.zalohy) {
+      for (const auto& r : app::banerZalohy(s)) std::cout << r << "\n";
+      std::cout << "\n";
+    }
+    for (const auto& z : n.polozky) blok(z);
   }
-  if (zaznamy.empty()) std::cerr << "kvadrel: no invoice files found\n";
-  return vsetkyMajuDoklad && !zaznamy.empty() ? kOk : kNalezy;
+  if (n.polozky.empty()) std::cerr << "kvadrel: no invoice files found\n";
+  return chyby ? kNalezy : kOk;
+}
+
+int verify(const Argumenty& a) {
+  zvolJazyk(a);
+  if (a.cesty.empty()) {
+    std::cerr << "kvadrel verify: give the backup folder or ZIP\n";
+    return kPouzitie;
+  }
+  const auto n = nacitaj(a.cesty);
+  if (n.zalohy.empty()) {
+    std::cerr << "kvadrel verify: no backup index found\n";
+    return kBezZalohy;
+  }
+  bool zle = false;
+  for (const auto& s : n.zalohy) zle = zle || !s.zmenene.empty() || !s.chybajuce.empty();
+  if (a.ma("--json")) {
+    auto pole = J::array();
+    for (const auto& s : n.zalohy) pole.push_back(suhrnJson(s));
+    vypisJson(pole);
+  } else {
+    for (const auto& s : n.zalohy) {
+      for (const auto& r : app::banerZalohy(s)) std::cout << r << "\n";
+      std::cout << "\n";
+    }
+  }
+  return zle ? kNalezy : kOk;
+}
+
+// "--filter FIELD=VALUE" into the engine's filter record.
+std::optional<Filter> filterZ(const Argumenty& a) {
+  Filter f;
+  const auto it = a.moznosti.find("--filter");
+  if (it == a.moznosti.end()) return f;
+  for (const auto& x : it->second) {
+    const auto rovna = x.find('=');
+    if (rovna == std::string::npos) return std::nullopt;
+    const auto pole = x.substr(0, rovna), hodnota = x.substr(rovna + 1);
+    if (pole == "text") f.text = hodnota;
+    else if (pole == "rok") f.rok = hodnota;
+    else if (pole == "mesiac") f.mesiac = hodnota;
+    else if (pole == "od") f.od = hodnota;
+    else if (pole == "do") f.do_ = hodnota;
+    else if (pole == "firma") f.firma = hodnota;
+    else if (pole == "druh") f.druh = hodnota;
+    else if (pole == "splatnost") f.splatnost = hodnota;
+    else if (pole == "format") f.format = hodnota;
+    else if (pole == "smer") f.smer = hodnota;
+    else if (pole == "integrita") f.integrita = hodnota;
+    else if (pole == "stav") f.stav = hodnota;
+    else if (pole == "sumaOd" || pole == "sumaDo") {
+      const auto c = parsujCislo(std::string_view(hodnota));
+      if (!c) return std::nullopt;
+      (pole == "sumaOd" ? f.sumaOd : f.sumaDo) = c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return f;
+}
+
+std::string stav(const Zaznam& z) {
+  if (z.chyba && !z.doklad) return textChyby(*z.chyba);
+  std::size_t chyb = 0, varovani = 0;
+  for (const auto& u : z.upozornenia) {
+    chyb += u.uroven == "chyba";
+    varovani += u.uroven == "varovanie";
+  }
+  if (chyb) return preklad("stavChyby", {{"n", static_cast<double>(chyb)}});
+  if (varovani) return preklad("stavVarovania", {{"n", static_cast<double>(varovani)}});
+  return "✓";
+}
+
+void vypisSucty(const Sucty& sucty) {
+  for (const auto& [mena, s] : sucty)
+    std::cout << "  " << (mena.empty() ? "—" : mena) << ": " << preklad("pocet") << " " << s.pocet << " · "
+              << preklad("st.bezDph") << " " << formatujSumu(s.bezDph, mena) << " · " << preklad("st.dph") << " "
+              << formatujSumu(s.dph, mena) << " · " << preklad("st.sDph") << " " << formatujSumu(s.sDph, mena) << "\n";
+}
+
+int list(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto f = filterZ(a);
+  if (!f) {
+    std::cerr << "kvadrel list: --filter takes FIELD=VALUE with a field of the filter record\n";
+    return kPouzitie;
+  }
+  Zoradenie zor;
+  if (auto s = a.hodnota("--sort")) {
+    static const std::vector<std::string> stlpce{"cislo", "datum", "odberatel", "sDph", "naUhradu", "bezDph", "splatnost", "subor"};
+    if (std::find(stlpce.begin(), stlpce.end(), *s) == stlpce.end()) {
+      std::cerr << "kvadrel list: unknown sort column '" << *s << "'\n";
+      return kPouzitie;
+    }
+    zor = klikNaStlpec(Zoradenie{"", false}, *s);
+  }
+  if (a.ma("--asc")) zor.zostupne = false;
+  if (a.ma("--desc")) zor.zostupne = true;
+  const auto n = nacitaj(a.cesty);
+  const auto vsetky = ukazovatele(n.polozky);
+  const auto zobrazene = zoradPolozky(filtruj(vsetky, *f, dnesUtc()), zor);
+  const auto sucty = spocitajSucty(zobrazene);
+  if (a.ma("--json")) {
+    J j = {{"zobrazene", J::array()}};
+    for (const auto* z : zobrazene) j["zobrazene"].push_back(zaznamJson(*z));
+    j["sucty"] = suctyJson(sucty);
+    vypisJson(j);
+    return kOk;
+  }
+  for (const auto* z : zobrazene) {
+    const auto* d = z->doklad ? &*z->doklad : nullptr;
+    const auto* p = protistrana(*z);
+    std::cout << (d && !d->cislo.empty() ? d->cislo : z->zdroj->nazov) << "\t"
+              << (d ? formatujDatum(d->datumVystavenia) : "") << "\t" << (p ? p->nazov.value_or("") : "") << "\t"
+              << (d ? formatujSumu(d->sumy.sDph, d->mena) : "") << "\t" << (d ? formatujDatum(d->datumSplatnosti) : "")
+              << "\t" << stav(*z) << "\n";
+  }
+  std::cout << "\n" << preklad("sucty") << " (" << preklad("dokladov", {{"n", static_cast<double>(zobrazene.size())}}) << ")\n";
+  vypisSucty(sucty);
+  return kOk;
+}
+
+int overview(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto podla = a.hodnota("--by").value_or("");
+  if (podla != "rok" && podla != "mesiac" && podla != "firma") {
+    std::cerr << "kvadrel overview: --by takes rok, mesiac or firma\n";
+    return kPouzitie;
+  }
+  const auto n = nacitaj(a.cesty);
+  const auto skupiny = zoskup(ukazovatele(n.polozky), podla);
+  if (a.ma("--json")) {
+    auto pole = J::array();
+    for (const auto& s : skupiny) {
+      J j = {{"kluc", s.kluc}, {"nazov", s.nazov}, {"pocet", s.polozky.size()}, {"sucty", suctyJson(s.sucty)}};
+      j["prva"] = s.prva ? J(*s.prva) : J();
+      j["posledna"] = s.posledna ? J(*s.posledna) : J();
+      pole.push_back(j);
+    }
+    vypisJson(pole);
+    return kOk;
+  }
+  std::cout << preklad(podla == "rok" ? "poRokoch" : podla == "mesiac" ? "poMesiacoch" : "poFirmach") << "\n";
+  for (const auto& s : skupiny) {
+    std::cout << (podla == "mesiac" ? nazovMesiaca(s.kluc) : s.nazov) << " · " << preklad("pocet") << " "
+              << s.polozky.size();
+    if (podla == "firma" && s.posledna) std::cout << " · " << preklad("posledna") << " " << formatujDatum(s.posledna);
+    std::cout << "\n";
+    vypisSucty(s.sucty);
+  }
+  return kOk;
+}
+
+int directory(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto n = nacitaj(a.cesty);
+  std::vector<const Doklad*> doklady;
+  for (const auto& z : n.polozky)
+    if (z.doklad && !z.doklad->neuplny.value_or(false)) doklady.push_back(&*z.doklad);
+  std::vector<std::string> role{"odberatel"};
+  if (a.ma("--suppliers")) role.emplace_back("dodavatel");
+  if (!a.ma("--no-places")) role.emplace_back("prijemca");
+  const auto firmy = zostavAdresar(doklady, role);
+  if (a.ma("--json")) {
+    const auto riadky = riadkyAdresara(firmy);
+    auto pole = J::array();
+    for (std::size_t i = 1; i < riadky.size(); ++i) {
+      J j = J::object();
+      for (std::size_t k = 0; k < riadky[0].size(); ++k)
+        std::visit(
+            [&](const auto& h) {
+              using T = std::decay_t<decltype(h)>;
+              auto& bunka = j[std::get<std::string>(riadky[0][k])];
+              if constexpr (std::is_same_v<T, double>) {
+                if (h == static_cast<double>(static_cast<long long>(h))) bunka = static_cast<long long>(h);
+                else bunka = h;
+              } else {
+                bunka = h;
+              }
+            },
+            riadky[i][k]);
+      pole.push_back(j);
+    }
+    vypisJson(pole);
+    return kOk;
+  }
+  std::cout << preklad("adresar") << " (" << firmy.size() << ")\n";
+  for (const auto& f : firmy) {
+    std::string role;
+    for (const auto& r : f.role) role += (role.empty() ? "" : ", ") + preklad("rola." + r);
+    std::cout << f.nazov << (f.nazov2.empty() ? "" : " (" + f.nazov2 + ")") << "\t" << f.ico << "\t" << f.dic << "\t"
+              << f.icDph << "\t" << f.ulica << "\t" << f.psc << " " << f.mesto << "\t" << preklad("a.pocet") << " "
+              << f.pocet << "\t" << formatujSumu(f.obrat) << "\t" << role;
+    if (!f.prevadzky.empty()) std::cout << "\t" << preklad("a.prevadzky") << ": " << f.prevadzky.size();
+    if (f.zmeny) std::cout << "\t" << preklad("a.zmeny") << ": " << f.zmeny;
+    std::cout << "\n";
+  }
+  return kOk;
 }
 
 int qr(const Argumenty& a) {
-  const auto it = a.moznosti.find("-o");
-  if (it == a.moznosti.end()) {
+  const auto subor = a.hodnota("-o");
+  if (!subor) {
     std::cerr << "kvadrel qr: -o FILE.svg is required\n";
     return kPouzitie;
   }
-  for (const auto& z : nacitaj(a.cesty)) {
+  for (const auto& z : nacitaj(a.cesty).polozky) {
     if (!z.doklad) continue;
     const auto kod = platobnyKod(*z.doklad);
     if (!kod) {
       std::cerr << "kvadrel qr: the first document has no PAY by square code\n";
       return kNalezy;
     }
-    std::ofstream f(it->second, std::ios::binary);
+    std::ofstream f(*subor, std::ios::binary);
     f << kod->svg;
     if (!f.flush()) {
-      std::cerr << "kvadrel qr: cannot write " << it->second << "\n";
+      std::cerr << "kvadrel qr: cannot write " << *subor << "\n";
       return kNalezy;
     }
     std::cout << kod->payload << "\n";
@@ -170,27 +426,24 @@ int qr(const Argumenty& a) {
 
 int render(const Argumenty& a) {
   zvolJazyk(a);
-  std::optional<std::string> tema;
-  if (auto it = a.moznosti.find("--theme"); it != a.moznosti.end()) {
-    if (it->second != "light" && it->second != "dark") {
-      std::cerr << "kvadrel render: --theme takes light or dark\n";
-      return kPouzitie;
-    }
-    tema = it->second;
+  std::optional<std::string> tema = a.hodnota("--theme");
+  if (tema && *tema != "light" && *tema != "dark") {
+    std::cerr << "kvadrel render: --theme takes light or dark\n";
+    return kPouzitie;
   }
-  const auto zaznamy = nacitaj(a.cesty);
-  if (zaznamy.empty()) {
+  const auto n = nacitaj(a.cesty);
+  if (n.polozky.empty()) {
     std::cerr << "kvadrel render: no invoice files found\n";
     return kNalezy;
   }
-  const auto& z = zaznamy.front();
+  const auto& z = n.polozky.front();
   const auto titul = z.doklad && !z.doklad->cislo.empty() ? z.doklad->cislo : z.zdroj->nazov;
   const auto html = app::samostatnyDokument(app::detailHtml(z), titul, tema);
-  if (auto it = a.moznosti.find("-o"); it != a.moznosti.end()) {
-    std::ofstream f(it->second, std::ios::binary);
+  if (const auto subor = a.hodnota("-o")) {
+    std::ofstream f(*subor, std::ios::binary);
     f << html;
     if (!f.flush()) {
-      std::cerr << "kvadrel render: cannot write " << it->second << "\n";
+      std::cerr << "kvadrel render: cannot write " << *subor << "\n";
       return kNalezy;
     }
   } else {
@@ -202,11 +455,27 @@ int render(const Argumenty& a) {
 const std::vector<Prikaz>& prikazy() {
   static const std::vector<Prikaz> t{
       {"check", "[PATH...]",
-       "Reads invoice files, folders (recursively) and ZIP containers and prints each entry; "
-       "without PATH, the built-in sample invoice.",
-       {{"--json", false, "print the entries as a JSON array (findings as keys, codes and parameters)"},
-        {"--lang", true, "sk or en: the language of texts (default: from LC_ALL / LC_MESSAGES / LANG)"}},
+       "Reads invoice files, folders (recursively) and ZIP containers and prints each entry with its findings "
+       "and backup verdict; without PATH, the built-in sample invoice.",
+       {kJson, kJazyk},
        check},
+      {"verify", "PATH...", "Verifies backup archives (index.json with SHA-256 digests) and prints each backup's banner.",
+       {kJson, kJazyk},
+       verify},
+      {"list", "PATH...", "Prints the filtered and sorted list with the totals per currency.",
+       {{"--filter", true, "FIELD=VALUE, repeatable: text rok mesiac od do firma druh splatnost sumaOd sumaDo format smer integrita stav"},
+        {"--sort", true, "cislo datum odberatel sDph naUhradu bezDph splatnost subor"},
+        {"--asc", false, "ascending"},
+        {"--desc", false, "descending"},
+        kJson,
+        kJazyk},
+       list},
+      {"overview", "PATH... --by rok|mesiac|firma", "Prints the overview groups with their counts and totals.",
+       {{"--by", true, "rok, mesiac or firma"}, kJson, kJazyk},
+       overview},
+      {"directory", "PATH...", "Prints the company directory; --json gives the 25-column export table.",
+       {{"--suppliers", false, "include sellers"}, {"--no-places", false, "leave out delivery places"}, kJson, kJazyk},
+       directory},
       {"qr", "[PATH...] -o FILE.svg",
        "Writes the PAY by square code of the first document as SVG and prints its payload; "
        "without PATH, of the built-in sample. Exit 1 when the document has no code.",
@@ -215,8 +484,7 @@ const std::vector<Prikaz>& prikazy() {
       {"render", "[PATH...] [-o FILE.html]",
        "Writes a self-contained HTML page of the first entry as the detail view shows it: its document page "
        "and findings, or its notice and XML structure; without PATH, of the built-in sample.",
-       {{"-o", true, "the HTML file to write (default: standard output)"},
-        {"--lang", true, "sk or en"},
+       {{"-o", true, "the HTML file to write (default: standard output)"}, kJazyk,
         {"--theme", true, "light or dark (default: follow the system)"}},
        render},
   };
@@ -230,7 +498,8 @@ void pomoc(std::ostream& o) {
     for (const auto& m : p.moznosti)
       o << "      " << m.meno << (m.sHodnotou ? " VALUE" : "") << "  " << m.pomoc << "\n";
   }
-  o << "\nExit status: 0 all entries read, 1 an entry without a document or with an error finding, 2 bad usage.\n";
+  o << "\nExit status: 0 success; 1 an entry without a document, an error finding, a bad backup or a missing code;\n"
+       "2 bad usage; 3 (verify) no backup index found.\n";
 }
 
 }  // namespace
@@ -269,9 +538,9 @@ int spusti(int argc, char** argv) {
           std::cerr << "kvadrel " << prikaz->meno << ": option '" << arg << "' needs a value\n";
           return kPouzitie;
         }
-        a.moznosti[std::string(arg)] = argv[++i];
+        a.moznosti[std::string(arg)].emplace_back(argv[++i]);
       } else {
-        a.moznosti[std::string(arg)] = "";
+        a.moznosti[std::string(arg)].emplace_back();
       }
     } else {
       a.cesty.emplace_back(arg);

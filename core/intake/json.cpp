@@ -243,6 +243,15 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
   if (sXml) j["xml"] = z.xml ? *z.xml : std::string();
   if (z.doklad) j["doklad"] = dokladNaJson(*z.doklad);
   daj(j, "chyba", z.chyba);
+  if (z.zaloha) {
+    J x = J::object();
+    daj(x, "smer", z.zaloha->smer);
+    daj(x, "stav", z.zaloha->stav);
+    daj(x, "sha256", z.zaloha->sha256);
+    x["integrita"] = z.zaloha->integrita;
+    if (z.zaloha->pdf) x["pdf"] = {{"cesta", z.zaloha->pdf->cesta}, {"integrita", z.zaloha->pdf->integrita}};
+    j["zaloha"] = x;
+  }
   j["upozornenia"] = J::array();
   for (const auto& u : z.upozornenia) {
     J x = {{"uroven", u.uroven}, {"kluc", u.kluc}};

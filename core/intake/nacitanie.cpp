@@ -1,4 +1,5 @@
 #include "intake/nacitanie.h"
+#include "intake/zaloha.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
@@ -11,6 +12,7 @@
 
 #include "checks/kontroly.h"
 #include "intake/dekodovanie.h"
+#include "intake/zaloha.h"
 #include "intake/zip.h"
 #include "reader/cii.h"
 #include "reader/isdoc.h"
@@ -197,6 +199,7 @@ ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
     }
     r.vsetky.push_back(std::move(v));
   }
+  r.zalohy = najdiZalohy(r.vsetky);
   for (const auto& v : r.vsetky)
     if (jeSuborFaktury(v.nazov)) r.faktury.push_back(v);
   return r;

@@ -15,7 +15,15 @@
 
 namespace kvadrel {
 
-struct ZalohaDokladu;  // backup verdict, attached by the backup verification
+// A file's verdict from a backup archive's index (see intake/zaloha.h).
+struct ZalohaDokladu {
+  struct Pdf {
+    std::string cesta, integrita;  // integrita: "ok", "zmena", "chyba"
+  };
+  std::optional<std::string> smer, stav, sha256;  // smer: "odoslane" / "prijate"
+  std::string integrita;                          // "ok", "zmena", "chyba", "mimo"
+  std::optional<Pdf> pdf;
+};
 
 struct Zdroj {
   std::string nazov;
@@ -31,6 +39,10 @@ struct Zaznam {
   std::optional<Doklad> doklad;
   std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
   std::vector<Upozornenie> upozornenia;
+  std::optional<ZalohaDokladu> zaloha;
+
+  // The normalised search text, built on first use (collection/zbierka.h).
+  mutable std::shared_ptr<const std::string> textHladania;
 };
 
 struct Rozpoznanie {
@@ -45,12 +57,6 @@ Rozpoznanie rozpoznaj(std::string_view text);
 // A document from a file name such as "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml".
 std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
 
-// Inputs after ZIP expansion: every file (for the backup search) and the invoice files.
-struct ZozbieraneVstupy {
-  std::vector<Vstup> vsetky;
-  std::vector<Vstup> faktury;  // ".xml" / ".isdoc", not starting with "."
-};
-ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy);
 bool jeSuborFaktury(std::string_view nazov);
 
 // Creates entries with identifiers from one counter that is never reset.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "intake/nacitanie.h"
+#include "intake/zaloha.h"
 #include "intake/ukazka.h"
 #include "zip_pomoc.h"
 

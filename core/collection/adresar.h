@@ -1,0 +1,53 @@
+// The company directory: the parties of the shown documents merged into one address book (by IČO,
+// else VAT number, tax number or name and address), the newest document winning.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "reader/doklad.h"
+
+namespace kvadrel {
+
+struct Prevadzka {
+  std::string kluc, nazov, nazov2, ulica, mesto, psc;
+};
+
+struct Firma {
+  std::string kluc, nazov, nazov2, ico, dic, icDph, ulica, mesto, psc, krajina, kontaktOsoba, telefon, fax, email, iban,
+      ucet;
+  std::vector<std::string> role;  // "odberatel", "dodavatel" in order of first appearance
+  std::size_t pocet = 0;
+  double obrat = 0;
+  std::optional<std::string> prva, posledna;
+  std::size_t zmeny = 0;
+  std::vector<Prevadzka> prevadzky;
+  std::set<std::string> podpisy;
+};
+
+std::string normalizujNazov(const Text& text);  // upper case, no diacritics, A-Z 0-9 and single spaces
+std::optional<std::string> normalizujIco(std::string_view text);  // eight digits (6 to 8 padded) or none
+std::optional<std::string> klucFirmy(const Strana& s);
+
+// `role`: "odberatel", "dodavatel", and "prijemca" for delivery places. Documents marked incomplete
+// must already be left out.
+std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, const std::vector<std::string>& role);
+
+// The export table: 25 headers, then one row per record.
+using BunkaAdresara = std::variant<std::string, double>;
+std::vector<std::vector<BunkaAdresara>> riadkyAdresara(const std::vector<Firma>& firmy);
+extern const int kSirkyStlpcovAdresara[25];
+
+// The key the directory is cached under.
+std::string klucCacheAdresara(std::size_t pocetZobrazenych, std::optional<std::uint64_t> prveId,
+                              const std::vector<std::string>& role, std::string_view jazyk);
+
+// Country names and EU members of the accounting exports.
+std::string nazovStatu(const std::string& kod);
+bool jeClenEu(const std::string& kod);
+
+}  // namespace kvadrel

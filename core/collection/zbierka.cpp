@@ -1,0 +1,374 @@
+#include "collection/zbierka.h"
+
+#include <unicode/coll.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/normalizer2.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "checks/kontroly.h"
+#include "present/slovnik.h"
+#include "reader/text.h"
+
+namespace kvadrel {
+
+namespace {
+icu::Collator& kolator() {
+  thread_local std::unique_ptr<icu::Collator> c = [] {
+    UErrorCode e = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> k(icu::Collator::createInstance(icu::Locale("sk"), e));
+    k->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, e);
+    return k;
+  }();
+  return *c;
+}
+
+icu::UnicodeString unicode(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+const Doklad* doklad(const Zaznam* z) { return z->doklad ? &*z->doklad : nullptr; }
+std::string datum(const Zaznam* z) { return z->doklad ? z->doklad->datumVystavenia.value_or("") : ""; }
+}  // namespace
+
+std::string normalizuj(std::string_view text) {
+  UErrorCode e = U_ZERO_ERROR;
+  const auto* nfd = icu::Normalizer2::getNFDInstance(e);
+  icu::UnicodeString u = nfd->normalize(unicode(text), e);
+  icu::UnicodeString r;
+  for (int32_t i = 0; i < u.length(); ++i)
+    if (u[i] < 0x0300 || u[i] > 0x036F) r.append(u[i]);
+  r.toLower(icu::Locale::getRoot());
+  std::string s;
+  r.toUTF8String(s);
+  return s;
+}
+
+int porovnajSk(std::string_view a, std::string_view b) {
+  UErrorCode e = U_ZERO_ERROR;
+  return kolator().compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                               icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), e);
+}
+
+std::string klucTriedenia(std::string_view text) {
+  const auto u = unicode(text);
+  auto& c = kolator();
+  std::string k(static_cast<std::size_t>(u.length()) * 4 + 16, '\0');
+  auto n = c.getSortKey(u, reinterpret_cast<uint8_t*>(k.data()), static_cast<int32_t>(k.size()));
+  if (static_cast<std::size_t>(n) > k.size()) {
+    k.resize(static_cast<std::size_t>(n));
+    n = c.getSortKey(u, reinterpret_cast<uint8_t*>(k.data()), n);
+  }
+  k.resize(static_cast<std::size_t>(n > 0 ? n - 1 : 0));  // without the terminating zero
+  return k;
+}
+
+const std::string& textNaHladanie(const Zaznam& z) {
+  if (z.textHladania) return *z.textHladania;
+  std::vector<std::string> casti{z.zdroj->nazov};
+  if (const auto* d = doklad(&z)) {
+    auto pridaj = [&](const Text& t) {
+      if (t && !t->empty()) casti.push_back(*t);
+    };
+    casti.push_back(d->cislo);
+    pridaj(d->platba.vs);
+    const auto& o = d->odberatel;
+    pridaj(o.nazov);
+    pridaj(o.obchodnyNazov);
+    pridaj(o.ico);
+    pridaj(o.icDph);
+    pridaj(o.dic);
+    if (o.adresa) pridaj(o.adresa->mesto);
+    pridaj(d->dodavatel.nazov);
+    pridaj(d->dodavatel.ico);
+    pridaj(d->referencie.objednavka);
+    if (d->dodanie && d->dodanie->strana) pridaj(d->dodanie->strana->nazov);
+    for (const auto& l : d->polozky) casti.push_back(l.nazov);
+    for (const auto& p : d->poznamky) casti.push_back(p);
+  }
+  std::string spolu;
+  for (const auto& c : casti) {
+    if (c.empty()) continue;
+    if (!spolu.empty()) spolu += "  ";
+    spolu += c;
+  }
+  z.textHladania = std::make_shared<const std::string>(normalizuj(spolu));
+  return *z.textHladania;
+}
+
+const Strana* protistrana(const Zaznam& z) {
+  if (!z.doklad) return nullptr;
+  if (z.zaloha && z.zaloha->smer == "prijate") return &z.doklad->dodavatel;
+  return &z.doklad->odberatel;
+}
+
+namespace {
+// Runs of characters other than a-z and 0-9 become one space; trimmed.
+std::string alfanumericke(std::string_view s) {
+  std::string r;
+  bool medzera = false;
+  for (char c : s) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      if (medzera && !r.empty()) r += ' ';
+      medzera = false;
+      r += c;
+    } else {
+      medzera = true;
+    }
+  }
+  return r;
+}
+}  // namespace
+
+std::string klucOdberatela(const Zaznam& z) {
+  const auto* s = protistrana(z);
+  if (!s) return {};
+  std::string cislice;
+  for (char c : s->ico.value_or(""))
+    if (c >= '0' && c <= '9') cislice += c;
+  if (!cislice.empty()) return "ico:" + cislice;
+  return "n:" + alfanumericke(normalizuj(s->nazov.value_or("")));
+}
+
+std::string popisProtistrany(const std::vector<const Zaznam*>& zbierka) {
+  for (const auto* z : zbierka)
+    if (z->zaloha && z->zaloha->smer == "prijate") return "st.protistrana";
+  return "st.odberatel";
+}
+
+Zoradenie klikNaStlpec(const Zoradenie& teraz, std::string_view stlpec) {
+  if (teraz.stlpec == stlpec) return {teraz.stlpec, !teraz.zostupne};
+  return {std::string(stlpec), stlpec == "datum" || stlpec == "sDph" || stlpec == "bezDph"};
+}
+
+std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, const Filter& f, std::string_view dnes) {
+  std::vector<std::string> tokeny;
+  {
+    const auto n = normalizuj(text::orez(f.text));
+    std::size_t i = 0;
+    while (i < n.size()) {
+      while (i < n.size() && text::dlzkaMedzery(n, i)) i += text::dlzkaMedzery(n, i);
+      std::size_t j = i;
+      while (j < n.size() && !text::dlzkaMedzery(n, j)) ++j;
+      if (j > i) tokeny.push_back(n.substr(i, j - i));
+      i = j;
+    }
+  }
+  std::vector<const Zaznam*> r;
+  for (const auto* z : zaznamy) {
+    const auto* d = doklad(z);
+    const auto dat = datum(z);
+    if (f.od && (dat.empty() || dat < *f.od)) continue;
+    if (f.do_ && (dat.empty() || dat > *f.do_)) continue;
+    if (f.rok && !dat.starts_with(*f.rok)) continue;
+    if (f.mesiac && !dat.starts_with(*f.mesiac)) continue;
+    if (f.druh && (!d || d->druh != *f.druh)) continue;
+    if (f.format && (d ? d->format : std::string("neznamy")) != *f.format) continue;
+    if (f.firma && klucOdberatela(*z) != *f.firma) continue;
+    if (f.splatnost) {
+      if (!d || !d->datumSplatnosti) continue;
+      const bool uplynula = *d->datumSplatnosti < dnes;
+      if ((*f.splatnost == "uplynula") != uplynula) continue;
+    }
+    if (f.sumaOd || f.sumaDo) {
+      const Cislo suma = d ? (d->sumy.sDph ? d->sumy.sDph : d->sumy.naUhradu) : std::nullopt;
+      if (!suma) continue;
+      if (f.sumaOd && *suma < *f.sumaOd) continue;
+      if (f.sumaDo && *suma > *f.sumaDo) continue;
+    }
+    if (f.smer && (!z->zaloha || z->zaloha->smer != *f.smer)) continue;
+    if (f.integrita == "problem" &&
+        (!z->zaloha || (z->zaloha->integrita == "ok" && (!z->zaloha->pdf || z->zaloha->pdf->integrita == "ok"))))
+      continue;
+    if (f.stav) {
+      const bool chyby = z->chyba.has_value() || std::any_of(z->upozornenia.begin(), z->upozornenia.end(),
+                                                             [](const Upozornenie& u) { return u.uroven == "chyba"; });
+      if ((*f.stav == "chyby") != chyby) continue;
+    }
+    if (!tokeny.empty()) {
+      const auto& t = textNaHladanie(*z);
+      if (!std::all_of(tokeny.begin(), tokeny.end(), [&](const std::string& k) { return t.find(k) != std::string::npos; }))
+        continue;
+    }
+    r.push_back(z);
+  }
+  return r;
+}
+
+std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
+  struct Kluc {
+    const Zaznam* z;
+    bool ciselny;
+    std::optional<double> cislo;
+    std::string text, cisloDokladu;
+  };
+  const auto& s = zor.stlpec;
+  const bool ciselny = s == "sDph" || s == "naUhradu" || s == "bezDph";
+  std::vector<Kluc> kluce;
+  kluce.reserve(zaznamy.size());
+  for (const auto* z : zaznamy) {
+    const auto* d = doklad(z);
+    Kluc k{z, ciselny, std::nullopt, {}, {}};
+    if (ciselny) {
+      if (d) k.cislo = s == "sDph" ? d->sumy.sDph : s == "naUhradu" ? d->sumy.naUhradu : d->sumy.bezDph;
+    } else if (s == "cislo") {
+      k.text = klucTriedenia(d ? d->cislo : "");
+    } else if (s == "odberatel") {
+      const auto* p = protistrana(*z);
+      k.text = klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : "");
+    } else if (s == "splatnost") {
+      k.text = klucTriedenia(d ? d->datumSplatnosti.value_or("") : "");
+    } else if (s == "subor") {
+      k.text = klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
+    } else {
+      k.text = klucTriedenia(datum(z));
+    }
+    if (s != "cislo") k.cisloDokladu = klucTriedenia(d ? d->cislo : "");
+    kluce.push_back(std::move(k));
+  }
+  auto porovnaj = [&](const Kluc& a, const Kluc& b) -> int {
+    int c = 0;
+    if (a.ciselny) {
+      if (a.cislo && b.cislo) c = *a.cislo < *b.cislo ? -1 : *a.cislo > *b.cislo ? 1 : 0;
+      else c = a.cislo ? 1 : b.cislo ? -1 : 0;  // a missing amount sorts below every amount
+    } else {
+      c = a.text.compare(b.text);
+    }
+    if (c == 0 && s != "cislo") c = a.cisloDokladu.compare(b.cisloDokladu);
+    return zor.zostupne ? -c : c;
+  };
+  std::stable_sort(kluce.begin(), kluce.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
+  std::vector<const Zaznam*> r;
+  r.reserve(kluce.size());
+  for (const auto& k : kluce) r.push_back(k.z);
+  return r;
+}
+
+Sucty spocitajSucty(const std::vector<const Zaznam*>& zaznamy) {
+  Sucty r;
+  for (const auto* z : zaznamy) {
+    const auto* d = doklad(z);
+    if (!d || d->neuplny.value_or(false)) continue;
+    const double znamienko = d->druh == "dobropis" && d->sumy.sDph.value_or(0) > 0 ? -1 : 1;
+    auto it = std::find_if(r.begin(), r.end(), [&](const auto& p) { return p.first == d->mena; });
+    if (it == r.end()) it = r.insert(r.end(), {d->mena, SuctyMeny{}});
+    auto& s = it->second;
+    ++s.pocet;
+    s.bezDph = zaokruhli(s.bezDph + znamienko * d->sumy.bezDph.value_or(0));
+    s.dph = zaokruhli(s.dph + znamienko * d->sumy.dph.value_or(0));
+    s.sDph = zaokruhli(s.sDph + znamienko * d->sumy.sDph.value_or(0));
+  }
+  return r;
+}
+
+std::vector<Skupina> zoskup(const std::vector<const Zaznam*>& zaznamy, std::string_view podla) {
+  std::vector<Skupina> skupiny;
+  std::map<std::string, std::size_t> index;
+  const bool firma = podla == "firma";
+  for (const auto* z : zaznamy) {
+    const auto dat = datum(z);
+    std::string kluc = podla == "rok" ? dat.substr(0, std::min<std::size_t>(4, dat.size()))
+                       : podla == "mesiac" ? dat.substr(0, std::min<std::size_t>(7, dat.size()))
+                                           : klucOdberatela(*z);
+    if (kluc.empty()) kluc = "—";
+    const auto* p = firma ? protistrana(*z) : nullptr;
+    auto [it, nova] = index.try_emplace(kluc, skupiny.size());
+    if (nova) {
+      Skupina s;
+      s.kluc = kluc;
+      s.nazov = firma ? (p && p->nazov ? *p->nazov : "—") : kluc;
+      skupiny.push_back(std::move(s));
+    }
+    auto& s = skupiny[it->second];
+    s.polozky.push_back(z);
+    if (firma && p && p->nazov && !p->nazov->empty() && dat >= s.posledna.value_or("")) s.nazov = *p->nazov;
+    if (!dat.empty()) {
+      if (!s.prva || dat < *s.prva) s.prva = dat;
+      if (!s.posledna || dat > *s.posledna) s.posledna = dat;
+    }
+  }
+  for (auto& s : skupiny) s.sucty = spocitajSucty(s.polozky);
+  if (firma) {
+    auto eur = [](const Skupina& s) {
+      for (const auto& [m, x] : s.sucty)
+        if (m == "EUR") return x.sDph;
+      return 0.0;
+    };
+    std::vector<std::pair<std::string, std::size_t>> kluce;
+    for (std::size_t i = 0; i < skupiny.size(); ++i) kluce.emplace_back(klucTriedenia(skupiny[i].nazov), i);
+    std::vector<std::size_t> poradie(skupiny.size());
+    for (std::size_t i = 0; i < poradie.size(); ++i) poradie[i] = i;
+    std::stable_sort(poradie.begin(), poradie.end(), [&](std::size_t a, std::size_t b) {
+      const double ea = eur(skupiny[a]), eb = eur(skupiny[b]);
+      if (ea != eb) return ea > eb;
+      return kluce[a].first < kluce[b].first;
+    });
+    std::vector<Skupina> r;
+    for (auto i : poradie) r.push_back(std::move(skupiny[i]));
+    return r;
+  }
+  std::stable_sort(skupiny.begin(), skupiny.end(), [](const Skupina& a, const Skupina& b) {
+    if (a.kluc == "—" || b.kluc == "—") return b.kluc == "—" && a.kluc != "—";
+    return a.kluc > b.kluc;
+  });
+  return skupiny;
+}
+
+std::string nazovMesiaca(std::string_view kluc) {
+  if (kluc.size() < 7 || kluc[4] != '-') return std::string(kluc);
+  const int mesiac = std::atoi(std::string(kluc.substr(5, 2)).c_str());
+  if (mesiac < 1 || mesiac > 12) return std::string(kluc);
+  UErrorCode e = U_ZERO_ERROR;
+  const bool en = aktualnyJazyk() == "en";
+  icu::DateFormatSymbols sym(en ? icu::Locale("en", "GB") : icu::Locale("sk", "SK"), e);
+  int32_t n = 0;
+  const auto* mena = sym.getMonths(n, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
+  if (U_FAILURE(e) || mesiac > n) return std::string(kluc);
+  std::string r;
+  mena[mesiac - 1].toUTF8String(r);
+  return r + " " + std::string(kluc.substr(0, 4));
+}
+
+const std::vector<const Zaznam*>& OdvodenyPohlad::zobrazene(const std::vector<const Zaznam*>& zbierka, const Filter& f,
+                                                            const Zoradenie& z, std::string_view dnes) {
+  Podpis p{f, z, zbierka.size(), std::string(dnes)};
+  if (podpis_ != p) {
+    zobrazene_ = zoradPolozky(filtruj(zbierka, f, dnes), z);
+    podpis_ = std::move(p);
+  }
+  return zobrazene_;
+}
+
+VolbyFiltra volbyFiltra(const std::vector<const Zaznam*>& zbierka, const Filter& f, bool nacitanaZaloha) {
+  VolbyFiltra v;
+  std::set<std::string> roky, mesiace, druhy;
+  std::vector<std::string> formaty;
+  for (const auto* z : zbierka) {
+    const auto dat = datum(z);
+    if (dat.size() >= 4) roky.insert(dat.substr(0, 4));
+    if (f.rok && dat.starts_with(*f.rok) && dat.size() >= 7) mesiace.insert(dat.substr(0, 7));
+    const auto* d = doklad(z);
+    if (d) druhy.insert(d->druh);
+    const std::string format = d ? d->format : "neznamy";
+    if (std::find(formaty.begin(), formaty.end(), format) == formaty.end()) formaty.push_back(format);
+  }
+  v.roky.assign(roky.rbegin(), roky.rend());
+  v.mesiace.assign(mesiace.begin(), mesiace.end());
+  for (const char* d : {"faktura", "dobropis", "zalohova", "vrubopis", "opravna", "dodaci", "ine"})
+    if (druhy.contains(d)) v.druhy.emplace_back(d);
+  if (formaty.size() >= 2) v.formaty = std::move(formaty);
+  std::vector<const Zaznam*> sDokladom;
+  for (const auto* z : zbierka)
+    if (z->doklad) sDokladom.push_back(z);
+  for (const auto& s : zoskup(sDokladom, "firma"))
+    if (s.kluc != "—") v.firmy.emplace_back(s.kluc, s.nazov + " (" + std::to_string(s.polozky.size()) + ")");
+  v.zalohy = nacitanaZaloha;
+  v.popisFirmy = popisProtistrany(zbierka) == "st.protistrana" ? "st.protistrana" : "f.firma";
+  return v;
+}
+
+}  // namespace kvadrel

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/zbierka.h"
+#include "intake/zaloha.h"
+#include "present/slovnik.h"
+#include "../intake/zip_pomoc.h"
+
+using namespace kvadrel;
+
+namespace {
+const std::string kXmlA =
+    R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"><cbc:ID>A</cbc:ID></Invoice>)";
+const std::string kXmlB =
+    R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"><cbc:ID>B</cbc:ID></Invoice>)";
+
+std::string index(const std::string& format, const std::string& shaA, const std::string& shaB, const std::string& shaPdf) {
+  return "\xEF\xBB\xBF{\"format\":\"" + format + "\",\"firma\":\"Firma s.r.o.\",\"od\":\"2026-01-01\",\"do\":\"2026-03-31\","
+         "\"vytvorene\":\"2026-04-01T10:00:00Z\",\"doklady\":["
+         "{\"smer\":\"odoslane\",\"stav\":\"potvrdena\",\"subory\":[{\"cesta\":\"2026/a.xml\",\"sha256\":\"" + shaA +
+         "\",\"typ\":\"xml\"},{\"cesta\":\"2026/a.pdf\",\"sha256\":\"" + shaPdf + "\",\"typ\":\"pdf\"}]},"
+         "{\"smer\":\"prijate\",\"subory\":[{\"cesta\":\"2026/b.xml\",\"sha256\":\"" + shaB + "\",\"typ\":\"xml\"}]}]}";
+}
+
+// A backup as inputs of one opening, under `prefix` ("" at the top).
+std::vector<Vstup> zaloha(const std::string& prefix, const std::string& idx, bool sPdf, const std::string& xmlB = kXmlB) {
+  std::vector<Vstup> v;
+  auto pridaj = [&](const std::string& rel, const std::string& data) {
+    auto x = Vstup::zBajtov(rel.substr(rel.rfind('/') + 1), data);
+    x.relativna = prefix + rel;
+    v.push_back(std::move(x));
+  };
+  pridaj("index.json", idx);
+  pridaj("2026/a.xml", kXmlA);
+  pridaj("2026/b.xml", xmlB);
+  pridaj("2026/c.xml", kXmlA);  // outside the index
+  if (sPdf) pridaj("2026/a.pdf", "%PDF-1.4");
+  return v;
+}
+}  // namespace
+
+TEST(Zaloha, PriecinokOverenyAPriradeny) {
+  const auto idx = index("tesmer-efaktura-zaloha/1", sha256Hex(kXmlA), sha256Hex(kXmlB), sha256Hex("%PDF-1.4"));
+  Nacitavac n;
+  const auto r = app::pridajVstupy(n, zaloha("Zaloha/", idx, true));
+  ASSERT_EQ(r.zalohy.size(), 1u);
+  const auto& s = r.zalohy[0];
+  EXPECT_EQ(s.firma, "Firma s.r.o.");
+  EXPECT_EQ(s.dokladov, 2u);
+  EXPECT_EQ(s.suborov, 3u);
+  EXPECT_EQ(s.ok, 3u);
+  EXPECT_EQ(s.mimoIndexu, 1u);
+  ASSERT_EQ(r.polozky.size(), 3u);
+  EXPECT_EQ(r.polozky[0].zaloha->integrita, "ok");
+  EXPECT_EQ(r.polozky[0].zaloha->smer, "odoslane");
+  EXPECT_EQ(r.polozky[0].zaloha->stav, "potvrdena");
+  EXPECT_EQ(r.polozky[0].zaloha->pdf->integrita, "ok");
+  EXPECT_EQ(r.polozky[1].zaloha->smer, "prijate");
+  EXPECT_EQ(r.polozky[2].zaloha->integrita, "mimo");
+  EXPECT_FALSE(r.polozky[2].zaloha->smer);
+  const auto baner = app::banerZalohy(s);
+  EXPECT_EQ(baner[0], "Záloha archívu eFaktúr — Firma s.r.o. · 1. 1. 2026 – 31. 3. 2026 · dokladov: 2 · vytvorená 1. 4. 2026");
+  EXPECT_EQ(baner[1], "Neporušenosť overená: všetkých 3 súborov sedí s kontrolnými súčtami SHA-256. · XML mimo indexu zálohy: 1");
+}
+
+TEST(Zaloha, VZipeSoZmenouAChybajucimPdf) {
+  const auto idx = index("tesmer-efaktura-zaloha/1", sha256Hex(kXmlA), sha256Hex(kXmlB), sha256Hex("%PDF-1.4"));
+  std::vector<test::ZipPolozka> polozky;
+  for (const auto& v : zaloha("", idx, false, kXmlB + " ")) polozky.push_back({*v.relativna, *v.nacitaj().bajty});
+  Nacitavac n;
+  const auto r = app::pridajVstupy(n, {Vstup::zBajtov("zaloha.zip", test::vytvorZip(polozky))});
+  ASSERT_EQ(r.zalohy.size(), 1u);
+  const auto& s = r.zalohy[0];
+  EXPECT_EQ(s.zmenene, std::vector<std::string>{"2026/b.xml"});
+  EXPECT_EQ(s.chybajuce, std::vector<std::string>{"2026/a.pdf"});
+  ASSERT_EQ(r.polozky.size(), 3u);
+  EXPECT_EQ(*r.polozky[0].zdroj->relativna, "zaloha/2026/a.xml");
+  EXPECT_EQ(r.polozky[0].zaloha->integrita, "ok");
+  EXPECT_EQ(r.polozky[0].zaloha->pdf->integrita, "chyba");
+  EXPECT_EQ(r.polozky[1].zaloha->integrita, "zmena");
+  nastavJazyk("en");
+  const auto baner = app::banerZalohy(s);
+  nastavJazyk("sk");
+  EXPECT_EQ(baner[1], "Warning: 2 of 3 files do not match their SHA-256 checksums (changed or missing). · "
+                      "XML outside the backup index: 1");
+  EXPECT_EQ(baner[3], "  2026/b.xml — Content changed");
+  EXPECT_EQ(baner[4], "  2026/a.pdf — Missing in backup");
+}
+
+TEST(Zaloha, NeplatneIndexyAVelkePismena) {
+  Nacitavac n;
+  for (const std::string& idx : {index("ina/1", "", "", ""), std::string("{not json"),
+                                std::string("{\"format\":\"tesmer-efaktura-zaloha/1\",\"doklady\":{}}")}) {
+    const auto r = app::pridajVstupy(n, zaloha("", idx, true));
+    EXPECT_TRUE(r.zalohy.empty()) << idx;
+    EXPECT_EQ(r.polozky.size(), 3u);  // the index never becomes an entry
+    EXPECT_FALSE(r.polozky[0].zaloha);
+  }
+  std::string velke = sha256Hex(kXmlA);
+  for (auto& c : velke) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto r = app::pridajVstupy(n, zaloha("", index("tesmer-efaktura-zaloha/1", velke, sha256Hex(kXmlB), ""), true));
+  EXPECT_EQ(r.polozky[0].zaloha->integrita, "zmena");
+  EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "collection/adresar.h"
+#include "collection/zbierka.h"
+#include "present/slovnik.h"
+
+using namespace kvadrel;
+
+namespace {
+struct Zbierka {
+  std::vector<Zaznam> zaznamy;
+  std::vector<const Zaznam*> ptr() const {
+    std::vector<const Zaznam*> r;
+    for (const auto& z : zaznamy) r.push_back(&z);
+    return r;
+  }
+  Doklad& pridaj(std::string cislo, std::string datum, Cislo sDph = 0.0, std::string odberatel = "Firma",
+                 std::string mena = "EUR") {
+    Zaznam z;
+    auto zdroj = std::make_shared<Zdroj>();
+    zdroj->nazov = "f" + std::to_string(zaznamy.size()) + ".xml";
+    z.zdroj = zdroj;
+    z.id = zaznamy.size() + 1;
+    Doklad d;
+    d.format = "ubl";
+    d.cislo = std::move(cislo);
+    if (!datum.empty()) d.datumVystavenia = datum;
+    d.sumy.sDph = sDph;
+    d.sumy.bezDph = sDph ? Cislo(*sDph / 1.2) : std::nullopt;
+    d.odberatel.nazov = odberatel;
+    d.mena = mena;
+    z.doklad = std::move(d);
+    zaznamy.push_back(std::move(z));
+    return *zaznamy.back().doklad;
+  }
+};
+
+std::vector<std::string> cisla(const std::vector<const Zaznam*>& z) {
+  std::vector<std::string> r;
+  for (const auto* x : z) r.push_back(x->doklad ? x->doklad->cislo : x->zdroj->nazov);
+  return r;
+}
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST(Zbierka, Hladanie) {
+  Zbierka z;
+  auto& d = z.pridaj("f 2024/7", "2024-01-01");
+  d.odberatel.nazov = "Kôň a Žltý s.r.o.";
+  Polozka l;
+  l.nazov = "Konzultácia";
+  d.polozky.push_back(l);
+  z.pridaj("X", "2024-01-01");
+  Zaznam bez;
+  auto zdroj = std::make_shared<Zdroj>();
+  zdroj->nazov = "poskodeny-kon.xml";
+  bez.zdroj = zdroj;
+  bez.chyba = "xml:...";
+  z.zaznamy.push_back(std::move(bez));
+  const auto p = z.ptr();
+  auto hladaj = [&](std::string t) {
+    Filter f;
+    f.text = std::move(t);
+    return cisla(filtruj(p, f, "2026-01-01"));
+  };
+  EXPECT_EQ(hladaj("F 2024/7"), V{"f 2024/7"});
+  EXPECT_EQ(hladaj("kon"), (V{"f 2024/7", "poskodeny-kon.xml"}));
+  EXPECT_EQ(hladaj("  zlty   konzultacia "), V{"f 2024/7"});
+  EXPECT_EQ(hladaj("zlty qq"), V{});
+  EXPECT_EQ(hladaj(""), (V{"f 2024/7", "X", "poskodeny-kon.xml"}));
+  EXPECT_EQ(normalizuj("Žltý KÔŇ"), "zlty kon");
+  EXPECT_EQ(klucOdberatela(*p[2]), "");
+}
+
+TEST(Zbierka, Filtre) {
+  Zbierka z;
+  auto& a = z.pridaj("A", "2024-03-05", 100.0);
+  a.datumSplatnosti = "2026-01-10";
+  a.druh = "dobropis";
+  auto& b = z.pridaj("B", "2025-01-01", 50.0);
+  b.datumSplatnosti = "2026-01-09";
+  b.odberatel.ico = "12 345 679";
+  b.format = "isdoc";
+  z.zaznamy[1].upozornenia.push_back({"chyba", "x", "", {}});
+  z.zaznamy[0].zaloha = ZalohaDokladu{"prijate", std::nullopt, std::nullopt, "ok", ZalohaDokladu::Pdf{"a.pdf", "zmena"}};
+  z.pridaj("C", "", std::nullopt);
+  const auto p = z.ptr();
+  auto f = [&](auto nastav) {
+    Filter x;
+    nastav(x);
+    return cisla(filtruj(p, x, "2026-01-10"));
+  };
+  EXPECT_EQ(f([](Filter& x) { x.od = "2024-03-05"; }), (V{"A", "B"}));
+  EXPECT_EQ(f([](Filter& x) { x.do_ = "2024-12-31"; }), V{"A"});
+  EXPECT_EQ(f([](Filter& x) { x.rok = "2025"; }), V{"B"});
+  EXPECT_EQ(f([](Filter& x) { x.mesiac = "2024-03"; }), V{"A"});
+  EXPECT_EQ(f([](Filter& x) { x.druh = "dobropis"; }), V{"A"});
+  EXPECT_EQ(f([](Filter& x) { x.format = "isdoc"; }), V{"B"});
+  EXPECT_EQ(f([](Filter& x) { x.firma = "ico:12345679"; }), V{"B"});
+  EXPECT_EQ(f([](Filter& x) { x.splatnost = "buduca"; }), V{"A"});  // due today is not past
+  EXPECT_EQ(f([](Filter& x) { x.splatnost = "uplynula"; }), V{"B"});
+  EXPECT_EQ(f([](Filter& x) { x.sumaOd = 60; }), V{"A"});
+  EXPECT_EQ(f([](Filter& x) { x.sumaDo = 50; }), V{"B"});
+  EXPECT_EQ(f([](Filter& x) { x.smer = "prijate"; }), V{"A"});
+  EXPECT_EQ(f([](Filter& x) { x.integrita = "problem"; }), V{"A"});
+  EXPECT_EQ(f([](Filter& x) { x.stav = "chyby"; }), V{"B"});
+  EXPECT_EQ(f([](Filter& x) { x.stav = "ok"; }), (V{"A", "C"}));
+  // A received document's counterparty is the supplier.
+  z.zaznamy[0].doklad->dodavatel.nazov = "Dodávateľ, s.r.o.";
+  EXPECT_EQ(klucOdberatela(z.zaznamy[0]), "n:dodavatel s r o");
+  EXPECT_EQ(popisProtistrany(p), "st.protistrana");
+}
+
+TEST(Zbierka, Zoradenie) {
+  Zbierka z;
+  z.pridaj("F10", "2024-01-02", std::nullopt);
+  z.pridaj("F2", "2024-01-02", 5.0);
+  z.pridaj("F1", "2024-01-01", std::nullopt);
+  z.pridaj("Č3", "2024-01-03", 7.0);
+  const auto p = z.ptr();
+  EXPECT_EQ(cisla(zoradPolozky(p, {"cislo", false})), (V{"Č3", "F1", "F2", "F10"}));
+  EXPECT_EQ(cisla(zoradPolozky(p, {"datum", false})), (V{"F1", "F2", "F10", "Č3"}));
+  EXPECT_EQ(cisla(zoradPolozky(p, {"datum", true})), (V{"Č3", "F10", "F2", "F1"}));  // descending reverses the tie-break
+  EXPECT_EQ(cisla(zoradPolozky(p, {"sDph", false})), (V{"F1", "F10", "F2", "Č3"}));  // missing amounts first, by number
+  Zoradenie zor;
+  zor = klikNaStlpec(zor, "datum");
+  EXPECT_FALSE(zor.zostupne);
+  zor = klikNaStlpec(zor, "cislo");
+  EXPECT_EQ(zor.stlpec, "cislo");
+  EXPECT_FALSE(zor.zostupne);
+  EXPECT_TRUE(klikNaStlpec(zor, "sDph").zostupne);
+  EXPECT_LT(porovnajSk("F2", "F10"), 0);
+  EXPECT_LT(porovnajSk("cena", "čaj"), 0);  // Slovak: c before č
+  EXPECT_LT(porovnajSk("hora", "chata"), 0);  // Slovak: ch after h
+}
+
+TEST(Zbierka, SuctyASkupiny) {
+  Zbierka z;
+  z.pridaj("1", "2024-05-01", 120.0, "Stará Firma");
+  z.zaznamy[0].doklad->odberatel.ico = "12345679";
+  auto& d = z.pridaj("2", "2024-06-01", 123.0, "Nová Firma");
+  d.druh = "dobropis";
+  d.sumy.bezDph = 100;
+  d.sumy.dph = 23;
+  d.odberatel.ico = "12345679";
+  auto& e = z.pridaj("3", "2025-01-01", -10.0, "Iná");
+  e.druh = "dobropis";
+  z.pridaj("4", "", 50.0, "Česká", "CZK");
+  z.pridaj("5", "2024-01-01", 1.0, "X").neuplny = true;
+  const auto p = z.ptr();
+  const auto s = spocitajSucty(p);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].first, "EUR");
+  EXPECT_EQ(s[0].second.pocet, 3u);
+  EXPECT_DOUBLE_EQ(s[0].second.sDph, 120 - 123 - 10);
+  EXPECT_EQ(s[1].first, "CZK");
+  const auto roky = zoskup(p, "rok");
+  V kluce;
+  for (const auto& g : roky) kluce.push_back(g.kluc);
+  EXPECT_EQ(kluce, (V{"2025", "2024", "—"}));
+  const auto firmy = zoskup(p, "firma");
+  const auto it = std::find_if(firmy.begin(), firmy.end(), [](const Skupina& g) { return g.kluc == "ico:12345679"; });
+  ASSERT_NE(it, firmy.end());
+  EXPECT_EQ(it->nazov, "Nová Firma");  // the newest document's name
+  EXPECT_EQ(it->prva, "2024-05-01");
+  EXPECT_EQ(it->posledna, "2024-06-01");
+  EXPECT_EQ(nazovMesiaca("2024-03"), "marec 2024");
+  nastavJazyk("en");
+  EXPECT_EQ(nazovMesiaca("2024-03"), "March 2024");
+  nastavJazyk("sk");
+  EXPECT_EQ(nazovMesiaca("2024"), "2024");
+
+  Filter rok;
+  rok.rok = "2024";
+  const auto volby = volbyFiltra(p, rok, false);
+  EXPECT_EQ(volby.roky, (V{"2025", "2024"}));
+  EXPECT_EQ(volby.mesiace, (V{"2024-01", "2024-05", "2024-06"}));
+  EXPECT_EQ(volby.druhy, (V{"faktura", "dobropis"}));
+  EXPECT_TRUE(volby.formaty.empty());  // one format only
+  EXPECT_FALSE(volby.zalohy);
+
+  OdvodenyPohlad pohlad;
+  const auto& a = pohlad.zobrazene(p, Filter{}, Zoradenie{}, "2026-01-01");
+  EXPECT_EQ(a.size(), 5u);
+  EXPECT_EQ(&pohlad.zobrazene(p, Filter{}, Zoradenie{}, "2026-01-01"), &a);
+}
+
+TEST(Adresar, ZlucovanieARiadky) {
+  std::vector<Doklad> d(6);
+  d[0].datumVystavenia = "2024-01-01";
+  d[0].odberatel.nazov = "Stará s.r.o.";
+  d[0].odberatel.ico = "123456";
+  d[1].datumVystavenia = "2024-02-01";
+  d[1].odberatel.nazov = "Nová s.r.o.";
+  d[1].odberatel.ico = "00123456";
+  d[1].odberatel.kontakt = Kontakt{std::nullopt, std::string("+421 905 123 456"), std::nullopt, std::nullopt};
+  d[1].sumy.naUhradu = 10.005;
+  d[1].dodanie = Dodanie{Strana{}};
+  d[1].dodanie->strana->nazov = "Sklad Nitra";
+  d[2].odberatel.nazov = "Nedatovaná";  // undated: processed first, never overrides
+  d[2].odberatel.ico = "123456";
+  d[3].datumVystavenia = "2024-03-01";
+  d[3].odberatel.nazov = "Hu Kft";
+  d[3].odberatel.icDph = "HU 12345678";
+  d[4].datumVystavenia = "2024-03-02";
+  d[4].odberatel.nazov = "Hu Kft.";
+  d[4].odberatel.icDph = "HU12345678";
+  d[5].datumVystavenia = "2024-03-03";
+  d[5].odberatel.nazov = "Česká s.r.o.";
+  d[5].odberatel.ico = "27074358";
+  d[5].odberatel.adresa = Adresa{{"Václavské nám. 1"}, "Praha", "110 00", std::nullopt, "CZ"};
+  d[5].dodavatel.nazov = "Dodávateľ";
+  d[5].dodavatel.ico = "12345679";
+  std::vector<const Doklad*> p;
+  for (const auto& x : d) p.push_back(&x);
+  const auto firmy = zostavAdresar(p, {"odberatel", "prijemca"});
+  ASSERT_EQ(firmy.size(), 3u);  // sorted by name: Česká, Hu Kft., Nová
+  EXPECT_EQ(firmy[0].nazov, "Česká s.r.o.");
+  EXPECT_EQ(firmy[1].kluc, "icdph:HU12345678");
+  EXPECT_EQ(firmy[1].zmeny, 1u);
+  const auto& nova = firmy[2];
+  EXPECT_EQ(nova.kluc, "ico:00123456");
+  EXPECT_EQ(nova.nazov, "Nová s.r.o.");
+  EXPECT_EQ(nova.ico, "00123456");
+  EXPECT_EQ(nova.pocet, 3u);
+  EXPECT_EQ(nova.zmeny, 2u);
+  ASSERT_EQ(nova.prevadzky.size(), 1u);
+  EXPECT_EQ(nova.prevadzky[0].nazov, "Sklad Nitra");
+  EXPECT_EQ(zostavAdresar(p, {"odberatel", "dodavatel"}).size(), 4u);
+
+  const auto riadky = riadkyAdresara(firmy);
+  ASSERT_EQ(riadky.size(), 4u);
+  ASSERT_EQ(riadky[0].size(), 25u);
+  auto bunka = [&](std::size_t r, std::size_t k) { return std::get<std::string>(riadky[r][k]); };
+  EXPECT_EQ(bunka(1, 0), "");           // foreign: no Ico
+  EXPECT_EQ(bunka(1, 3), "27074358");   // RegCisloZahr
+  EXPECT_EQ(bunka(1, 11), "Česká republika");
+  EXPECT_EQ(bunka(1, 13), "A");
+  EXPECT_EQ(bunka(1, 9), "11000");
+  EXPECT_EQ(bunka(2, 12), "HU");        // country from the IČ DPH
+  EXPECT_EQ(bunka(3, 12), "SK");
+  EXPECT_EQ(bunka(3, 14), "");          // mobile number goes to Mobil
+  EXPECT_EQ(bunka(3, 16), "+421 905 123 456");
+  EXPECT_EQ(std::get<double>(riadky[3][24]), 10.01);
+  EXPECT_EQ(normalizujIco("12 345"), std::nullopt);
+  EXPECT_EQ(normalizujIco("1234567"), "01234567");
+  EXPECT_EQ(normalizujNazov(Text{"Žltý  kôň, s.r.o."}), "ZLTY KON S R O");
+}
