@@ -179,6 +179,17 @@ bool maChybu(const Zaznam& z) {
   return false;
 }
 
+// Writes a whole output file; false (with a message) when it cannot.
+bool zapis(std::string_view prikaz, const std::string& cesta, std::string_view obsah) {
+  std::ofstream f(cesta, std::ios::binary);
+  f << obsah;
+  if (!f.flush()) {
+    std::cerr << "kvadrel " << prikaz << ": cannot write " << cesta << "\n";
+    return false;
+  }
+  return true;
+}
+
 // ---- commands ----
 
 int check(const Argumenty& a) {
@@ -411,12 +422,7 @@ int qr(const Argumenty& a) {
       std::cerr << "kvadrel qr: the first document has no PAY by square code\n";
       return kNalezy;
     }
-    std::ofstream f(*subor, std::ios::binary);
-    f << kod->svg;
-    if (!f.flush()) {
-      std::cerr << "kvadrel qr: cannot write " << *subor << "\n";
-      return kNalezy;
-    }
+    if (!zapis("qr", *subor, kod->svg)) return kNalezy;
     std::cout << kod->payload << "\n";
     return kOk;
   }
@@ -440,12 +446,7 @@ int render(const Argumenty& a) {
   const auto titul = z.doklad && !z.doklad->cislo.empty() ? z.doklad->cislo : z.zdroj->nazov;
   const auto html = app::samostatnyDokument(app::detailHtml(z), titul, tema);
   if (const auto subor = a.hodnota("-o")) {
-    std::ofstream f(*subor, std::ios::binary);
-    f << html;
-    if (!f.flush()) {
-      std::cerr << "kvadrel render: cannot write " << *subor << "\n";
-      return kNalezy;
-    }
+    if (!zapis("render", *subor, html)) return kNalezy;
   } else {
     std::cout << html;
   }

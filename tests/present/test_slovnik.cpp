@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pomocky.h"
+
 #include <regex>
 #include <set>
 
@@ -18,10 +20,7 @@ std::multiset<std::string> zastupky(std::string_view t) {
   return r;
 }
 
-struct Jazyk {
-  explicit Jazyk(const char* j) { nastavJazyk(j); }
-  ~Jazyk() { nastavJazyk("sk"); }
-};
+using test::Jazyk;
 }  // namespace
 
 TEST(Slovnik, RovnakeKlucaAZastupky) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pomocky.h"
+
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "present/slovnik.h"
@@ -22,10 +24,7 @@ std::size_t pocet(const std::string& html, std::string_view co) {
 }
 const Zdroj kZdroj{"a.xml", "priecinok/a.xml", std::nullopt, 10, "UTF-8"};
 
-struct Jazyk {
-  explicit Jazyk(const char* j) { nastavJazyk(j); }
-  ~Jazyk() { nastavJazyk("sk"); }
-};
+using test::Jazyk;
 }  // namespace
 
 TEST(Stranka, UkazkaBloky) {
