@@ -133,6 +133,17 @@ std::string najdiOznacenieKodovania(std::string_view bajty) {
   return {};
 }
 
+bool dekodovanieBezZmeny(std::string_view b) {
+  if (b.starts_with("\xEF\xBB\xBF") || b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF")) return false;
+  auto oznacenie = najdiOznacenieKodovania(b);
+  if (!oznacenie.empty()) {
+    const auto* k = najdiKodovanie(oznacenie);
+    if (k && std::string_view(k->icu) != "UTF-8") return false;
+    if (k && oznacenie != "utf-8") return false;  // the name would differ from "UTF-8"
+  }
+  return text::jePlatneUtf8(b);
+}
+
 Dekodovane dekoduj(std::string_view b) {
   if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return {text::opravUtf8(b.substr(3)), "UTF-8"};
   if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE") return {cezIcu("UTF-16LE", b.substr(2)), "UTF-16LE"};

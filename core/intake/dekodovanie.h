@@ -13,6 +13,9 @@ struct Dekodovane {
 };
 
 Dekodovane dekoduj(std::string_view bajty);
+// True when decoding would return the bytes unchanged: no byte-order mark, a UTF-8 label (or none)
+// and well-formed UTF-8. The caller can then use the bytes as the text without a copy.
+bool dekodovanieBezZmeny(std::string_view bajty);
 
 // The encoding label declared in the first 200 bytes (lower-cased), or empty.
 std::string najdiOznacenieKodovania(std::string_view bajty);

@@ -220,8 +220,8 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   return z;
 }
 
-std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj, const std::string& dnes) {
-  auto xml = std::make_shared<const std::string>(std::move(text));
+std::vector<Zaznam> zText(std::shared_ptr<const std::string> xml, std::shared_ptr<const Zdroj> zdroj,
+                          const std::string& dnes) {
   auto r = rozpoznaj(*xml);
   std::vector<Zaznam> vysledok;
   if (!r.doklady.empty()) {
@@ -249,7 +249,8 @@ std::vector<Zaznam> zText(std::string text, std::shared_ptr<const Zdroj> zdroj, 
   return vysledok;
 }
 
-std::vector<Zaznam> zBajtov(std::string_view bajty, const Vstup& vstup, const std::string& dnes) {
+std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+  const std::string_view bajty = *data;
   auto zdroj = zdrojZo(vstup, bajty.size());
   if (bajty.empty()) {
     Zaznam z;
@@ -263,9 +264,14 @@ std::vector<Zaznam> zBajtov(std::string_view bajty, const Vstup& vstup, const st
     }
     return {std::move(z)};
   }
+  // Well-formed UTF-8 is its own text: share the bytes instead of copying them.
+  if (dekodovanieBezZmeny(bajty)) {
+    zdroj->kodovanie = "UTF-8";
+    return zText(data, std::move(zdroj), dnes);
+  }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  return zText(std::move(dek.text), std::move(zdroj), dnes);
+  return zText(std::make_shared<const std::string>(std::move(dek.text)), std::move(zdroj), dnes);
 }
 }  // namespace
 
@@ -275,11 +281,11 @@ std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{zBajtov(bajty, vstup, dnes()), false});
+  return ocisluj(Hotove{zBajtov(std::make_shared<const std::string>(bajty), vstup, dnes()), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
-  return ocisluj(Hotove{zText(std::move(text), std::move(zdroj), dnes()), false});
+  return ocisluj(Hotove{zText(std::make_shared<const std::string>(std::move(text)), std::move(zdroj), dnes()), false});
 }
 
 namespace {
@@ -304,7 +310,7 @@ std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; 
 Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
   Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
   if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
-  return Hotove{zBajtov(*p.bajty, vstup, dnes), false};
+  return Hotove{zBajtov(p.bajty, vstup, dnes), false};
 }
 
 std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna) {

@@ -21,6 +21,8 @@ bool konciBezVelkosti(std::string_view s, std::string_view suffix);
 bool suCislice(std::string_view s);  // non-empty, ASCII digits only
 // Latin-1 bytes (each byte one character) to UTF-8.
 std::string latin1NaUtf8(std::string_view s);
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool jePlatneUtf8(std::string_view s);
 // Replaces invalid UTF-8 sequences by U+FFFD.
 std::string opravUtf8(std::string_view s);
 

@@ -146,26 +146,38 @@ NacitanySubor nacitajSubor(const std::string& cesta) {
     r.chyba = std::string("súbor sa nedá otvoriť: ") + std::strerror(errno);
     return r;
   }
-  std::string data;
-  data.resize(static_cast<std::size_t>(velkost));
+  // Read the reported size into an exact buffer, then probe for bytes beyond it (the file may have
+  // grown meanwhile) without letting the buffer's capacity double.
+  std::string data(static_cast<std::size_t>(velkost), '\0');
   std::size_t precitane = 0;
-  for (;;) {
-    if (precitane == data.size()) {
-      if (data.size() > kMaxVelkost) break;
-      data.resize(data.size() + 65536);
+  auto citaj = [&](char* kam, std::size_t kolko) -> long {
+    for (;;) {
+      const auto n = read(fd, kam, kolko);
+      if (n >= 0 || errno != EINTR) return static_cast<long>(n);
     }
-    const auto n = read(fd, data.data() + precitane, data.size() - precitane);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      r.chyba = std::string("súbor sa nedá prečítať: ") + std::strerror(errno);
-      r.velkost = velkost;
-      close(fd);
-      return r;
-    }
+  };
+  bool chyba = false;
+  int kodChyby = 0;
+  while (precitane < data.size()) {
+    const auto n = citaj(data.data() + precitane, data.size() - precitane);
+    if (n < 0) { chyba = true; kodChyby = errno; break; }
     if (n == 0) break;
     precitane += static_cast<std::size_t>(n);
   }
+  char navyse[65536];
+  while (!chyba && precitane == data.size() && precitane <= kMaxVelkost) {
+    const auto n = citaj(navyse, sizeof navyse);
+    if (n < 0) { chyba = true; kodChyby = errno; break; }
+    if (n == 0) break;
+    data.append(navyse, static_cast<std::size_t>(n));
+    precitane += static_cast<std::size_t>(n);
+  }
   close(fd);
+  if (chyba) {
+    r.chyba = std::string("súbor sa nedá prečítať: ") + std::strerror(kodChyby);
+    r.velkost = velkost;
+    return r;
+  }
   data.resize(precitane);
   if (precitane > kMaxVelkost) {
     r.chyba = "súbor je príliš veľký";
