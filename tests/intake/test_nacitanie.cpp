@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "intake/json.h"
 #include "intake/nacitanie.h"
 #include "intake/zaloha.h"
 #include "intake/ukazka.h"
@@ -157,4 +161,44 @@ TEST(Nacitanie, UkazkaDvakrat) {
   EXPECT_EQ(a[0].doklad->cislo, b[0].doklad->cislo);
   EXPECT_EQ(a[0].zdroj->nazov, "ukazka-peppol-bis3.xml");
   EXPECT_EQ(a[0].zdroj->velkost, ukazkaXml().size());
+}
+
+TEST(Nacitanie, RovnakyDokladVKazdomKodovani) {
+  // The sample invoice in several encodings and forms gives the same document.
+  const std::string utf8(ukazkaXml());
+  const auto bezDeklaracie = utf8.substr(utf8.find("?>") + 2);
+  auto utf16 = [](const std::string& s, bool le) {
+    std::string r = le ? std::string("\xFF\xFE") : std::string("\xFE\xFF");
+    // Convert UTF-8 to UTF-16 by hand for the BMP characters of the sample.
+    for (std::size_t i = 0; i < s.size();) {
+      unsigned c = static_cast<unsigned char>(s[i]);
+      unsigned cp;
+      if (c < 0x80) { cp = c; i += 1; }
+      else if ((c & 0xE0) == 0xC0) { cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F); i += 2; }
+      else { cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) | (static_cast<unsigned char>(s[i + 2]) & 0x3F); i += 3; }
+      const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+      r += le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return r;
+  };
+  // windows-1250: every non-ASCII letter of the sample exists there.
+  const std::pair<const char*, char> cp1250[] = {{"Ď", '\xCF'}, {"á", '\xE1'}, {"ý", '\xFD'}, {"ľ", '\xBE'}, {"é", '\xE9'},
+                                                 {"ž", '\x9E'}, {"í", '\xED'}, {"ô", '\xF4'}, {"Ú", '\xDA'}, {"š", '\x9A'},
+                                                 {"ň", '\xF2'}, {"ú", '\xFA'}, {"ó", '\xF3'}, {"č", '\xE8'}, {"Ž", '\x8E'},
+                                                 {"Š", '\x8A'}, {"ť", '\x9D'}};
+  std::string win = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>" + bezDeklaracie;
+  for (const auto& [z, b] : cp1250)
+    for (auto i = win.find(z); i != std::string::npos; i = win.find(z, i + 1)) win.replace(i, std::strlen(z), 1, b);
+  const std::vector<std::pair<std::string, std::string>> formy{
+      {"UTF-8", utf8}, {"UTF-8", "\xEF\xBB\xBF" + utf8}, {"UTF-8", bezDeklaracie},
+      {"UTF-16LE", utf16(bezDeklaracie, true)}, {"UTF-16BE", utf16(bezDeklaracie, false)}, {"WINDOWS-1250", win}};
+  Nacitavac n("2026-01-01");
+  const auto vzor = zaznamNaJson(n.citajSubor(utf8, Vstup::zBajtov("ukazka.xml", utf8))[0]);
+  for (const auto& [kodovanie, bajty] : formy) {
+    const auto z = n.citajSubor(bajty, Vstup::zBajtov("ukazka.xml", bajty));
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_EQ(z[0].zdroj->kodovanie, kodovanie);
+    ASSERT_TRUE(z[0].doklad) << kodovanie << " " << z[0].chyba.value_or("");
+    EXPECT_EQ(zaznamNaJson(z[0])["doklad"], vzor["doklad"]) << kodovanie;
+  }
 }

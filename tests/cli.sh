@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The command line's exit codes and outputs, run against the built binary.
+set -u
+kvadrel="$1"
+fixtures="$2"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+chyby=0
+ocakavaj() {  # expected-exit-code description command...
+  local ocak=$1 popis=$2
+  shift 2
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local rc=$?
+  if [ "$rc" -ne "$ocak" ]; then
+    echo "FAIL: $popis: exit $rc, expected $ocak"; cat "$tmp/err"; chyby=$((chyby + 1))
+  fi
+}
+ocakavaj 0 "sample checks clean" "$kvadrel" check --lang sk
+grep -q "Peppol BIS Billing 3.0 (UBL Invoice)" "$tmp/out" || { echo "FAIL: format label missing"; chyby=$((chyby + 1)); }
+ocakavaj 2 "unknown command" "$kvadrel" bogus
+ocakavaj 2 "unknown option" "$kvadrel" check --nope
+ocakavaj 2 "option without value" "$kvadrel" render -o
+ocakavaj 1 "no files found" "$kvadrel" check "$tmp/none"
+printf '<a>' > "$tmp/broken.xml"
+ocakavaj 1 "broken file" "$kvadrel" check "$tmp/broken.xml"
+ocakavaj 3 "verify without index" "$kvadrel" verify "$fixtures/nusk"
+ocakavaj 0 "qr of the sample" "$kvadrel" qr -o "$tmp/q.svg"
+grep -q '<svg' "$tmp/q.svg" || { echo "FAIL: no SVG written"; chyby=$((chyby + 1)); }
+ocakavaj 1 "qr of a delivery note" "$kvadrel" qr "$fixtures/nusk/dodaci-list.xml" -o "$tmp/d.svg"
+ocakavaj 0 "list with filters" "$kvadrel" list "$fixtures/pohoda" --filter druh=dobropis --sort cislo --json
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert len(d['zobrazene'])==1 and 'EUR' in d['sucty'], d['sucty']" "$tmp/out" \
+  || { echo "FAIL: list --json"; chyby=$((chyby + 1)); }
+ocakavaj 2 "list with a bad filter" "$kvadrel" list "$fixtures/pohoda" --filter farba=modra
+ocakavaj 0 "overview" "$kvadrel" overview "$fixtures/pohoda" --by mesiac --json
+ocakavaj 2 "overview without --by" "$kvadrel" overview "$fixtures/pohoda"
+ocakavaj 0 "directory" "$kvadrel" directory "$fixtures/pohoda" --suppliers --json
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert len(d[0])==25 and isinstance(d[0]['PocetFaktur'], int)" "$tmp/out" \
+  || { echo "FAIL: directory --json"; chyby=$((chyby + 1)); }
+[ "$chyby" -eq 0 ] && echo "cli: all checks passed"
+exit "$chyby"
