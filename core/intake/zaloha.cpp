@@ -128,8 +128,8 @@ OverenaZaloha overZalohu(const Zaloha& z) {
   }
   for (const auto& [cesta, v] : z.vsetky) {
     (void)v;
-    if (uvedene.contains(cesta) || cesta.starts_with(".")) continue;
-    if (!text::konciBezVelkosti(cesta, ".xml") && !text::konciBezVelkosti(cesta, ".isdoc")) continue;
+    const auto lomka = cesta.rfind('/');
+    if (uvedene.contains(cesta) || !jeSuborFaktury(lomka == std::string::npos ? cesta : cesta.substr(lomka + 1))) continue;
     ++s.mimoIndexu;
     ZalohaDokladu m;
     m.integrita = "mimo";
