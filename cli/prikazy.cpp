@@ -382,7 +382,9 @@ int directory(const Argumenty& a) {
             [&](const auto& h) {
               using T = std::decay_t<decltype(h)>;
               auto& bunka = j[std::get<std::string>(riadky[0][k])];
-              if constexpr (std::is_same_v<T, double>) {
+              if constexpr (std::is_same_v<T, std::monostate>) {
+                bunka = "";
+              } else if constexpr (std::is_same_v<T, double>) {
                 if (h == static_cast<double>(static_cast<long long>(h))) bunka = static_cast<long long>(h);
                 else bunka = h;
               } else {

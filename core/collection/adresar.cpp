@@ -189,9 +189,9 @@ bool jeMobil(const std::string& tel) {
 }
 }  // namespace
 
-std::vector<std::vector<BunkaAdresara>> riadkyAdresara(const std::vector<Firma>& firmy) {
-  std::vector<std::vector<BunkaAdresara>> r;
-  std::vector<BunkaAdresara> hlavicka;
+Tabulka riadkyAdresara(const std::vector<Firma>& firmy) {
+  Tabulka r;
+  std::vector<Bunka> hlavicka;
   for (const char* h : {"Ico", "Dic", "IcDph", "RegCisloZahr", "FyzOsoba", "Nazov1", "Nazov2", "KontaktOsoba", "Ulica", "Psc",
                         "Obec", "Stat", "KodStatu", "EU", "Telefon", "Fax", "Mobil", "Email", "Iban", "CisloUctu", "Rola",
                         "PocetFaktur", "PrvaFaktura", "PoslednaFaktura", "ObratSDph"})
@@ -207,12 +207,14 @@ std::vector<std::vector<BunkaAdresara>> riadkyAdresara(const std::vector<Firma>&
     const bool mobil = jeMobil(f.telefon);
     std::string role;
     for (const auto& x : f.role) role += (role.empty() ? "" : ",") + x;
-    r.push_back({domace ? f.ico : "", domace ? f.dic : "", f.icDph, domace ? "" : f.ico, std::string(), prvych(f.nazov, 40),
-                 prvych(f.nazov2, 40), prvych(f.kontaktOsoba, 40), prvych(f.ulica, 40), prvych(f.psc, 5),
-                 prvych(f.mesto, 40), nazovStatu(krajina), krajina, jeClenEu(krajina) ? "A" : "",
-                 mobil ? "" : prvych(f.telefon, 30), prvych(f.fax, 20), mobil ? prvych(f.telefon, 20) : "",
-                 prvych(f.email, 60), f.iban, f.ucet, role, static_cast<double>(f.pocet), f.prva.value_or(""),
-                 f.posledna.value_or(""), std::floor(f.obrat * 100 + 0.5) / 100});
+    auto t = [](std::string s) -> Bunka { return s.empty() ? Bunka() : Bunka(std::move(s)); };
+    r.push_back({t(domace ? f.ico : ""), t(domace ? f.dic : ""), t(f.icDph), t(domace ? "" : f.ico), Bunka(),
+                 t(prvych(f.nazov, 40)),
+                 t(prvych(f.nazov2, 40)), t(prvych(f.kontaktOsoba, 40)), t(prvych(f.ulica, 40)), t(prvych(f.psc, 5)),
+                 t(prvych(f.mesto, 40)), t(nazovStatu(krajina)), t(krajina), t(jeClenEu(krajina) ? "A" : ""),
+                 t(mobil ? "" : prvych(f.telefon, 30)), t(prvych(f.fax, 20)), t(mobil ? prvych(f.telefon, 20) : ""),
+                 t(prvych(f.email, 60)), t(f.iban), t(f.ucet), t(role), static_cast<double>(f.pocet),
+                 t(f.prva.value_or("")), t(f.posledna.value_or("")), std::floor(f.obrat * 100 + 0.5) / 100});
   }
   return r;
 }

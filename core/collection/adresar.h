@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "export/bunka.h"
 #include "reader/doklad.h"
 
 namespace kvadrel {
@@ -38,8 +39,7 @@ std::optional<std::string> klucFirmy(const Strana& s);
 std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, const std::vector<std::string>& role);
 
 // The export table: 25 headers, then one row per record.
-using BunkaAdresara = std::variant<std::string, double>;
-std::vector<std::vector<BunkaAdresara>> riadkyAdresara(const std::vector<Firma>& firmy);
+Tabulka riadkyAdresara(const std::vector<Firma>& firmy);
 extern const int kSirkyStlpcovAdresara[25];
 
 // The key the directory is cached under.

@@ -231,7 +231,10 @@ TEST(Adresar, ZlucovanieARiadky) {
   const auto riadky = riadkyAdresara(firmy);
   ASSERT_EQ(riadky.size(), 4u);
   ASSERT_EQ(riadky[0].size(), 25u);
-  auto bunka = [&](std::size_t r, std::size_t k) { return std::get<std::string>(riadky[r][k]); };
+  auto bunka = [&](std::size_t r, std::size_t k) {
+    const auto* s = std::get_if<std::string>(&riadky[r][k]);
+    return s ? *s : std::string();
+  };
   EXPECT_EQ(bunka(1, 0), "");           // foreign: no Ico
   EXPECT_EQ(bunka(1, 3), "27074358");   // RegCisloZahr
   EXPECT_EQ(bunka(1, 11), "Česká republika");
