@@ -13,6 +13,8 @@
 #include "checks/kontroly.h"
 #include "collection/adresar.h"
 #include "collection/zbierka.h"
+#include "export/mksoft.h"
+#include "export/tabulky.h"
 #include "intake/json.h"
 #include "intake/ukazka.h"
 #include "present/formatovanie.h"
@@ -289,27 +291,47 @@ void vypisSucty(const Sucty& sucty) {
               << formatujSumu(s.dph, mena) << " · " << preklad("st.sDph") << " " << formatujSumu(s.sDph, mena) << "\n";
 }
 
-int list(const Argumenty& a) {
-  zvolJazyk(a);
+// The filter and sort records from --filter, --sort, --asc and --desc; nothing (with a message) when wrong.
+std::optional<std::pair<Filter, Zoradenie>> pohladZ(std::string_view prikaz, const Argumenty& a) {
   const auto f = filterZ(a);
   if (!f) {
-    std::cerr << "kvadrel list: --filter takes FIELD=VALUE with a field of the filter record\n";
-    return kPouzitie;
+    std::cerr << "kvadrel " << prikaz << ": --filter takes FIELD=VALUE with a field of the filter record\n";
+    return std::nullopt;
   }
   Zoradenie zor;
   if (auto s = a.hodnota("--sort")) {
     static const std::vector<std::string> stlpce{"cislo", "datum", "odberatel", "sDph", "naUhradu", "bezDph", "splatnost", "subor"};
     if (std::find(stlpce.begin(), stlpce.end(), *s) == stlpce.end()) {
-      std::cerr << "kvadrel list: unknown sort column '" << *s << "'\n";
-      return kPouzitie;
+      std::cerr << "kvadrel " << prikaz << ": unknown sort column '" << *s << "'\n";
+      return std::nullopt;
     }
     zor = klikNaStlpec(Zoradenie{"", false}, *s);
   }
   if (a.ma("--asc")) zor.zostupne = false;
   if (a.ma("--desc")) zor.zostupne = true;
+  return std::pair{*f, zor};
+}
+
+std::vector<std::string> roleAdresara(const Argumenty& a) {
+  std::vector<std::string> role{"odberatel"};
+  if (a.ma("--suppliers")) role.emplace_back("dodavatel");
+  if (!a.ma("--no-places")) role.emplace_back("prijemca");
+  return role;
+}
+
+std::vector<const Doklad*> dokladyAdresara(const std::vector<const Zaznam*>& zaznamy) {
+  std::vector<const Doklad*> r;
+  for (const auto* z : zaznamy)
+    if (z->doklad && !z->doklad->neuplny.value_or(false)) r.push_back(&*z->doklad);
+  return r;
+}
+
+int list(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto pohlad = pohladZ("list", a);
+  if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a.cesty);
-  const auto vsetky = ukazovatele(n.polozky);
-  const auto zobrazene = zoradPolozky(filtruj(vsetky, *f, dnesUtc()), zor);
+  const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
   const auto sucty = spocitajSucty(zobrazene);
   if (a.ma("--json")) {
     J j = {{"zobrazene", J::array()}};
@@ -365,13 +387,7 @@ int overview(const Argumenty& a) {
 int directory(const Argumenty& a) {
   zvolJazyk(a);
   const auto n = nacitaj(a.cesty);
-  std::vector<const Doklad*> doklady;
-  for (const auto& z : n.polozky)
-    if (z.doklad && !z.doklad->neuplny.value_or(false)) doklady.push_back(&*z.doklad);
-  std::vector<std::string> role{"odberatel"};
-  if (a.ma("--suppliers")) role.emplace_back("dodavatel");
-  if (!a.ma("--no-places")) role.emplace_back("prijemca");
-  const auto firmy = zostavAdresar(doklady, role);
+  const auto firmy = zostavAdresar(dokladyAdresara(ukazovatele(n.polozky)), roleAdresara(a));
   if (a.ma("--json")) {
     const auto riadky = riadkyAdresara(firmy);
     auto pole = J::array();
@@ -408,6 +424,43 @@ int directory(const Argumenty& a) {
     if (f.zmeny) std::cout << "\t" << preklad("a.zmeny") << ": " << f.zmeny;
     std::cout << "\n";
   }
+  return kOk;
+}
+
+int exportuj(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto subor = a.hodnota("-o");
+  auto koncovka = [&](std::string_view k) { return subor && subor->size() > k.size() && subor->ends_with(k); };
+  if (!subor || !(koncovka(".csv") || koncovka(".xlsx") || koncovka(".xml"))) {
+    std::cerr << "kvadrel export: -o FILE.csv, FILE.xlsx or FILE.xml (MK Soft) is required\n";
+    return kPouzitie;
+  }
+  const auto pohlad = pohladZ("export", a);
+  if (!pohlad) return kPouzitie;
+  const auto n = nacitaj(a.cesty);
+  const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
+  std::string bajty;
+  if (a.ma("--directory")) {
+    const auto firmy = zostavAdresar(dokladyAdresara(zobrazene), roleAdresara(a));
+    if (koncovka(".xml")) {
+      bajty = mksoftAdresar(firmy);
+    } else if (koncovka(".xlsx")) {
+      bajty = zostavXlsx({{"Adresar", riadkyAdresara(firmy),
+                           std::vector<double>(std::begin(kSirkyStlpcovAdresara), std::end(kSirkyStlpcovAdresara))}});
+    } else {
+      const auto csv = zostavCsv(riadkyAdresara(firmy));
+      bajty = a.ma("--win1250") ? kodujWin1250(csv) : utf8SBom(csv);
+    }
+  } else if (koncovka(".xml")) {
+    bajty = mksoftFaktury(dokladyAdresara(zobrazene));
+  } else if (koncovka(".xlsx")) {
+    bajty = zostavXlsx({{"Doklady", riadkyDokladov(zobrazene), {}}});
+  } else {
+    const auto csv = zostavCsv(riadkyDokladov(zobrazene));
+    bajty = a.ma("--win1250") ? kodujWin1250(csv) : utf8SBom(csv);
+  }
+  if (!zapis("export", *subor, bajty)) return kNalezy;
+  std::cerr << "kvadrel export: " << zobrazene.size() << " entries written to " << *subor << "\n";
   return kOk;
 }
 
@@ -479,6 +532,20 @@ const std::vector<Prikaz>& prikazy() {
       {"directory", "PATH...", "Prints the company directory; --json gives the 25-column export table.",
        {{"--suppliers", false, "include sellers"}, {"--no-places", false, "leave out delivery places"}, kJson, kJazyk},
        directory},
+      {"export", "PATH... -o FILE.csv|FILE.xlsx|FILE.xml",
+       "Exports the filtered and sorted list, or with --directory its company directory, as CSV (UTF-8 with BOM, "
+       "or windows-1250), XLSX or MK Soft XML (by the file's ending).",
+       {{"-o", true, "the file to write; its ending picks the format"},
+        {"--directory", false, "export the company directory instead of the documents"},
+        {"--win1250", false, "CSV in windows-1250 without BOM"},
+        {"--suppliers", false, "directory: include sellers"},
+        {"--no-places", false, "directory: leave out delivery places"},
+        {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
+        {"--sort", true, "as for list"},
+        {"--asc", false, "ascending"},
+        {"--desc", false, "descending"},
+        kJazyk},
+       exportuj},
       {"qr", "[PATH...] -o FILE.svg",
        "Writes the PAY by square code of the first document as SVG and prints its payload; "
        "without PATH, of the built-in sample. Exit 1 when the document has no code.",

@@ -36,5 +36,24 @@ ocakavaj 2 "overview without --by" "$kvadrel" overview "$fixtures/pohoda"
 ocakavaj 0 "directory" "$kvadrel" directory "$fixtures/pohoda" --suppliers --json
 python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert len(d[0])==25 and isinstance(d[0]['PocetFaktur'], int)" "$tmp/out" \
   || { echo "FAIL: directory --json"; chyby=$((chyby + 1)); }
+ocakavaj 0 "export xlsx" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/d.xlsx"
+python3 - "$tmp/d.xlsx" <<'PY' || { echo "FAIL: xlsx"; chyby=$((chyby + 1)); }
+import sys, zipfile, xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+ns = {"s": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+rows = ET.fromstring(z.read("xl/worksheets/sheet1.xml")).findall(".//s:row", ns)
+assert len(rows) == 4, len(rows)  # header and three invoices
+first = [t.text for t in rows[0].iter("{%s}t" % ns["s"])]
+assert first[0] == "Subor" and first[-1] == "Neporusenost" and len(first) == 29, first
+PY
+ocakavaj 0 "export csv windows-1250" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/d.csv" --win1250 --lang sk
+python3 -c "import sys; t=open(sys.argv[1],'rb').read().decode('cp1250'); assert t.startswith('Subor;Typ;') and 'Faktúra' in t and t.endswith('\r\n')" "$tmp/d.csv" \
+  || { echo "FAIL: csv"; chyby=$((chyby + 1)); }
+ocakavaj 0 "export MK Soft" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/m.xml"
+ocakavaj 0 "export MK Soft directory" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/a.xml" --directory --suppliers
+python3 -c "import sys, xml.etree.ElementTree as ET; r=ET.parse(sys.argv[1]).getroot(); assert len(r.findall('faktura'))==3; a=ET.parse(sys.argv[2]).getroot(); assert len(a.find('firmy'))>=2" "$tmp/m.xml" "$tmp/a.xml" \
+  || { echo "FAIL: MK Soft"; chyby=$((chyby + 1)); }
+ocakavaj 2 "export without a known ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/x.txt"
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"
