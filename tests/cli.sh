@@ -43,7 +43,7 @@ z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 ns = {"s": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
 rows = ET.fromstring(z.read("xl/worksheets/sheet1.xml")).findall(".//s:row", ns)
-assert len(rows) == 4, len(rows)  # header and three invoices
+assert len(rows) == 5, len(rows)  # header, three invoices and the pack without invoices
 first = [t.text for t in rows[0].iter("{%s}t" % ns["s"])]
 assert first[0] == "Subor" and first[-1] == "Neporusenost" and len(first) == 29, first
 PY
