@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "collection/zbierka.h"
 #include "export/mksoft.h"
 #include "export/tabulky.h"
+#include "export/triedenie.h"
 #include "intake/json.h"
 #include "intake/ukazka.h"
 #include "present/formatovanie.h"
@@ -23,6 +25,7 @@
 #include "present/xmlpohlady.h"
 #include "reader/operacie.h"
 #include "subory/vstupy.h"
+#include "subory/zapis.h"
 
 namespace kvadrel::cli {
 
@@ -464,6 +467,59 @@ int exportuj(const Argumenty& a) {
   return kOk;
 }
 
+int triedenie(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto schema = a.hodnota("--scheme").value_or("rokMesiac");
+  if (!jeSchemaTriedenia(schema)) {
+    std::cerr << "kvadrel sort: --scheme takes rokMesiac, rokMesiacFirma, rokFirma, firmaRok or typRokMesiac\n";
+    return kPouzitie;
+  }
+  const auto ciel = a.hodnota("--to");
+  const auto zip = a.hodnota("--zip");
+  if (!ciel == !zip) {
+    std::cerr << "kvadrel sort: give the target folder with --to, or a ZIP file with --zip\n";
+    return kPouzitie;
+  }
+  const auto pohlad = pohladZ("sort", a);
+  if (!pohlad) return kPouzitie;
+  const auto n = nacitaj(a.cesty);
+  const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
+  std::vector<std::string> riadky;
+  if (ciel) {
+    // Files from disk are copied; files read from inside a container have no path and are left out.
+    std::vector<subory::PolozkaKopie> polozky;
+    for (const auto* z : zobrazene)
+      if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
+    std::string absolutny = *ciel;
+    if (!absolutny.starts_with("/")) {
+      char pwd[4096];
+      if (getcwd(pwd, sizeof pwd)) absolutny = std::string(pwd) + "/" + absolutny;
+    }
+    const auto r = subory::kopirujSubory(absolutny, polozky);
+    riadky.push_back(preklad("skopirovane", {{"n", static_cast<double>(r.skopirovane)}}));
+    if (r.preskocene) riadky.push_back(preklad("preskocene", {{"n", static_cast<double>(r.preskocene)}}));
+    if (!r.chyby.empty()) {
+      riadky.push_back(preklad("chyby", {{"n", static_cast<double>(r.chyby.size())}}));
+      for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) riadky.push_back("  " + r.chyby[i]);
+    }
+    for (const auto& x : riadky) std::cout << x << "\n";
+    return r.chyby.empty() ? kOk : kNalezy;
+  }
+  std::vector<SuborZipu> subory;
+  for (const auto* z : zobrazene) {
+    if (!z->xml || z->xml->empty()) continue;
+    subory.push_back({roztriedenaCesta(*z, schema), *z->xml, {}});
+  }
+  const auto bajty = zapisZip(subory);
+  if (!bajty) {
+    std::cerr << "kvadrel sort: too much for one ZIP file\n";
+    return kNalezy;
+  }
+  if (!zapis("sort", *zip, *bajty)) return kNalezy;
+  std::cout << preklad("skopirovane", {{"n", static_cast<double>(subory.size())}}) << "\n";
+  return kOk;
+}
+
 int qr(const Argumenty& a) {
   const auto subor = a.hodnota("-o");
   if (!subor) {
@@ -546,6 +602,15 @@ const std::vector<Prikaz>& prikazy() {
         {"--desc", false, "descending"},
         kJazyk},
        exportuj},
+      {"sort", "PATH... --to DIR | --zip FILE.zip",
+       "Copies the source files of the list into a folder tree by year, month, company or kind; an identical copy "
+       "already there is skipped and nothing is overwritten. With --zip, the texts go into one ZIP file instead.",
+       {{"--to", true, "the target folder"},
+        {"--zip", true, "write a ZIP file instead of copying"},
+        {"--scheme", true, "rokMesiac (default), rokMesiacFirma, rokFirma, firmaRok, typRokMesiac"},
+        {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
+        kJazyk},
+       triedenie},
       {"qr", "[PATH...] -o FILE.svg",
        "Writes the PAY by square code of the first document as SVG and prints its payload; "
        "without PATH, of the built-in sample. Exit 1 when the document has no code.",

@@ -55,5 +55,14 @@ ocakavaj 0 "export MK Soft directory" "$kvadrel" export "$fixtures/pohoda" -o "$
 python3 -c "import sys, xml.etree.ElementTree as ET; r=ET.parse(sys.argv[1]).getroot(); assert len(r.findall('faktura'))==3; a=ET.parse(sys.argv[2]).getroot(); assert len(a.find('firmy'))>=2" "$tmp/m.xml" "$tmp/a.xml" \
   || { echo "FAIL: MK Soft"; chyby=$((chyby + 1)); }
 ocakavaj 2 "export without a known ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/x.txt"
+ocakavaj 0 "sorted copy" "$kvadrel" sort "$fixtures/nusk" --to "$tmp/triedene" --scheme typRokMesiac --lang en
+[ -f "$tmp/triedene/faktury/2026/2026-10/faktura.xml" ] && [ -f "$tmp/triedene/dodacie-listy/2026/2026-02/dodaci-list.xml" ] \
+  || { echo "FAIL: sorted paths"; find "$tmp/triedene"; chyby=$((chyby + 1)); }
+ocakavaj 0 "sorted copy again" "$kvadrel" sort "$fixtures/nusk" --to "$tmp/triedene" --scheme typRokMesiac --lang en
+grep -q "Skipped (already exist): 2" "$tmp/out" || { echo "FAIL: second run not skipped"; cat "$tmp/out"; chyby=$((chyby + 1)); }
+ocakavaj 0 "sorted copy as ZIP" "$kvadrel" sort "$fixtures/nusk" --zip "$tmp/t.zip"
+python3 -c "import sys, zipfile; n=sorted(zipfile.ZipFile(sys.argv[1]).namelist()); assert n==['2026/2026-02/dodaci-list.xml','2026/2026-10/faktura.xml'], n" "$tmp/t.zip" \
+  || { echo "FAIL: sorted ZIP"; chyby=$((chyby + 1)); }
+ocakavaj 2 "sort without a target" "$kvadrel" sort "$fixtures/nusk"
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"
