@@ -15,6 +15,7 @@
 #include "collection/adresar.h"
 #include "collection/zbierka.h"
 #include "export/mksoft.h"
+#include "export/pdf.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
 #include "intake/json.h"
@@ -520,6 +521,63 @@ int triedenie(const Argumenty& a) {
   return kOk;
 }
 
+int pdf(const Argumenty& a) {
+  zvolJazyk(a);
+  const auto subor = a.hodnota("-o");
+  const auto ciel = a.hodnota("--to");
+  const auto schema = a.hodnota("--scheme").value_or(ciel ? "plocho" : "jedno");
+  if (schema != "plocho" && schema != "rokMesiac" && schema != "firma" && schema != "jedno") {
+    std::cerr << "kvadrel pdf: --scheme takes plocho, rokMesiac, firma or jedno\n";
+    return kPouzitie;
+  }
+  if (!subor == !ciel || (ciel && schema == "jedno")) {
+    std::cerr << "kvadrel pdf: give -o FILE.pdf (the first document, or --all of them joined) or --to DIR with a folder scheme\n";
+    return kPouzitie;
+  }
+  const auto pohlad = pohladZ("pdf", a);
+  if (!pohlad) return kPouzitie;
+  const auto n = nacitaj(a.cesty);
+  std::vector<const Zaznam*> doklady;
+  for (const auto* z : zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second))
+    if (z->doklad && !z->doklad->neuplny.value_or(false)) doklady.push_back(z);
+  if (doklady.empty()) {
+    std::cerr << "kvadrel pdf: no document found\n";
+    return kNalezy;
+  }
+  if (subor) {
+    if (!a.ma("--all")) return zapis("pdf", *subor, dokladNaPdf(*doklady[0]->doklad, *doklady[0]->zdroj)) ? kOk : kNalezy;
+    std::vector<std::string> pdfka;
+    for (const auto* z : doklady) pdfka.push_back(dokladNaPdf(*z->doklad, *z->zdroj));
+    const auto spojene = spojPdf(pdfka);
+    return spojene && zapis("pdf", *subor, *spojene) ? kOk : kNalezy;
+  }
+  std::vector<subory::SuborNaZapis> subory;
+  for (const auto* z : doklady) {
+    const auto meno = nazovPdf(*z);
+    std::string cesta = meno;
+    if (schema == "rokMesiac") {
+      const auto d = z->doklad->datumVystavenia.value_or("");
+      cesta = (d.size() >= 4 ? d.substr(0, 4) : "bez-datumu") + "/" + (d.size() >= 7 ? d.substr(0, 7) : "bez-datumu") + "/" + meno;
+    } else if (schema == "firma") {
+      const auto* p = protistrana(*z);
+      cesta = (p && p->nazov && !p->nazov->empty() ? bezpecnyNazov(*p->nazov, 60) : "bez-odberatela") + "/" + meno;
+    }
+    subory.push_back({cesta, dokladNaPdf(*z->doklad, *z->zdroj)});
+  }
+  std::string absolutny = *ciel;
+  if (!absolutny.starts_with("/")) {
+    char pwd[4096];
+    if (getcwd(pwd, sizeof pwd)) absolutny = std::string(pwd) + "/" + absolutny;
+  }
+  const auto r = subory::zapisSubory(absolutny, subory);
+  std::cout << preklad("pdfHotovo", {{"n", static_cast<double>(r.zapisane)}}) << "\n";
+  if (!r.chyby.empty()) {
+    std::cout << preklad("chyby", {{"n", static_cast<double>(r.chyby.size())}}) << "\n";
+    for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) std::cout << "  " << r.chyby[i] << "\n";
+  }
+  return r.chyby.empty() ? kOk : kNalezy;
+}
+
 int qr(const Argumenty& a) {
   const auto subor = a.hodnota("-o");
   if (!subor) {
@@ -611,6 +669,17 @@ const std::vector<Prikaz>& prikazy() {
         {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
         kJazyk},
        triedenie},
+      {"pdf", "[PATH...] -o FILE.pdf [--all] | --to DIR [--scheme plocho|rokMesiac|firma]",
+       "Draws the PDF of the first document (of the sample without PATH); --all joins every document of the list into "
+       "one file; --to writes one PDF per document into a folder tree.",
+       {{"-o", true, "the PDF file to write"},
+        {"--all", false, "every document of the list, joined into one PDF"},
+        {"--to", true, "write one PDF per document into this folder"},
+        {"--scheme", true, "plocho (default), rokMesiac, firma"},
+        {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
+        {"--sort", true, "as for list"},
+        kJazyk},
+       pdf},
       {"qr", "[PATH...] -o FILE.svg",
        "Writes the PAY by square code of the first document as SVG and prints its payload; "
        "without PATH, of the built-in sample. Exit 1 when the document has no code.",

@@ -64,5 +64,10 @@ ocakavaj 0 "sorted copy as ZIP" "$kvadrel" sort "$fixtures/nusk" --zip "$tmp/t.z
 python3 -c "import sys, zipfile; n=sorted(zipfile.ZipFile(sys.argv[1]).namelist()); assert n==['2026/2026-02/dodaci-list.xml','2026/2026-10/faktura.xml'], n" "$tmp/t.zip" \
   || { echo "FAIL: sorted ZIP"; chyby=$((chyby + 1)); }
 ocakavaj 2 "sort without a target" "$kvadrel" sort "$fixtures/nusk"
+ocakavaj 0 "pdf of the sample" "$kvadrel" pdf -o "$tmp/u.pdf"
+head -c 5 "$tmp/u.pdf" | grep -q '%PDF-' || { echo "FAIL: not a PDF"; chyby=$((chyby + 1)); }
+ocakavaj 0 "pdfs into folders" "$kvadrel" pdf "$fixtures/pohoda" --to "$tmp/pdf" --scheme rokMesiac
+[ "$(find "$tmp/pdf" -name '*.pdf' | wc -l)" -eq 3 ] || { echo "FAIL: three PDFs expected"; find "$tmp/pdf"; chyby=$((chyby + 1)); }
+ocakavaj 2 "pdf without a target" "$kvadrel" pdf
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"

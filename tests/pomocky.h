@@ -1,6 +1,15 @@
 // Small helpers shared by the test suites.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "present/slovnik.h"
 
 namespace kvadrel::test {
@@ -12,5 +21,33 @@ struct Jazyk {
   Jazyk(const Jazyk&) = delete;
   Jazyk& operator=(const Jazyk&) = delete;
 };
+
+// Runs a shell command with `vstup` on its standard input; its standard output, or nothing when it failed.
+inline std::optional<std::string> spusti(const std::string& prikaz, std::string_view vstup) {
+  char vzor[] = "/tmp/kvadrel-test-XXXXXX";
+  const int fd = mkstemp(vzor);
+  close(fd);
+  std::ofstream(vzor, std::ios::binary) << vstup;
+  FILE* p = popen((prikaz + " < " + vzor + " 2>/dev/null").c_str(), "r");
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = pclose(p);
+  std::remove(vzor);
+  if (rc != 0) return std::nullopt;
+  return out;
+}
+
+inline bool maNastroj(const char* n) { return std::system((std::string("command -v ") + n + " >/dev/null").c_str()) == 0; }
+
+// Writes bytes to a new temporary file and returns its path (the caller removes it).
+inline std::string docasnySubor(std::string_view data, const char* pripona = "") {
+  std::string vzor = std::string("/tmp/kvadrel-test-XXXXXX") + pripona;
+  const int fd = mkstemps(vzor.data(), static_cast<int>(std::string_view(pripona).size()));
+  close(fd);
+  std::ofstream(vzor, std::ios::binary) << data;
+  return vzor;
+}
 
 }  // namespace kvadrel::test

@@ -5,11 +5,14 @@
 #include <sstream>
 
 #include "intake/nacitanie.h"
+#include "pomocky.h"
 #include "intake/ukazka.h"
 #include "present/crc32.h"
 #include "present/paybysquare.h"
 
 using namespace kvadrel;
+using test::maNastroj;
+using test::spusti;
 
 namespace {
 std::string hex(std::string_view b) {
@@ -22,26 +25,6 @@ std::string hex(std::string_view b) {
   if (!r.empty()) r.pop_back();
   return r;
 }
-
-// Runs a shell command with `vstup` on its standard input; returns its standard output, or nothing
-// when the command failed.
-std::optional<std::string> spusti(const std::string& prikaz, std::string_view vstup) {
-  char vzor[] = "/tmp/kvadrel-pbs-XXXXXX";
-  const int fd = mkstemp(vzor);
-  close(fd);
-  std::ofstream(vzor, std::ios::binary) << vstup;
-  FILE* p = popen((prikaz + " < " + vzor + " 2>/dev/null").c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  std::remove(vzor);
-  if (rc != 0) return std::nullopt;
-  return out;
-}
-
-bool maNastroj(const char* n) { return std::system((std::string("command -v ") + n + " >/dev/null").c_str()) == 0; }
 
 std::string zBase32hex(std::string_view t) {
   std::string r;
