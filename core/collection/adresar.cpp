@@ -172,16 +172,6 @@ bool jeClenEu(const std::string& kod) {
 const int kSirkyStlpcovAdresara[25] = {10, 12, 15, 10, 6, 36, 24, 18, 30, 7, 20, 14, 6, 4, 14, 12, 14, 26, 26, 16, 14, 8, 11, 11, 12};
 
 namespace {
-// The first n characters (not bytes).
-std::string prvych(const std::string& s, std::size_t n) {
-  std::size_t i = 0, k = 0;
-  while (i < s.size() && k < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++k;
-  }
-  return s.substr(0, i);
-}
 
 bool jeMobil(const std::string& tel) {
   const auto t = text::bezMedzier(tel);
@@ -209,11 +199,11 @@ Tabulka riadkyAdresara(const std::vector<Firma>& firmy) {
     for (const auto& x : f.role) role += (role.empty() ? "" : ",") + x;
     auto t = [](std::string s) -> Bunka { return s.empty() ? Bunka() : Bunka(std::move(s)); };
     r.push_back({t(domace ? f.ico : ""), t(domace ? f.dic : ""), t(f.icDph), t(domace ? "" : f.ico), Bunka(),
-                 t(prvych(f.nazov, 40)),
-                 t(prvych(f.nazov2, 40)), t(prvych(f.kontaktOsoba, 40)), t(prvych(f.ulica, 40)), t(prvych(f.psc, 5)),
-                 t(prvych(f.mesto, 40)), t(nazovStatu(krajina)), t(krajina), t(jeClenEu(krajina) ? "A" : ""),
-                 t(mobil ? "" : prvych(f.telefon, 30)), t(prvych(f.fax, 20)), t(mobil ? prvych(f.telefon, 20) : ""),
-                 t(prvych(f.email, 60)), t(f.iban), t(f.ucet), t(role), static_cast<double>(f.pocet),
+                 t(text::prvychZnakov(f.nazov, 40)),
+                 t(text::prvychZnakov(f.nazov2, 40)), t(text::prvychZnakov(f.kontaktOsoba, 40)), t(text::prvychZnakov(f.ulica, 40)), t(text::prvychZnakov(f.psc, 5)),
+                 t(text::prvychZnakov(f.mesto, 40)), t(nazovStatu(krajina)), t(krajina), t(jeClenEu(krajina) ? "A" : ""),
+                 t(mobil ? "" : text::prvychZnakov(f.telefon, 30)), t(text::prvychZnakov(f.fax, 20)), t(mobil ? text::prvychZnakov(f.telefon, 20) : ""),
+                 t(text::prvychZnakov(f.email, 60)), t(f.iban), t(f.ucet), t(role), static_cast<double>(f.pocet),
                  t(f.prva.value_or("")), t(f.posledna.value_or("")), std::floor(f.obrat * 100 + 0.5) / 100});
   }
   return r;

@@ -29,15 +29,6 @@ std::string el(std::string_view meno, const std::string& hodnota) {
 }
 std::string el(std::string_view meno, const Text& hodnota) { return hodnota ? el(meno, *hodnota) : std::string(); }
 
-std::string prvych(const std::string& s, std::size_t n) {
-  std::size_t i = 0, k = 0;
-  while (i < s.size() && k < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++k;
-  }
-  return s.substr(0, i);
-}
 
 std::string datum(const Text& d) {
   if (!d || d->size() < 10) return d.value_or("");
@@ -104,16 +95,16 @@ std::string mksoftFaktury(const std::vector<const Doklad*>& doklady, const std::
                        (d->mena != "EUR" && d->kurz ? el("kurz", cisloNaText(*d->kurz)) : ""));
     r += riadok(2, "<odberatel>");
     r += riadok(3, (domace ? el("ico", o.ico) + el("dic", o.dic) : el("regcislozahr", o.ico)) + el("icdph", o.icDph));
-    r += riadok(3, el("nazov1", prvych(o.nazov.value_or(""), 40)) + el("nazov2", prvych(o.obchodnyNazov.value_or(""), 40)) +
+    r += riadok(3, el("nazov1", text::prvychZnakov(o.nazov.value_or(""), 40)) + el("nazov2", text::prvychZnakov(o.obchodnyNazov.value_or(""), 40)) +
                        el("kontaktosoba", o.kontakt ? o.kontakt->meno : std::nullopt));
-    r += riadok(3, el("ulica", prvych(ulica(o), 40)) +
+    r += riadok(3, el("ulica", text::prvychZnakov(ulica(o), 40)) +
                        el("psc", o.adresa && o.adresa->psc ? text::bezMedzier(*o.adresa->psc) : "") +
                        el("obec", o.adresa ? o.adresa->mesto : std::nullopt) + el("stat", nazovStatu(krajina)) +
                        el("kodstatu", krajina));
     r += riadok(3, el("telefon", o.kontakt ? o.kontakt->telefon : std::nullopt) + el("email", o.kontakt ? o.kontakt->email : std::nullopt));
     if (d->dodanie && d->dodanie->strana && d->dodanie->strana->nazov && !d->dodanie->strana->nazov->empty()) {
       const auto& p = *d->dodanie->strana;
-      r += riadok(3, "<prevadzka>" + el("nazov1", prvych(*p.nazov, 40)) + el("nazov2", prvych(p.obchodnyNazov.value_or(""), 40)) +
+      r += riadok(3, "<prevadzka>" + el("nazov1", text::prvychZnakov(*p.nazov, 40)) + el("nazov2", text::prvychZnakov(p.obchodnyNazov.value_or(""), 40)) +
                          el("ulica", p.adresa && !p.adresa->riadky.empty() ? p.adresa->riadky[0] : "") +
                          el("psc", p.adresa && p.adresa->psc ? text::bezMedzier(*p.adresa->psc) : "") +
                          el("obec", p.adresa ? p.adresa->mesto : std::nullopt) + "</prevadzka>");
@@ -152,20 +143,20 @@ std::string mksoftAdresar(const std::vector<Firma>& firmy) {
     r += riadok(2, "<firma>");
     r += riadok(3, (f.ico.empty() && f.icDph.empty() && f.dic.empty() ? el("id", std::to_string(i + 1)) : "") +
                        (domace ? el("ico", f.ico) + el("dic", f.dic) : el("regcislozahr", f.ico)) + el("icdph", f.icDph));
-    r += riadok(3, el("nazov1", prvych(f.nazov, 40)) + el("nazov2", prvych(f.nazov2, 40)) +
-                       el("kontaktosoba", prvych(f.kontaktOsoba, 40)));
-    r += riadok(3, el("ulica", prvych(f.ulica, 40)) + el("psc", prvych(f.psc, 5)) + el("obec", prvych(f.mesto, 40)) +
+    r += riadok(3, el("nazov1", text::prvychZnakov(f.nazov, 40)) + el("nazov2", text::prvychZnakov(f.nazov2, 40)) +
+                       el("kontaktosoba", text::prvychZnakov(f.kontaktOsoba, 40)));
+    r += riadok(3, el("ulica", text::prvychZnakov(f.ulica, 40)) + el("psc", text::prvychZnakov(f.psc, 5)) + el("obec", text::prvychZnakov(f.mesto, 40)) +
                        el("stat", nazovStatu(krajina)) + el("kodstatu", krajina) + el("eu", std::string(jeClenEu(krajina) ? "A" : "")));
-    r += riadok(3, el("telefon", prvych(f.telefon, 30)) + el("fax", prvych(f.fax, 20)) + el("email", prvych(f.email, 60)));
+    r += riadok(3, el("telefon", text::prvychZnakov(f.telefon, 30)) + el("fax", text::prvychZnakov(f.fax, 20)) + el("email", text::prvychZnakov(f.email, 60)));
     if (!f.prevadzky.empty()) {
       r += riadok(3, "<prevadzky>");
       for (std::size_t k = 0; k < f.prevadzky.size(); ++k) {
         const auto& p = f.prevadzky[k];
         char kod[24];
         std::snprintf(kod, sizeof kod, "%03zu", k + 1);
-        r += riadok(3, "<prevadzka>" + el("kod", std::string(kod)) + el("nazov1", prvych(p.nazov, 40)) +
-                           el("nazov2", prvych(p.nazov2, 40)) + el("ulica", prvych(p.ulica, 40)) +
-                           el("psc", prvych(text::bezMedzier(p.psc), 5)) + el("obec", prvych(p.mesto, 40)) + "</prevadzka>");
+        r += riadok(3, "<prevadzka>" + el("kod", std::string(kod)) + el("nazov1", text::prvychZnakov(p.nazov, 40)) +
+                           el("nazov2", text::prvychZnakov(p.nazov2, 40)) + el("ulica", text::prvychZnakov(p.ulica, 40)) +
+                           el("psc", text::prvychZnakov(text::bezMedzier(p.psc), 5)) + el("obec", text::prvychZnakov(p.mesto, 40)) + "</prevadzka>");
       }
       r += riadok(3, "</prevadzky>");
     }

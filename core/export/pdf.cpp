@@ -109,22 +109,7 @@ double sirka(std::string_view t, const Pismo& p, double velkost) {
   return ext.x_advance;
 }
 
-// The first n characters (code points).
-std::string prvych(std::string_view s, std::size_t n) {
-  std::size_t i = 0, k = 0;
-  while (i < s.size() && k < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++k;
-  }
-  return std::string(s.substr(0, i));
-}
 
-std::size_t dlzka(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 std::vector<std::string> zalom(std::string_view text, double w, const Pismo& p, double velkost) {
   std::vector<std::string> riadky;
@@ -153,11 +138,11 @@ std::vector<std::string> zalom(std::string_view text, double w, const Pismo& p, 
       if (!riadok.empty()) riadky.push_back(riadok);
       riadok.clear();
       // A word wider than the width is cut into pieces that fit.
-      while (sirka(slovo, p, velkost) > w && dlzka(slovo) > 1) {
+      while (sirka(slovo, p, velkost) > w && text::pocetZnakov(slovo) > 1) {
         std::size_t n = 1;
-        while (n < dlzka(slovo) && sirka(prvych(slovo, n + 1), p, velkost) <= w) ++n;
-        riadky.push_back(prvych(slovo, n));
-        slovo = slovo.substr(prvych(slovo, n).size());
+        while (n < text::pocetZnakov(slovo) && sirka(text::prvychZnakov(slovo, n + 1), p, velkost) <= w) ++n;
+        riadky.push_back(text::prvychZnakov(slovo, n));
+        slovo = slovo.substr(text::prvychZnakov(slovo, n).size());
       }
       riadok = slovo;
     }
@@ -322,7 +307,7 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
       const double x = 48 + static_cast<double>(k % 3) * 171.76;
       const double yy = L.y - 14 - static_cast<double>(k / 3) * 24;
       L.text(x, yy, polozky[k].first, 7, false, kMuted);
-      L.text(x, yy - 10, prvych(polozky[k].second, 40), 9, true);
+      L.text(x, yy - 10, text::prvychZnakov(polozky[k].second, 40), 9, true);
     }
     L.y -= h + 14;
   }
@@ -411,7 +396,7 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
       const auto& r = d.rozpisDph[k];
       const double yy = E - 35 - 13 * static_cast<double>(k);
       std::string kat;
-      if (r.kategoria) kat = *r.kategoria + " " + prvych(ciselniky::kategoriaDph(r.kategoria, jazyk).value_or(""), 26);
+      if (r.kategoria) kat = *r.kategoria + " " + text::prvychZnakov(ciselniky::kategoriaDph(r.kategoria, jazyk).value_or(""), 26);
       else if (!r.sadzba) kat = preklad("bezDphKat");
       L.text(40, yy, kat, 8);
       if (r.sadzba) L.vpravo(159.03, yy, formatujCislo(r.sadzba, 2) + " %", 8);
@@ -457,7 +442,7 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
     for (std::size_t j = 0; j < platba.size(); ++j) {
       const auto& [k, v, tucne] = platba[j];
       L.text(40, L.y - 22 - 12 * static_cast<double>(j), k, 7.5, false, kMuted);
-      L.text(150, L.y - 22 - 12 * static_cast<double>(j), prvych(v, 70), 8.5, tucne);
+      L.text(150, L.y - 22 - 12 * static_cast<double>(j), text::prvychZnakov(v, 70), 8.5, tucne);
     }
     if (kod) {
       if (const auto m = qrMatica(*kod)) {
@@ -519,7 +504,7 @@ std::string dokladNaPdf(const Doklad& d, const Zdroj& zdroj) {
   rozloz(L, d);
   auto& strany = L.strany();
   const std::size_t N = strany.size();
-  const std::string hlavicka = prvych(preklad("tlacHlavicka") + ": " + zdroj.relativna.value_or(zdroj.nazov), 110);
+  const std::string hlavicka = text::prvychZnakov(preklad("tlacHlavicka") + ": " + zdroj.relativna.value_or(zdroj.nazov), 110);
   for (std::size_t i = 0; i < N; ++i) {
     std::swap(strany[i], strany.back());  // draw the footer on page i through the layout's helpers
     L.ciara(kVlavo, 30, kVpravo, 30, 0.5, kRule);

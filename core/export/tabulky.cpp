@@ -13,6 +13,7 @@
 #include "present/crc32.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
+#include "reader/text.h"
 
 namespace kvadrel {
 
@@ -201,14 +202,7 @@ constexpr std::string_view kTypVztahu = "http://schemas.openxmlformats.org/offic
 std::string nazovHarku(std::string_view n) {
   std::string r;
   for (char c : n) r += std::string_view("\\/?*[]:").find(c) != std::string_view::npos ? ' ' : c;
-  // Cut to 31 characters (not bytes).
-  std::size_t i = 0, k = 0;
-  while (i < r.size() && k < 31) {
-    ++i;
-    while (i < r.size() && (static_cast<unsigned char>(r[i]) & 0xC0) == 0x80) ++i;
-    ++k;
-  }
-  return r.substr(0, i);
+  return text::prvychZnakov(r, 31);
 }
 
 std::string harokXml(const Harok& h) {

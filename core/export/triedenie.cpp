@@ -30,13 +30,7 @@ std::string bezpecnyNazov(std::string_view vstup, std::size_t maximum) {
   }
   while (!r.empty() && (r.back() == '.' || r.back() == ' ')) r.pop_back();
   if (r.empty()) return "_";
-  std::size_t i = 0, k = 0;
-  while (i < r.size() && k < maximum) {
-    ++i;
-    while (i < r.size() && (static_cast<unsigned char>(r[i]) & 0xC0) == 0x80) ++i;
-    ++k;
-  }
-  return r.substr(0, i);
+  return text::prvychZnakov(r, maximum);
 }
 
 bool jeSchemaTriedenia(std::string_view s) {

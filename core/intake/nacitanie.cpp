@@ -58,17 +58,7 @@ std::string_view obsah(std::string_view t) {
 
 std::string prvyRiadok(std::string_view sprava) {
   auto r = text::orez(sprava.substr(0, sprava.find('\n')));
-  std::string s(r);
-  if (s.size() > 300) {
-    // cut to 300 characters, not bytes
-    std::size_t znakov = 0, i = 0;
-    while (i < s.size() && znakov < 300) {
-      ++i;
-      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-      ++znakov;
-    }
-    s.resize(i);
-  }
+  const auto s = text::prvychZnakov(r, 300);
   return s.empty() ? "XML" : s;
 }
 

@@ -10,12 +10,6 @@ bool base64Znak(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
 }
 
-std::size_t dlzkaZnakov(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string meno(const Prvok& p) {
   std::string r = "<span class=\"x-p\">";
   if (!p.prefix().empty()) r += escapujHtml(p.prefix()) + ":";
@@ -49,22 +43,14 @@ bool znakMena(char c) {
 
 std::string textUzla(std::string_view vstup) {
   const auto t = text::orez(vstup);
-  const auto znakov = dlzkaZnakov(t);
+  const auto znakov = text::pocetZnakov(t);
   if (znakov > 400) {
     bool b64 = true;
     for (std::size_t i = 0; i < t.size() && b64; ++i)
       b64 = base64Znak(t[i]) || t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r' || t[i] == '\f' || t[i] == '\v';
     if (b64) return "<span class=\"muted\">[base64, " + escapujHtml(formatujCislo(static_cast<double>(znakov), 0)) + " znakov]</span>";
   }
-  if (znakov > 1200) {
-    std::size_t i = 0, n = 0;
-    while (i < t.size() && n < 1200) {
-      ++i;
-      while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
-      ++n;
-    }
-    return escapujHtml(t.substr(0, i)) + "…";
-  }
+  if (znakov > 1200) return escapujHtml(text::prvychZnakov(t, 1200)) + "…";
   return escapujHtml(t);
 }
 

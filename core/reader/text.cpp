@@ -97,6 +97,22 @@ bool suCislice(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string prvychZnakov(std::string_view s, std::size_t n) {
+  std::size_t i = 0, k = 0;
+  while (i < s.size() && k < n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    ++k;
+  }
+  return std::string(s.substr(0, i));
+}
+
+std::size_t pocetZnakov(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::string latin1NaUtf8(std::string_view s) {
   std::string r;
   r.reserve(s.size() * 2);

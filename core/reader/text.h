@@ -19,6 +19,9 @@ bool rovnakeBezVelkosti(std::string_view a, std::string_view b);  // ASCII case-
 bool zacinaBezVelkosti(std::string_view s, std::string_view prefix);
 bool konciBezVelkosti(std::string_view s, std::string_view suffix);
 bool suCislice(std::string_view s);  // non-empty, ASCII digits only
+// The first n characters (code points) of UTF-8 text, and the number of characters.
+std::string prvychZnakov(std::string_view s, std::size_t n);
+std::size_t pocetZnakov(std::string_view s);
 // Latin-1 bytes (each byte one character) to UTF-8.
 std::string latin1NaUtf8(std::string_view s);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).

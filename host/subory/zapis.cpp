@@ -105,6 +105,16 @@ std::string spoj(const std::string& ciel, const std::vector<std::string>& casti)
   for (const auto& c : casti) r += "/" + c;
   return r;
 }
+
+// The target path of one item below the folder, with its parent folders created; or an error text.
+std::variant<std::string, std::string> cielPolozky(const std::string& priecinok, std::string_view relativna) {
+  using V = std::variant<std::string, std::string>;
+  const auto p = bezpecnaRelativna(relativna);
+  if (const auto* chyba = std::get_if<std::string>(&p)) return V(std::in_place_index<1>, *chyba);
+  auto ciel = spoj(priecinok, std::get<0>(p));
+  if (!vytvorPriecinky(rodic(ciel))) return V(std::in_place_index<1>, rodic(ciel) + ": " + popis());
+  return V(std::in_place_index<0>, std::move(ciel));
+}
 }  // namespace
 
 std::variant<std::vector<std::string>, std::string> bezpecnaRelativna(std::string_view vstup) {
@@ -169,16 +179,12 @@ VysledokZapisu zapisSubory(const std::string& cielVstup, const std::vector<Subor
     return r;
   }
   for (const auto& s : subory) {
-    const auto p = bezpecnaRelativna(s.relativna);
-    if (const auto* chyba = std::get_if<std::string>(&p)) {
-      r.chyby.push_back(*chyba);
+    const auto miesto = cielPolozky(std::get<0>(ciel), s.relativna);
+    if (miesto.index() == 1) {
+      r.chyby.push_back(std::get<1>(miesto));
       continue;
     }
-    const auto ciel_ = spoj(std::get<0>(ciel), std::get<0>(p));
-    if (!vytvorPriecinky(rodic(ciel_))) {
-      r.chyby.push_back(rodic(ciel_) + ": " + popis());
-      continue;
-    }
+    const auto& ciel_ = std::get<0>(miesto);
     bool hotovo = false;
     for (unsigned k = 1; k <= 9999 && !hotovo; ++k) {
       const auto c = volneMeno(ciel_, k);
