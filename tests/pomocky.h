@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -49,5 +51,28 @@ inline std::string docasnySubor(std::string_view data, const char* pripona = "")
   std::ofstream(vzor, std::ios::binary) << data;
   return vzor;
 }
+
+// A temporary folder, removed with everything in it at the end of the scope.
+struct DocasnyPriecinok {
+  std::filesystem::path p;
+  DocasnyPriecinok() {
+    char vzor[] = "/tmp/kvadrel-test-XXXXXX";
+    p = mkdtemp(vzor);
+  }
+  ~DocasnyPriecinok() { std::filesystem::remove_all(p); }
+  DocasnyPriecinok(const DocasnyPriecinok&) = delete;
+  DocasnyPriecinok& operator=(const DocasnyPriecinok&) = delete;
+  std::string s(const std::string& rel = "") const { return (rel.empty() ? p : p / rel).string(); }
+  void subor(const std::string& rel, const std::string& data = "x") const {
+    std::filesystem::create_directories((p / rel).parent_path());
+    std::ofstream(p / rel, std::ios::binary) << data;
+  }
+  std::string obsah(const std::string& rel) const {
+    std::ifstream f(p / rel, std::ios::binary);
+    std::stringstream x;
+    x << f.rdbuf();
+    return x.str();
+  }
+};
 
 }  // namespace kvadrel::test

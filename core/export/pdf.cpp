@@ -434,7 +434,8 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
   pl("ks", d.platba.ks.value_or(""));
   pl("ss", d.platba.ss.value_or(""));
   pl("podmienky", d.platba.podmienky.value_or(""));
-  const auto kod = platobnyPrikaz(d) ? std::optional(kodPayBySquare(*platobnyPrikaz(d))) : std::nullopt;
+  const auto prikaz = platobnyPrikaz(d);
+  const auto kod = prikaz ? std::optional(kodPayBySquare(*prikaz)) : std::nullopt;
   if (!platba.empty() || kod) {
     const double q = std::max(static_cast<double>(platba.size()) * 12 + 22, kod ? 120.0 : 0.0);
     L.miesto(q);

@@ -3,24 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pomocky.h"
 #include "subory/subory.h"
 
 using namespace kvadrel::subory;
 namespace fs = std::filesystem;
 
 namespace {
-struct DocasnyPriecinok {
-  fs::path cesta;
-  DocasnyPriecinok() {
-    char vzor[] = "/tmp/kvadrel-test-XXXXXX";
-    cesta = mkdtemp(vzor);
-  }
-  ~DocasnyPriecinok() { fs::remove_all(cesta); }
-  void subor(const std::string& rel, const std::string& data = "x") {
-    fs::create_directories((cesta / rel).parent_path());
-    std::ofstream(cesta / rel, std::ios::binary) << data;
-  }
-};
+using kvadrel::test::DocasnyPriecinok;
 
 std::vector<std::string> relativne(const std::vector<ZaznamZoznamu>& z) {
   std::vector<std::string> r;
@@ -35,9 +25,9 @@ TEST(Subory, ZoznamPriecinka) {
                         "Faktury/index.JSON", "Faktury/2024/c.isdoc", "Faktury/__MACOSX/d.xml", "Faktury/.skryty/e.xml",
                         "Faktury/bez-pripony"})
     t.subor(s);
-  fs::create_directory_symlink(t.cesta / "Faktury/2024", t.cesta / "Faktury/odkaz.xml");
-  fs::create_symlink(t.cesta / "Faktury/a.xml", t.cesta / "Faktury/link.pdf");
-  const auto priecinok = (t.cesta / "Faktury").string();
+  fs::create_directory_symlink(t.p / "Faktury/2024", t.p / "Faktury/odkaz.xml");
+  fs::create_symlink(t.p / "Faktury/a.xml", t.p / "Faktury/link.pdf");
+  const auto priecinok = (t.p / "Faktury").string();
 
   const auto r = zoznamCiest({priecinok, priecinok}, true);
   EXPECT_EQ(relativne(r), (std::vector<std::string>{"Faktury/2024/c.isdoc", "Faktury/a.xml", "Faktury/b.XML",
@@ -57,8 +47,8 @@ TEST(Subory, Citanie) {
   DocasnyPriecinok t;
   t.subor("a.xml", "abc");
   t.subor("prazdny.xml", "");
-  const auto r = nacitajSubory({(t.cesta / "a.xml").string(), t.cesta.string(), (t.cesta / "chyba.xml").string(),
-                                (t.cesta / "prazdny.xml").string()});
+  const auto r = nacitajSubory({(t.p / "a.xml").string(), t.p.string(), (t.p / "chyba.xml").string(),
+                                (t.p / "prazdny.xml").string()});
   ASSERT_EQ(r.size(), 4u);
   EXPECT_EQ(r[0].data, "abc");
   EXPECT_EQ(r[0].nazov, "a.xml");
@@ -70,7 +60,7 @@ TEST(Subory, Citanie) {
   EXPECT_EQ(r[3].velkost, 0u);
 
   // Over 50 MiB: refused without reading (a sparse file costs no disk).
-  const auto velky = t.cesta / "velky.xml";
+  const auto velky = t.p / "velky.xml";
   { std::ofstream f(velky); }
   fs::resize_file(velky, 60u << 20);
   const auto v = nacitajSubor(velky.string());

@@ -7,31 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "pomocky.h"
 #include "subory/zapis.h"
 
 using namespace kvadrel::subory;
 namespace fs = std::filesystem;
 
 namespace {
-struct Docasny {
-  fs::path p;
-  Docasny() {
-    char v[] = "/tmp/kvadrel-zapis-XXXXXX";
-    p = mkdtemp(v);
-  }
-  ~Docasny() { fs::remove_all(p); }
-  std::string s(const std::string& rel = "") const { return (rel.empty() ? p : p / rel).string(); }
-  void subor(const std::string& rel, const std::string& data) const {
-    fs::create_directories((p / rel).parent_path());
-    std::ofstream(p / rel, std::ios::binary) << data;
-  }
-  std::string obsah(const std::string& rel) const {
-    std::ifstream f(p / rel, std::ios::binary);
-    std::stringstream x;
-    x << f.rdbuf();
-    return x.str();
-  }
-};
+using Docasny = kvadrel::test::DocasnyPriecinok;
 using C = std::vector<std::string>;
 }  // namespace
 
