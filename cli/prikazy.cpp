@@ -196,6 +196,14 @@ bool zapis(std::string_view prikaz, const std::string& cesta, std::string_view o
   return true;
 }
 
+// A folder given on the command line, made absolute against the working directory (the host's
+// write commands take absolute targets only).
+std::string absolutna(const std::string& cesta) {
+  if (cesta.starts_with("/")) return cesta;
+  char pwd[4096];
+  return getcwd(pwd, sizeof pwd) ? std::string(pwd) + "/" + cesta : cesta;
+}
+
 // ---- commands ----
 
 int check(const Argumenty& a) {
@@ -491,12 +499,7 @@ int triedenie(const Argumenty& a) {
     std::vector<subory::PolozkaKopie> polozky;
     for (const auto* z : zobrazene)
       if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
-    std::string absolutny = *ciel;
-    if (!absolutny.starts_with("/")) {
-      char pwd[4096];
-      if (getcwd(pwd, sizeof pwd)) absolutny = std::string(pwd) + "/" + absolutny;
-    }
-    const auto r = subory::kopirujSubory(absolutny, polozky);
+    const auto r = subory::kopirujSubory(absolutna(*ciel), polozky);
     riadky.push_back(preklad("skopirovane", {{"n", static_cast<double>(r.skopirovane)}}));
     if (r.preskocene) riadky.push_back(preklad("preskocene", {{"n", static_cast<double>(r.preskocene)}}));
     if (!r.chyby.empty()) {
@@ -564,12 +567,7 @@ int pdf(const Argumenty& a) {
     }
     subory.push_back({cesta, dokladNaPdf(*z->doklad, *z->zdroj)});
   }
-  std::string absolutny = *ciel;
-  if (!absolutny.starts_with("/")) {
-    char pwd[4096];
-    if (getcwd(pwd, sizeof pwd)) absolutny = std::string(pwd) + "/" + absolutny;
-  }
-  const auto r = subory::zapisSubory(absolutny, subory);
+  const auto r = subory::zapisSubory(absolutna(*ciel), subory);
   std::cout << preklad("pdfHotovo", {{"n", static_cast<double>(r.zapisane)}}) << "\n";
   if (!r.chyby.empty()) {
     std::cout << preklad("chyby", {{"n", static_cast<double>(r.chyby.size())}}) << "\n";

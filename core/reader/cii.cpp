@@ -113,11 +113,7 @@ Polozka citajPolozku(Prvok p) {
   l.kodPredavajuci = produkt.text("SellerAssignedID");
   l.kodKupujuci = produkt.text("BuyerAssignedID");
   if (auto g = produkt.prvy("GlobalID"); auto t = g.text()) l.kodStandard = Identifikator{g.atribut("schemeID"), *t};
-  for (const auto& k : produkt.vsetky("DesignatedProductClassification/ClassCode")) {
-    const auto listId = k.atribut("listID");
-    const auto t = k.text().value_or("");
-    l.klasifikacia.push_back(listId ? *listId + ": " + t : t);
-  }
+  l.klasifikacia = klasifikacie(produkt.vsetky("DesignatedProductClassification/ClassCode"));
   l.krajinaPovodu = produkt.text("OriginTradeCountry/ID");
   l.poznamka = spojeneTexty(dokument.vsetky("IncludedNote/Content"));
   l.obdobie = obdobie(vyrovnanie);

@@ -95,11 +95,7 @@ Polozka citajPolozku(Prvok p, bool dobropis) {
   l.kodKupujuci = item.text("BuyersItemIdentification/ID");
   if (auto s = item.prvy("StandardItemIdentification/ID"); auto t = s.text())
     l.kodStandard = Identifikator{s.atribut("schemeID"), *t};
-  for (const auto& k : item.vsetky("CommodityClassification/ItemClassificationCode")) {
-    const auto listId = k.atribut("listID");
-    const auto t = k.text().value_or("");
-    l.klasifikacia.push_back(listId ? *listId + ": " + t : t);
-  }
+  l.klasifikacia = klasifikacie(item.vsetky("CommodityClassification/ItemClassificationCode"));
   l.krajinaPovodu = item.text("OriginCountry/IdentificationCode");
   l.poznamka = spojeneTexty(p.deti("Note"));
   l.obdobie = citajObdobie(p);

@@ -216,6 +216,16 @@ Text spojeneTexty(const std::vector<Prvok>& prvky) {
   return r;
 }
 
+std::vector<std::string> klasifikacie(const std::vector<Prvok>& kody) {
+  std::vector<std::string> r;
+  for (const auto& k : kody) {
+    const auto listId = k.atribut("listID");
+    const auto t = k.text().value_or("");
+    r.push_back(listId ? *listId + ": " + t : t);
+  }
+  return r;
+}
+
 // ---- parser ----
 
 namespace {

@@ -81,6 +81,8 @@ class XmlStrom {
 // The texts of the elements, absent ones skipped; and the same joined by line feeds (absent when none).
 std::vector<std::string> texty(const std::vector<Prvok>& prvky);
 Text spojeneTexty(const std::vector<Prvok>& prvky);
+// Item classification codes: "listID: code", or the code alone without a listID.
+std::vector<std::string> klasifikacie(const std::vector<Prvok>& kody);
 
 // Parses UTF-8 text (without its XML declaration) namespace-aware. A DOCTYPE, entity declarations
 // and nesting deeper than `kMaxHlbka` are refused. Returns the tree or the parser's message.
