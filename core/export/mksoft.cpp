@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "export/tabulky.h"
 #include "reader/text.h"
 
 namespace kvadrel {
+
+std::string nazovStatu(const std::string& kod) {
+  static const std::map<std::string, std::string> mena{{"SK", "Slovensko"}, {"CZ", "Česká republika"},
+                                                       {"AT", "Rakúsko"},   {"HU", "Maďarsko"},
+                                                       {"PL", "Poľsko"},    {"DE", "Nemecko"}};
+  const auto it = mena.find(kod);
+  return it == mena.end() ? kod : it->second;
+}
+
+bool jeClenEu(const std::string& kod) {
+  static const std::set<std::string> eu{"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",
+                                        "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE"};
+  return eu.contains(kod);
+}
+
 
 namespace {
 std::string esc(std::string_view s) {

@@ -15,6 +15,10 @@ namespace kvadrel {
 std::string mksoftFaktury(const std::vector<const Doklad*>& doklady, const std::string& kniha = "FV");
 std::string mksoftAdresar(const std::vector<Firma>& firmy);
 
+// Country names (Slovak, as the importer expects) and EU membership of an ISO country code.
+std::string nazovStatu(const std::string& kod);
+bool jeClenEu(const std::string& kod);
+
 // The three VAT rate slots of a document (0 = empty).
 std::array<double, 3> slotySadzieb(const Doklad& d);
 

@@ -10,16 +10,17 @@
 #include <unordered_map>
 
 #include "collection/zbierka.h"
-#include "present/crc32.h"
+#include "export/mksoft.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
 #include "reader/text.h"
+#include "zaklad/crc32.h"
 
 namespace kvadrel {
 
 // ---- documents table ----
 
-Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
+Tabulka riadkyDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zaznamy) {
   Tabulka t;
   std::vector<Bunka> h;
   for (const char* x : {"Subor", "Typ", "Cislo", "VS", "DatumVystavenia", "DatumDodania", "DatumSplatnosti", "Odberatel",
@@ -35,7 +36,7 @@ Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
     r[0] = z->zdroj->relativna.value_or(z->zdroj->nazov);
     if (const auto& d = z->doklad) {
       const auto& o = d->odberatel;
-      r[1] = preklad("druh." + d->druh);
+      r[1] = preklad(jazyk, "druh." + d->druh);
       r[2] = d->cislo.empty() ? Bunka() : Bunka(d->cislo);
       r[3] = text(d->platba.vs);
       r[4] = text(d->datumVystavenia);
@@ -57,7 +58,7 @@ Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
       r[20] = text(d->referencie.objednavka);
       r[21] = nazovFormatu(*d);
       std::size_t chyb = 0;
-      for (const auto& u : z->upozornenia) chyb += u.uroven == "chyba";
+      for (const auto& u : z->upozornenia) chyb += u.uroven == Uroven::chyba;
       if (chyb) r[22] = static_cast<double>(chyb);
       if (const auto* p = protistrana(*z)) {
         r[24] = text(p->nazov);
@@ -69,8 +70,8 @@ Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
       r[21] = *z->chyba;
     }
     if (z->zaloha) {
-      if (z->zaloha->smer) r[23] = preklad(*z->zaloha->smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana");
-      r[28] = preklad("zaloha.integrita." + z->zaloha->integrita);
+      if (z->zaloha->smer) r[23] = preklad(jazyk, *z->zaloha->smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana");
+      r[28] = preklad(jazyk, "zaloha.integrita." + z->zaloha->integrita);
     }
     t.push_back(std::move(r));
   }
@@ -351,6 +352,46 @@ std::optional<std::string> zapisZip(const std::vector<SuborZipu>& subory) {
   u32(koniec, static_cast<std::uint32_t>(lokalne.size()));
   u16(koniec, 0);
   return lokalne + centralne + koniec;
+}
+
+const int kSirkyStlpcovAdresara[25] = {10, 12, 15, 10, 6, 36, 24, 18, 30, 7, 20, 14, 6, 4, 14, 12, 14, 26, 26, 16, 14, 8, 11, 11, 12};
+
+namespace {
+
+bool jeMobil(const std::string& tel) {
+  const auto t = text::bezMedzier(tel);
+  return t.starts_with("+4219") || t.starts_with("09");
+}
+}  // namespace
+
+Tabulka riadkyAdresara(const std::vector<Firma>& firmy) {
+  Tabulka r;
+  std::vector<Bunka> hlavicka;
+  for (const char* h : {"Ico", "Dic", "IcDph", "RegCisloZahr", "FyzOsoba", "Nazov1", "Nazov2", "KontaktOsoba", "Ulica", "Psc",
+                        "Obec", "Stat", "KodStatu", "EU", "Telefon", "Fax", "Mobil", "Email", "Iban", "CisloUctu", "Rola",
+                        "PocetFaktur", "PrvaFaktura", "PoslednaFaktura", "ObratSDph"})
+    hlavicka.emplace_back(std::string(h));
+  r.push_back(std::move(hlavicka));
+  for (const auto& f : firmy) {
+    std::string krajina = f.krajina;
+    if (krajina.empty() && f.icDph.size() >= 2 && f.icDph[0] >= 'A' && f.icDph[0] <= 'Z' && f.icDph[1] >= 'A' &&
+        f.icDph[1] <= 'Z')
+      krajina = f.icDph.substr(0, 2);
+    if (krajina.empty()) krajina = "SK";
+    const bool domace = krajina == "SK";
+    const bool mobil = jeMobil(f.telefon);
+    std::string role;
+    for (const auto& x : f.role) role += (role.empty() ? "" : ",") + x;
+    auto t = [](std::string s) -> Bunka { return s.empty() ? Bunka() : Bunka(std::move(s)); };
+    r.push_back({t(domace ? f.ico : ""), t(domace ? f.dic : ""), t(f.icDph), t(domace ? "" : f.ico), Bunka(),
+                 t(text::prvychZnakov(f.nazov, 40)),
+                 t(text::prvychZnakov(f.nazov2, 40)), t(text::prvychZnakov(f.kontaktOsoba, 40)), t(text::prvychZnakov(f.ulica, 40)), t(text::prvychZnakov(f.psc, 5)),
+                 t(text::prvychZnakov(f.mesto, 40)), t(nazovStatu(krajina)), t(krajina), t(jeClenEu(krajina) ? "A" : ""),
+                 t(mobil ? "" : text::prvychZnakov(f.telefon, 30)), t(text::prvychZnakov(f.fax, 20)), t(mobil ? text::prvychZnakov(f.telefon, 20) : ""),
+                 t(text::prvychZnakov(f.email, 60)), t(f.iban), t(f.ucet), t(role), static_cast<double>(f.pocet),
+                 t(f.prva.value_or("")), t(f.posledna.value_or("")), std::floor(f.obrat * 100 + 0.5) / 100});
+  }
+  return r;
 }
 
 }  // namespace kvadrel

@@ -13,13 +13,13 @@
 
 namespace kvadrel {
 
-std::string xmlStrom(Prvok koren, int otvorenaHlbka = 3);
-std::string textUzla(std::string_view text);
+std::string xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka = 3);
+std::string textUzla(Jazyk jazyk, std::string_view text);
 std::string xmlSurove(std::string_view xml);
-std::string zoznamKontrol(const std::vector<Upozornenie>& upozornenia);
+std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia);
 // Parameters for display: dates and the amounts `ocak` / `je` formatted.
-Parametre parametreSpravy(const std::map<std::string, HodnotaParametra>& param);
-// A finding's message in the current language.
-std::string textUpozornenia(const Upozornenie& u);
+Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param);
+// A finding's message in `jazyk`.
+std::string textUpozornenia(Jazyk jazyk, const Upozornenie& u);
 
 }  // namespace kvadrel

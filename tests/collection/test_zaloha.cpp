@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/zbierka.h"
+#include "app/nacitanie.h"
 #include "intake/zaloha.h"
 #include "present/slovnik.h"
 #include "../intake/zip_pomoc.h"
 
 using namespace kvadrel;
+
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
 
 namespace {
 const std::string kXmlA =
@@ -57,7 +60,7 @@ TEST(Zaloha, PriecinokOverenyAPriradeny) {
   EXPECT_EQ(r.polozky[1].zaloha->smer, "prijate");
   EXPECT_EQ(r.polozky[2].zaloha->integrita, "mimo");
   EXPECT_FALSE(r.polozky[2].zaloha->smer);
-  const auto baner = app::banerZalohy(s);
+  const auto baner = app::banerZalohy(jazyk, s);
   EXPECT_EQ(baner[0], "Záloha archívu eFaktúr — Firma s.r.o. · 1. 1. 2026 – 31. 3. 2026 · dokladov: 2 · vytvorená 1. 4. 2026");
   EXPECT_EQ(baner[1], "Neporušenosť overená: všetkých 3 súborov sedí s kontrolnými súčtami SHA-256. · XML mimo indexu zálohy: 1");
 }
@@ -77,9 +80,7 @@ TEST(Zaloha, VZipeSoZmenouAChybajucimPdf) {
   EXPECT_EQ(r.polozky[0].zaloha->integrita, "ok");
   EXPECT_EQ(r.polozky[0].zaloha->pdf->integrita, "chyba");
   EXPECT_EQ(r.polozky[1].zaloha->integrita, "zmena");
-  nastavJazyk("en");
-  const auto baner = app::banerZalohy(s);
-  nastavJazyk("sk");
+  const auto baner = app::banerZalohy(Jazyk::en, s);
   EXPECT_EQ(baner[1], "Warning: 2 of 3 files do not match their SHA-256 checksums (changed or missing). · "
                       "XML outside the backup index: 1");
   EXPECT_EQ(baner[3], "  2026/b.xml — Content changed");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "export/pdf.h"
+#include "export/triedenie.h"
+#include "pdf/pdf.h"
 #include "intake/ukazka.h"
 #include "pomocky.h"
 
 using namespace kvadrel;
+
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
 using test::maNastroj;
 using test::spusti;
 
@@ -23,9 +27,9 @@ struct PdfSubor {
 
 TEST(Pdf, UkazkaCitanaNezavislymiNastrojmi) {
   if (!maNastroj("pdftotext") || !maNastroj("pdffonts") || !maNastroj("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
-  test::Jazyk sk("sk");
+  const auto jazyk = Jazyk::sk;
   const auto z = ukazka();
-  const PdfSubor f(dokladNaPdf(*z.doklad, *z.zdroj));
+  const PdfSubor f(dokladNaPdf(jazyk, *z.doklad, *z.zdroj));
   EXPECT_TRUE(spusti("qpdf --check " + f.cesta, ""));
   const auto info = spusti("pdfinfo " + f.cesta, "").value_or("");
   EXPECT_NE(info.find("Title:           Faktúra 2026045"), std::string::npos) << info;
@@ -60,7 +64,7 @@ TEST(Pdf, UkazkaCitanaNezavislymiNastrojmi) {
 
 TEST(Pdf, StranyZlamanieASpajanie) {
   if (!maNastroj("pdftotext") || !maNastroj("pdfinfo")) GTEST_SKIP();
-  test::Jazyk en("en");
+  const auto jazyk = Jazyk::en;
   auto z = ukazka();
   auto& d = *z.doklad;
   for (int i = 0; i < 120; ++i) {
@@ -70,7 +74,7 @@ TEST(Pdf, StranyZlamanieASpajanie) {
                      : "Položka " + std::to_string(i);
     d.polozky.push_back(l);
   }
-  const PdfSubor f(dokladNaPdf(d, *z.zdroj));
+  const PdfSubor f(dokladNaPdf(jazyk, d, *z.zdroj));
   const auto info = spusti("pdfinfo " + f.cesta, "").value_or("");
   const auto pos = info.find("Pages:");
   ASSERT_NE(pos, std::string::npos);
@@ -84,7 +88,7 @@ TEST(Pdf, StranyZlamanieASpajanie) {
   EXPECT_LE(hlavicky, static_cast<std::size_t>(strany));
   EXPECT_NE(text.find(std::to_string(strany) + "/" + std::to_string(strany)), std::string::npos);
   EXPECT_NE(text.find("zalomí do viac riadkov ?"), std::string::npos);  // a character the font lacks prints as "?"
-  const auto spojene = spojPdf({dokladNaPdf(*ukazka().doklad, *z.zdroj), dokladNaPdf(d, *z.zdroj)});
+  const auto spojene = spojPdf({dokladNaPdf(jazyk, *ukazka().doklad, *z.zdroj), dokladNaPdf(jazyk, d, *z.zdroj)});
   ASSERT_TRUE(spojene);
   const PdfSubor g(*spojene);
   EXPECT_NE(spusti("pdfinfo " + g.cesta, "").value_or("").find("Pages:           " + std::to_string(strany + 1)), std::string::npos);

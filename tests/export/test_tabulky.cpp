@@ -12,6 +12,9 @@
 
 using namespace kvadrel;
 
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
+
 namespace {
 // Reads a ZIP back with libzip: entry name -> data.
 std::vector<std::pair<std::string, std::string>> rozbal(const std::string& bajty) {
@@ -118,7 +121,7 @@ TEST(Export, RiadkyDokladov) {
   const auto b = std::string(ukazkaXml());
   auto z = n.citajSubor(b, Vstup::zBajtov("ukazka.xml", b));
   auto zly = n.citajSubor("<a>", Vstup::zBajtov("zly.xml", "<a>"));
-  const auto t = riadkyDokladov({&z[0], &zly[0]});
+  const auto t = riadkyDokladov(jazyk, {&z[0], &zly[0]});
   ASSERT_EQ(t.size(), 3u);
   ASSERT_EQ(t[0].size(), 29u);
   EXPECT_EQ(std::get<std::string>(t[0][28]), "Neporusenost");

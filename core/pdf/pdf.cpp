@@ -1,4 +1,4 @@
-#include "export/pdf.h"
+#include "pdf/pdf.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -194,17 +194,17 @@ class Rozlozenie {
   std::vector<std::vector<Op>> strany_;
 };
 
-std::string velke(const std::string& s) {
+std::string velke(Jazyk jazyk, const std::string& s) {
   std::string r;
-  icu::UnicodeString::fromUTF8(s).toUpper(icu::Locale(std::string(aktualnyJazyk()).c_str())).toUTF8String(r);
+  icu::UnicodeString::fromUTF8(s).toUpper(icu::Locale(std::string(kodJazyka(jazyk)).c_str())).toUTF8String(r);
   return r;
 }
 
 const Pismo& reg() { return pisma().regular; }
 
 // A party block; returns its height.
-double blokStrany(Rozlozenie& L, std::string_view kluc, const Strana& s, double x, double hore, double w) {
-  L.text(x, hore, velke(preklad(kluc)), 7.5, true, kAcc);
+double blokStrany(Jazyk jazyk, Rozlozenie& L, std::string_view kluc, const Strana& s, double x, double hore, double w) {
+  L.text(x, hore, velke(jazyk, preklad(jazyk, kluc)), 7.5, true, kAcc);
   double y = hore - 13;
   for (const auto& r : zalom(s.nazov.value_or(""), w, pisma().bold, 10)) {
     L.text(x, y, r, 10, true);
@@ -218,7 +218,7 @@ double blokStrany(Rozlozenie& L, std::string_view kluc, const Strana& s, double 
     if (s.adresa->mesto) obec += (obec.empty() ? "" : " ") + *s.adresa->mesto;
     if (!obec.empty()) riadky.push_back(obec);
     if (s.adresa->krajina && *s.adresa->krajina != "SK")
-      riadky.push_back(nazovKrajiny(s.adresa->krajina, aktualnyJazyk()).value_or(*s.adresa->krajina));
+      riadky.push_back(nazovKrajiny(s.adresa->krajina, kodJazyka(jazyk)).value_or(*s.adresa->krajina));
   }
   for (const auto& t : riadky)
     for (const auto& r : zalom(t, w, reg(), 9)) {
@@ -228,7 +228,7 @@ double blokStrany(Rozlozenie& L, std::string_view kluc, const Strana& s, double 
   y -= 3;
   std::vector<std::pair<std::string, std::string>> ids;
   auto pridaj = [&](const char* k, const Text& v) {
-    if (v && !v->empty()) ids.emplace_back(preklad(k) + ":", *v);
+    if (v && !v->empty()) ids.emplace_back(preklad(jazyk, k) + ":", *v);
   };
   pridaj("ico", s.ico);
   pridaj("dic", s.dic);
@@ -257,10 +257,9 @@ std::string skupinyIban(const std::string& iban) {
   return r;
 }
 
-void rozloz(Rozlozenie& L, const Doklad& d) {
-  const std::string jazyk(aktualnyJazyk());
+void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
   // 1. Title
-  L.text(kVlavo, L.y - 16, velke(preklad("druh." + d.druh)), 20, true, kAcc);
+  L.text(kVlavo, L.y - 16, velke(jazyk, preklad(jazyk, "druh." + d.druh)), 20, true, kAcc);
   L.vpravo(kVpravo, L.y - 16, d.cislo.empty() ? "—" : d.cislo, 16, true);
   L.vpravo(kVpravo, L.y - 30, nazovFormatu(d), 7.5, false, kMuted);
   L.y -= 44;
@@ -268,8 +267,8 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
   L.y -= 16;
   // 2. Parties
   const double w = 247.64;
-  const double h1 = blokStrany(L, "dodavatel", d.dodavatel, 40, L.y, w);
-  const double h2 = blokStrany(L, "odberatel", d.odberatel, 307.64, L.y, w);
+  const double h1 = blokStrany(jazyk, L, "dodavatel", d.dodavatel, 40, L.y, w);
+  const double h2 = blokStrany(jazyk, L, "odberatel", d.odberatel, 307.64, L.y, w);
   L.y -= std::max(h1, h2) + 8;
   // 3. Delivery party and payee
   const Strana* dod = d.dodanie && d.dodanie->strana ? &*d.dodanie->strana : nullptr;
@@ -277,19 +276,19 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
   const bool prijMeno = d.prijemcaPlatby && d.prijemcaPlatby->nazov && !d.prijemcaPlatby->nazov->empty();
   if (dodMeno || prijMeno) {
     double h = 0;
-    if (dod) h = std::max(h, blokStrany(L, "miestoDodania", *dod, 307.64, L.y, w));
-    if (d.prijemcaPlatby) h = std::max(h, blokStrany(L, "prijemcaPlatby", *d.prijemcaPlatby, 40, L.y, w));
+    if (dod) h = std::max(h, blokStrany(jazyk, L, "miestoDodania", *dod, 307.64, L.y, w));
+    if (d.prijemcaPlatby) h = std::max(h, blokStrany(jazyk, L, "prijemcaPlatby", *d.prijemcaPlatby, 40, L.y, w));
     L.y -= h + 8;
   }
   // 4. Dates and references
   std::vector<std::pair<std::string, std::string>> polozky;
   auto pridaj = [&](const std::string& k, const std::string& v) {
-    if (!v.empty()) polozky.emplace_back(preklad(k), v);
+    if (!v.empty()) polozky.emplace_back(preklad(jazyk, k), v);
   };
-  pridaj("datumVystavenia", formatujDatum(d.datumVystavenia));
-  pridaj("datumDodania", formatujDatum(d.datumDodania));
-  pridaj("datumDanovy", formatujDatum(d.datumDanovy));
-  pridaj("datumSplatnosti", formatujDatum(d.datumSplatnosti));
+  pridaj("datumVystavenia", formatujDatum(jazyk, d.datumVystavenia));
+  pridaj("datumDodania", formatujDatum(jazyk, d.datumDodania));
+  pridaj("datumDanovy", formatujDatum(jazyk, d.datumDanovy));
+  pridaj("datumSplatnosti", formatujDatum(jazyk, d.datumSplatnosti));
   pridaj("vs", d.platba.vs.value_or(""));
   pridaj("ref.objednavka", d.referencie.objednavka.value_or(""));
   pridaj("ref.kupujuci", d.referencie.kupujuci.value_or(""));
@@ -339,8 +338,8 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
     auto hlavicka = [&] {
       L.obdlznik(kVlavo, L.y - 16, kObsah, 16, kAcc);
       for (std::size_t i = 0; i < st.size(); ++i) {
-        if (st[i].vpravo) L.vpravo(xs[i] + st[i].w - 4, L.y - 11.5, preklad(st[i].kluc), 7.5, true, kBiela);
-        else L.text(xs[i] + 4, L.y - 11.5, preklad(st[i].kluc), 7.5, true, kBiela);
+        if (st[i].vpravo) L.vpravo(xs[i] + st[i].w - 4, L.y - 11.5, preklad(jazyk, st[i].kluc), 7.5, true, kBiela);
+        else L.text(xs[i] + 4, L.y - 11.5, preklad(jazyk, st[i].kluc), 7.5, true, kBiela);
       }
       L.y -= 20;
     };
@@ -365,12 +364,12 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
           }
           ++i;
         };
-        hodnota(formatujCislo(l.mnozstvo, 4));
-        if (jednotky) hodnota(ciselniky::jednotka(l.jednotka, jazyk));
-        hodnota(formatujCenu(l.jednCena));
-        if (zlavy) hodnota(l.zlavaPercento && *l.zlavaPercento != 0 ? formatujCislo(l.zlavaPercento, 2) + " %" : "");
-        hodnota(l.dphSadzba ? formatujCislo(l.dphSadzba, 2) + " %" : l.dphKategoria.value_or(""));
-        hodnota(formatujSumu(l.suma));
+        hodnota(formatujCislo(jazyk, l.mnozstvo, 4));
+        if (jednotky) hodnota(ciselniky::jednotka(l.jednotka, kodJazyka(jazyk)));
+        hodnota(formatujCenu(jazyk, l.jednCena));
+        if (zlavy) hodnota(l.zlavaPercento && *l.zlavaPercento != 0 ? formatujCislo(jazyk, l.zlavaPercento, 2) + " %" : "");
+        hodnota(l.dphSadzba ? formatujCislo(jazyk, l.dphSadzba, 2) + " %" : l.dphKategoria.value_or(""));
+        hodnota(formatujSumu(jazyk, l.suma));
       }
       L.y -= h;
       L.ciara(kVlavo, L.y + 2, kVpravo, L.y + 2, 0.4, kRule);
@@ -387,42 +386,42 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
   L.miesto(S);
   const double E = L.y;
   if (!d.rozpisDph.empty()) {
-    L.text(40, E - 8, velke(preklad("rekapitulacia")), 7.5, true, kAcc);
-    L.text(40, E - 22, preklad("kategoria"), 7, false, kMuted);
-    L.vpravo(159.03, E - 22, preklad("sadzba"), 7, false, kMuted);
-    L.vpravo(238.38, E - 22, preklad("zakladDane"), 7, false, kMuted);
-    L.vpravo(323.40, E - 22, preklad("dan"), 7, false, kMuted);
+    L.text(40, E - 8, velke(jazyk, preklad(jazyk, "rekapitulacia")), 7.5, true, kAcc);
+    L.text(40, E - 22, preklad(jazyk, "kategoria"), 7, false, kMuted);
+    L.vpravo(159.03, E - 22, preklad(jazyk, "sadzba"), 7, false, kMuted);
+    L.vpravo(238.38, E - 22, preklad(jazyk, "zakladDane"), 7, false, kMuted);
+    L.vpravo(323.40, E - 22, preklad(jazyk, "dan"), 7, false, kMuted);
     for (std::size_t k = 0; k < d.rozpisDph.size(); ++k) {
       const auto& r = d.rozpisDph[k];
       const double yy = E - 35 - 13 * static_cast<double>(k);
       std::string kat;
-      if (r.kategoria) kat = *r.kategoria + " " + text::prvychZnakov(ciselniky::kategoriaDph(r.kategoria, jazyk).value_or(""), 26);
-      else if (!r.sadzba) kat = preklad("bezDphKat");
+      if (r.kategoria) kat = *r.kategoria + " " + text::prvychZnakov(ciselniky::kategoriaDph(r.kategoria, kodJazyka(jazyk)).value_or(""), 26);
+      else if (!r.sadzba) kat = preklad(jazyk, "bezDphKat");
       L.text(40, yy, kat, 8);
-      if (r.sadzba) L.vpravo(159.03, yy, formatujCislo(r.sadzba, 2) + " %", 8);
-      L.vpravo(238.38, yy, formatujSumu(r.zaklad), 8);
-      L.vpravo(323.40, yy, formatujSumu(r.dan), 8);
+      if (r.sadzba) L.vpravo(159.03, yy, formatujCislo(jazyk, r.sadzba, 2) + " %", 8);
+      L.vpravo(238.38, yy, formatujSumu(jazyk, r.zaklad), 8);
+      L.vpravo(323.40, yy, formatujSumu(jazyk, r.dan), 8);
     }
   }
   for (std::size_t j = 0; j < sumy.size(); ++j) {
     const auto& [k, v, tucne] = sumy[j];
     const double yy = E - 12 - 14 * static_cast<double>(j);
-    L.text(359.47, yy, preklad(k), 8.5, tucne, tucne ? kInk : kMuted);
-    L.vpravo(kVpravo, yy, formatujSumu(v, d.mena), 9, tucne);
+    L.text(359.47, yy, preklad(jazyk, k), 8.5, tucne, tucne ? kInk : kMuted);
+    L.vpravo(kVpravo, yy, formatujSumu(jazyk, v, d.mena), 9, tucne);
   }
   if (d.sumy.naUhradu) {
     const double q = E - 12 - 14 * static_cast<double>(sumy.size()) - 10;
     L.obdlznik(351.47, q - 8, kVpravo - 351.47, 24, kAcc);
-    L.text(359.47, q, velke(preklad("sum.naUhradu")), 8.5, true, kBiela);
-    L.vpravo(549.28, q, formatujSumu(d.sumy.naUhradu, d.mena), 11, true, kBiela);
+    L.text(359.47, q, velke(jazyk, preklad(jazyk, "sum.naUhradu")), 8.5, true, kBiela);
+    L.vpravo(549.28, q, formatujSumu(jazyk, d.sumy.naUhradu, d.mena), 11, true, kBiela);
   }
   L.y = E - S - 12;
   // 7. Payment
   std::vector<std::tuple<std::string, std::string, bool>> platba;
   auto pl = [&](const char* k, const std::string& v, bool tucne = false) {
-    if (!v.empty()) platba.emplace_back(preklad(k), v, tucne);
+    if (!v.empty()) platba.emplace_back(preklad(jazyk, k), v, tucne);
   };
-  std::string sposob = ciselniky::sposobPlatby(d.platba.sposobKod, jazyk).value_or("");
+  std::string sposob = ciselniky::sposobPlatby(d.platba.sposobKod, kodJazyka(jazyk)).value_or("");
   if (d.platba.sposobText) sposob += (sposob.empty() ? "" : " – ") + *d.platba.sposobText;
   pl("sposobUhrady", sposob);
   for (const auto& u : d.platba.ucty) {
@@ -439,7 +438,7 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
   if (!platba.empty() || kod) {
     const double q = std::max(static_cast<double>(platba.size()) * 12 + 22, kod ? 120.0 : 0.0);
     L.miesto(q);
-    L.text(40, L.y - 8, velke(preklad("platba")), 7.5, true, kAcc);
+    L.text(40, L.y - 8, velke(jazyk, preklad(jazyk, "platba")), 7.5, true, kAcc);
     for (std::size_t j = 0; j < platba.size(); ++j) {
       const auto& [k, v, tucne] = platba[j];
       L.text(40, L.y - 22 - 12 * static_cast<double>(j), k, 7.5, false, kMuted);
@@ -460,7 +459,7 @@ void rozloz(Rozlozenie& L, const Doklad& d) {
   // 8. Notes
   if (!d.poznamky.empty()) {
     L.miesto(30);
-    L.text(40, L.y - 8, velke(preklad("poznamky")), 7.5, true, kAcc);
+    L.text(40, L.y - 8, velke(jazyk, preklad(jazyk, "poznamky")), 7.5, true, kAcc);
     L.y -= 20;
     for (const auto& n : d.poznamky)
       for (const auto& r : zalom(priprav(n, reg()), kObsah, reg(), 8.5)) {
@@ -498,14 +497,14 @@ std::string sInfom(const std::string& pdf) {
 }
 }  // namespace
 
-std::string dokladNaPdf(const Doklad& d, const Zdroj& zdroj) {
+std::string dokladNaPdf(Jazyk jazyk, const Doklad& d, const Zdroj& zdroj) {
   auto& f = pisma();
   std::lock_guard zamok(f.m);  // the fonts and the measuring context are shared
   Rozlozenie L;
-  rozloz(L, d);
+  rozloz(jazyk, L, d);
   auto& strany = L.strany();
   const std::size_t N = strany.size();
-  const std::string hlavicka = text::prvychZnakov(preklad("tlacHlavicka") + ": " + zdroj.relativna.value_or(zdroj.nazov), 110);
+  const std::string hlavicka = text::prvychZnakov(preklad(jazyk, "tlacHlavicka") + ": " + zdroj.relativna.value_or(zdroj.nazov), 110);
   for (std::size_t i = 0; i < N; ++i) {
     std::swap(strany[i], strany.back());  // draw the footer on page i through the layout's helpers
     L.ciara(kVlavo, 30, kVpravo, 30, 0.5, kRule);
@@ -515,7 +514,7 @@ std::string dokladNaPdf(const Doklad& d, const Zdroj& zdroj) {
   }
   std::string vystup;
   cairo_surface_t* s = cairo_pdf_surface_create_for_stream(pisDoRetazca, &vystup, kSirka, kVyska);
-  const std::string titul = preklad("druh." + d.druh) + " " + (d.cislo.empty() ? "—" : d.cislo);
+  const std::string titul = preklad(jazyk, "druh." + d.druh) + " " + (d.cislo.empty() ? "—" : d.cislo);
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, titul.c_str());
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_SUBJECT, nazovFormatu(d).c_str());
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Kvadrel");
@@ -549,18 +548,6 @@ std::string dokladNaPdf(const Doklad& d, const Zdroj& zdroj) {
   cairo_surface_finish(s);
   cairo_surface_destroy(s);
   return sInfom(vystup);
-}
-
-std::string nazovPdf(const Zaznam& z) {
-  std::string cislo = z.doklad ? z.doklad->cislo : "";
-  if (cislo.empty()) {
-    cislo = z.zdroj->nazov;
-    if (text::konciBezVelkosti(cislo, ".xml")) cislo.resize(cislo.size() - 4);
-  }
-  const auto* p = protistrana(z);
-  std::string meno = cislo + " " + (p ? p->nazov.value_or("") : "");
-  while (!meno.empty() && meno.back() == ' ') meno.pop_back();
-  return bezpecnyNazov(meno, 90) + ".pdf";
 }
 
 std::optional<std::string> spojPdf(const std::vector<std::string>& pdfka) {
