@@ -66,11 +66,11 @@ std::string hlavicka(Jazyk jazyk, const Doklad& d, const std::vector<Upozornenie
 
 std::string udaje(Jazyk jazyk, const Doklad& d) {
   std::string r;
-  r += udajKv(p(jazyk, "datumVystavenia"), formatujDatum(jazyk, d.datumVystavenia));
-  r += udajKv(p(jazyk, "datumDodania"), formatujDatum(jazyk, d.datumDodania));
-  r += udajKv(p(jazyk, "datumDanovy"), formatujDatum(jazyk, d.datumDanovy));
-  r += udajKv(p(jazyk, "datumSplatnosti"), formatujDatum(jazyk, d.datumSplatnosti), "zvyraznene");
-  if (d.obdobie && (d.obdobie->od || d.obdobie->do_)) r += udajKv(p(jazyk, "obdobie"), obdobie(jazyk, *d.obdobie));
+  r += udajKv(p(jazyk, "datumVystavenia"), escapujHtml(formatujDatum(jazyk, d.datumVystavenia)));
+  r += udajKv(p(jazyk, "datumDodania"), escapujHtml(formatujDatum(jazyk, d.datumDodania)));
+  r += udajKv(p(jazyk, "datumDanovy"), escapujHtml(formatujDatum(jazyk, d.datumDanovy)));
+  r += udajKv(p(jazyk, "datumSplatnosti"), escapujHtml(formatujDatum(jazyk, d.datumSplatnosti)), "zvyraznene");
+  if (d.obdobie && (d.obdobie->od || d.obdobie->do_)) r += udajKv(p(jazyk, "obdobie"), escapujHtml(obdobie(jazyk, *d.obdobie)));
   r += udajKv(p(jazyk, "mena"), escapujHtml(d.mena));
   if (d.menaDph && *d.menaDph != d.mena) r += udajKv(p(jazyk, "menaDph"), escapujHtml(d.menaDph));
   if (nenulove(d.kurz)) r += udajKv(p(jazyk, "kurz"), formatujCislo(jazyk, d.kurz, 6));
@@ -236,7 +236,7 @@ std::string platba(Jazyk jazyk, const Doklad& d) {
     r += udajKv(p(jazyk, "veritel"), escapujHtml(pl.inkaso->veritel));
   }
   if (d.sumy.naUhradu) r += udajKv(p(jazyk, "sum.naUhradu"), "<b>" + escapujHtml(formatujSumu(jazyk, d.sumy.naUhradu, d.mena)) + "</b>");
-  r += udajKv(p(jazyk, "datumSplatnosti"), formatujDatum(jazyk, d.datumSplatnosti));
+  r += udajKv(p(jazyk, "datumSplatnosti"), escapujHtml(formatujDatum(jazyk, d.datumSplatnosti)));
   std::string qr;
   if (const auto kod = platobnyKod(d))
     qr = "<figure class=\"qr\"><div class=\"qr-obr\">" + kod->svg +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/nacitanie.h"
+#include "app/pohlad.h"
 #include "intake/zaloha.h"
 #include "present/slovnik.h"
 #include "../intake/zip_pomoc.h"
@@ -101,4 +102,28 @@ TEST(Zaloha, NeplatneIndexyAVelkePismena) {
   const auto r = app::pridajVstupy(n, zaloha("", index("tesmer-efaktura-zaloha/1", velke, sha256Hex(kXmlB), ""), true));
   EXPECT_EQ(r.polozky[0].zaloha->integrita, "zmena");
   EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// The view rules front ends share: filter fields by name, sort columns, export formats by ending.
+TEST(Pohlad, FilterZoradenieAFormat) {
+  const auto f = app::filterZPoli({{"rok", "2024"}, {"sumaOd", "10.5"}, {"do", "2024-12-31"}, {"stav", "chyby"}});
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->rok, "2024");
+  EXPECT_EQ(f->do_, "2024-12-31");
+  EXPECT_EQ(f->stav, "chyby");
+  EXPECT_EQ(f->sumaOd, 10.5);
+  EXPECT_FALSE(app::filterZPoli({{"neznamy", "x"}}));
+  EXPECT_FALSE(app::filterZPoli({{"sumaDo", "veľa"}}));
+
+  EXPECT_EQ(app::zoradenieZ(std::nullopt, std::nullopt), Zoradenie{});
+  EXPECT_EQ(app::zoradenieZ("sDph", std::nullopt), (Zoradenie{"sDph", true}));
+  EXPECT_EQ(app::zoradenieZ("cislo", std::nullopt), (Zoradenie{"cislo", false}));
+  EXPECT_EQ(app::zoradenieZ("cislo", true), (Zoradenie{"cislo", true}));
+  EXPECT_FALSE(app::zoradenieZ("nic", std::nullopt));
+
+  EXPECT_EQ(app::formatExportu("a.csv"), app::FormatExportu::csv);
+  EXPECT_EQ(app::formatExportu("a.xlsx"), app::FormatExportu::xlsx);
+  EXPECT_EQ(app::formatExportu("a.xml"), app::FormatExportu::mksoft);
+  EXPECT_FALSE(app::formatExportu(".csv"));
+  EXPECT_FALSE(app::formatExportu("a.pdf"));
 }

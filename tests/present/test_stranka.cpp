@@ -107,6 +107,17 @@ TEST(Stranka, PravidlaZobrazenia) {
   EXPECT_FALSE(ma(th, "blok platba"));
 }
 
+// A date that is not a date is shown as it stands, but as text: markup in it never reaches the page.
+TEST(Stranka, ZlyDatumJeEscapovany) {
+  auto d = ukazka();
+  const std::string zly = "<img src=x onerror=alert(1)>";
+  d.datumVystavenia = d.datumDodania = d.datumDanovy = d.datumSplatnosti = zly;
+  d.obdobie = Obdobie{zly, std::nullopt};
+  const auto html = dokladNaHtml(jazyk, d, kZdroj, {});
+  EXPECT_FALSE(ma(html, "<img src=x"));
+  EXPECT_TRUE(ma(html, "&lt;img src=x onerror=alert(1)&gt;"));
+}
+
 TEST(Stranka, StranaABunky) {
   Strana s;
   s.nazov = "A\nB";
