@@ -1,10 +1,13 @@
 #include "prikazy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +28,8 @@
 #include "present/slovnik.h"
 #include "present/xmlpohlady.h"
 #include "reader/operacie.h"
+#include "reader/text.h"
+#include "subory/subory.h"
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 
@@ -442,7 +447,9 @@ int directory(const Argumenty& a) {
 int exportuj(const Argumenty& a) {
   zvolJazyk(a);
   const auto subor = a.hodnota("-o");
-  auto koncovka = [&](std::string_view k) { return subor && subor->size() > k.size() && subor->ends_with(k); };
+  auto koncovka = [&](std::string_view k) {
+    return subor && subor->size() > k.size() && text::rovnakeBezVelkosti(std::string_view(*subor).substr(subor->size() - k.size()), k);
+  };
   if (!subor || !(koncovka(".csv") || koncovka(".xlsx") || koncovka(".xml"))) {
     std::cerr << "kvadrel export: -o FILE.csv, FILE.xlsx or FILE.xml (MK Soft) is required\n";
     return kPouzitie;
@@ -452,8 +459,10 @@ int exportuj(const Argumenty& a) {
   const auto n = nacitaj(a.cesty);
   const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
   std::string bajty;
+  std::string zapisane = std::to_string(zobrazene.size()) + " entries";  // what the file holds
   if (a.ma("--directory")) {
     const auto firmy = zostavAdresar(dokladyAdresara(zobrazene), roleAdresara(a));
+    zapisane = std::to_string(firmy.size()) + " companies";
     if (koncovka(".xml")) {
       bajty = mksoftAdresar(firmy);
     } else if (koncovka(".xlsx")) {
@@ -464,7 +473,9 @@ int exportuj(const Argumenty& a) {
       bajty = a.ma("--win1250") ? kodujWin1250(csv) : utf8SBom(csv);
     }
   } else if (koncovka(".xml")) {
-    bajty = mksoftFaktury(dokladyAdresara(zobrazene));
+    const auto doklady = dokladyAdresara(zobrazene);
+    bajty = mksoftFaktury(doklady);
+    zapisane = std::to_string(std::count_if(doklady.begin(), doklady.end(), ideDoMksoft)) + " documents";
   } else if (koncovka(".xlsx")) {
     bajty = zostavXlsx({{"Doklady", riadkyDokladov(zobrazene), {}}});
   } else {
@@ -472,8 +483,19 @@ int exportuj(const Argumenty& a) {
     bajty = a.ma("--win1250") ? kodujWin1250(csv) : utf8SBom(csv);
   }
   if (!zapis("export", *subor, bajty)) return kNalezy;
-  std::cerr << "kvadrel export: " << zobrazene.size() << " entries written to " << *subor << "\n";
+  std::cerr << "kvadrel export: " << zapisane << " written to " << *subor << "\n";
   return kOk;
+}
+
+// The sorted copy's summary: what was written, skipped and the first ten errors.
+int vysledokKopie(std::uint64_t skopirovane, std::uint64_t preskocene, const std::vector<std::string>& chyby) {
+  std::cout << preklad("skopirovane", {{"n", static_cast<double>(skopirovane)}}) << "\n";
+  if (preskocene) std::cout << preklad("preskocene", {{"n", static_cast<double>(preskocene)}}) << "\n";
+  if (!chyby.empty()) {
+    std::cout << preklad("chyby", {{"n", static_cast<double>(chyby.size())}}) << "\n";
+    for (std::size_t i = 0; i < chyby.size() && i < 10; ++i) std::cout << "  " << chyby[i] << "\n";
+  }
+  return chyby.empty() ? kOk : kNalezy;
 }
 
 int triedenie(const Argumenty& a) {
@@ -493,35 +515,51 @@ int triedenie(const Argumenty& a) {
   if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a.cesty);
   const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
-  std::vector<std::string> riadky;
   if (ciel) {
     // Files from disk are copied; files read from inside a container have no path and are left out.
     std::vector<subory::PolozkaKopie> polozky;
     for (const auto* z : zobrazene)
       if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
     const auto r = subory::kopirujSubory(absolutna(*ciel), polozky);
-    riadky.push_back(preklad("skopirovane", {{"n", static_cast<double>(r.skopirovane)}}));
-    if (r.preskocene) riadky.push_back(preklad("preskocene", {{"n", static_cast<double>(r.preskocene)}}));
-    if (!r.chyby.empty()) {
-      riadky.push_back(preklad("chyby", {{"n", static_cast<double>(r.chyby.size())}}));
-      for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) riadky.push_back("  " + r.chyby[i]);
-    }
-    for (const auto& x : riadky) std::cout << x << "\n";
-    return r.chyby.empty() ? kOk : kNalezy;
+    return vysledokKopie(r.skopirovane, r.preskocene, r.chyby);
   }
-  std::vector<SuborZipu> subory;
+  // The archive holds the source files as the folder copy would: a file from disk with its own bytes
+  // and time (read once however many documents it holds), else the text that was read.
+  std::map<std::string, subory::NacitanySubor> zdroje;
+  std::vector<subory::PolozkaArchivu> polozky;
+  std::vector<std::optional<std::tm>> casy;
+  std::vector<std::string> chybyCitania;
   for (const auto* z : zobrazene) {
-    if (!z->xml || z->xml->empty()) continue;
-    subory.push_back({roztriedenaCesta(*z, schema), *z->xml, {}});
+    if (const auto& cesta = z->zdroj->cesta) {
+      auto it = zdroje.find(*cesta);
+      if (it == zdroje.end()) {
+        it = zdroje.emplace(*cesta, subory::nacitajSubor(*cesta)).first;
+        if (it->second.chyba) chybyCitania.push_back(*cesta + ": " + *it->second.chyba);
+      }
+      if (it->second.chyba) continue;
+      const auto sekundy = static_cast<std::time_t>(it->second.zmenene_ms / 1000);
+      std::tm cas{};
+      localtime_r(&sekundy, &cas);
+      polozky.push_back({roztriedenaCesta(*z, schema), it->second.data});
+      casy.emplace_back(cas);
+    } else if (z->xml && !z->xml->empty()) {
+      polozky.push_back({roztriedenaCesta(*z, schema), *z->xml});
+      casy.emplace_back();
+    }
   }
+  const auto plan = subory::naplanujArchiv(polozky);
+  std::vector<SuborZipu> subory;
+  for (std::size_t i = 0; i < polozky.size(); ++i)
+    if (plan.cesty[i]) subory.push_back({*plan.cesty[i], std::string(polozky[i].data), casy[i]});
   const auto bajty = zapisZip(subory);
   if (!bajty) {
     std::cerr << "kvadrel sort: too much for one ZIP file\n";
     return kNalezy;
   }
   if (!zapis("sort", *zip, *bajty)) return kNalezy;
-  std::cout << preklad("skopirovane", {{"n", static_cast<double>(subory.size())}}) << "\n";
-  return kOk;
+  auto chyby = std::move(chybyCitania);
+  chyby.insert(chyby.end(), plan.chyby.begin(), plan.chyby.end());
+  return vysledokKopie(subory.size(), plan.preskocene, chyby);
 }
 
 int pdf(const Argumenty& a) {

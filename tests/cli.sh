@@ -50,8 +50,12 @@ PY
 ocakavaj 0 "export csv windows-1250" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/d.csv" --win1250 --lang sk
 python3 -c "import sys; t=open(sys.argv[1],'rb').read().decode('cp1250'); assert t.startswith('Subor;Typ;') and 'Faktúra' in t and t.endswith('\r\n')" "$tmp/d.csv" \
   || { echo "FAIL: csv"; chyby=$((chyby + 1)); }
+ocakavaj 0 "export csv with an upper-case ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/D.CSV"
+grep -q "4 entries written" "$tmp/err" || { echo "FAIL: csv count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
 ocakavaj 0 "export MK Soft" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/m.xml"
+grep -q "3 documents written" "$tmp/err" || { echo "FAIL: MK Soft count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
 ocakavaj 0 "export MK Soft directory" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/a.xml" --directory --suppliers
+grep -Eq "^kvadrel export: [0-9]+ companies written" "$tmp/err" || { echo "FAIL: directory count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
 python3 -c "import sys, xml.etree.ElementTree as ET; r=ET.parse(sys.argv[1]).getroot(); assert len(r.findall('faktura'))==3; a=ET.parse(sys.argv[2]).getroot(); assert len(a.find('firmy'))>=2" "$tmp/m.xml" "$tmp/a.xml" \
   || { echo "FAIL: MK Soft"; chyby=$((chyby + 1)); }
 ocakavaj 2 "export without a known ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/x.txt"
