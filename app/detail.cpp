@@ -30,7 +30,7 @@ std::string detailHtml(const Zaznam& z) {
   if (z.doklad) {
     r += "<div class=\"detail\">" + dokladNaHtml(*z.doklad, *z.zdroj, z.upozornenia);
     r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad("kontrola")) + "</h3>" +
-         zoznamKontrol(z.upozornenia) + "</aside></div>";
+         zoznamKontrol(z.upozornenia, kKontrolVPaneli) + "</aside></div>";
     return r;
   }
   r += "<div class=\"karta\">";
