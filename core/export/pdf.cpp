@@ -621,6 +621,18 @@ cairo_status_t pisDoRetazca(void* ciel, const unsigned char* data, unsigned int 
   return CAIRO_STATUS_SUCCESS;
 }
 
+// Sets producer and creator in the document information and writes the document.
+std::string zapisSInfom(QPDF& q, QPDFObjectHandle info) {
+  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
+  info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setDeterministicID(true);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
 // Sets the document information qpdf keeps: producer and creator.
 std::string sInfom(const std::string& pdf) {
   QPDF q;
@@ -632,14 +644,7 @@ std::string sInfom(const std::string& pdf) {
     info = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
     trailer.replaceKey("/Info", info);
   }
-  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-  info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setDeterministicID(true);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return zapisSInfom(q, info);
 }
 }  // namespace
 
@@ -731,15 +736,8 @@ std::optional<std::string> spojPdf(const std::vector<std::string>& pdfka) {
       zdroje.push_back(std::move(q));
     }
     auto info = ciel.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-    info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
     ciel.getTrailer().replaceKey("/Info", info);
-    QPDFWriter w(ciel);
-    w.setOutputMemory();
-    w.setDeterministicID(true);
-    w.write();
-    auto b = w.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    return zapisSInfom(ciel, info);
   } catch (const std::exception&) {
     return std::nullopt;
   }
