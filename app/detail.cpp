@@ -34,7 +34,7 @@ std::string detailHtml(Jazyk jazyk, const Zaznam& z) {
   if (z.doklad) {
     r += "<div class=\"detail\">" + dokladNaHtml(jazyk, *z.doklad, *z.zdroj, z.upozornenia);
     r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad(jazyk, "kontrola")) + "</h3>" +
-         zoznamKontrol(jazyk, z.upozornenia) + "</aside></div>";
+         zoznamKontrol(jazyk, z.upozornenia, kKontrolVPaneli) + "</aside></div>";
     return r;
   }
   r += "<div class=\"karta\">";

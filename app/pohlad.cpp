@@ -8,6 +8,7 @@
 #include "export/tabulky.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
+#include "reader/text.h"
 
 namespace kvadrel::app {
 
@@ -114,11 +115,19 @@ std::vector<Firma> adresarZoznamu(const std::vector<const Zaznam*>& zaznamy, con
 }
 
 std::optional<FormatExportu> formatExportu(std::string_view subor) {
-  auto koncovka = [&](std::string_view k) { return subor.size() > k.size() && subor.ends_with(k); };
+  // The ending picks the format, in any case ("docs.CSV").
+  auto koncovka = [&](std::string_view k) {
+    return subor.size() > k.size() && text::rovnakeBezVelkosti(subor.substr(subor.size() - k.size()), k);
+  };
   if (koncovka(".csv")) return FormatExportu::csv;
   if (koncovka(".xlsx")) return FormatExportu::xlsx;
   if (koncovka(".xml")) return FormatExportu::mksoft;
   return std::nullopt;
+}
+
+std::size_t pocetDokladovMksoft(const std::vector<const Zaznam*>& zobrazene) {
+  const auto d = doklady(zobrazene);
+  return static_cast<std::size_t>(std::count_if(d.begin(), d.end(), ideDoMksoft));
 }
 
 std::string exportDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zobrazene, FormatExportu format, bool win1250) {

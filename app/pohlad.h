@@ -52,6 +52,8 @@ std::optional<FormatExportu> formatExportu(std::string_view subor);
 // The bytes of the documents export, or of the directory export; CSV in UTF-8 with BOM, or
 // windows-1250 with `win1250`.
 std::string exportDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zobrazene, FormatExportu format, bool win1250);
+// How many documents the MK Soft invoice export writes (delivery notes are left out).
+std::size_t pocetDokladovMksoft(const std::vector<const Zaznam*>& zobrazene);
 std::string exportAdresara(const std::vector<Firma>& firmy, FormatExportu format, bool win1250);
 
 }  // namespace kvadrel::app

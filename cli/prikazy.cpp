@@ -1,10 +1,13 @@
 #include "prikazy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +25,8 @@
 #include "present/slovnik.h"
 #include "present/xmlpohlady.h"
 #include "reader/operacie.h"
+#include "reader/text.h"
+#include "subory/subory.h"
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 
@@ -325,12 +330,32 @@ int exportuj(const Argumenty& a) {
   const auto n = nacitaj(a.cesty);
   const auto zoznam = zobrazene(n, *pohlad);
   const bool win1250 = a.ma("--win1250");
-  const auto bajty = a.ma("--directory")
-                         ? app::exportAdresara(app::adresarZoznamu(zoznam, roleAdresara(a)), *format, win1250)
-                         : app::exportDokladov(jazyk, zoznam, *format, win1250);
+  std::string bajty;
+  std::string zapisane;  // what the file holds
+  if (a.ma("--directory")) {
+    const auto firmy = app::adresarZoznamu(zoznam, roleAdresara(a));
+    bajty = app::exportAdresara(firmy, *format, win1250);
+    zapisane = std::to_string(firmy.size()) + " companies";
+  } else {
+    bajty = app::exportDokladov(jazyk, zoznam, *format, win1250);
+    zapisane = *format == app::FormatExportu::mksoft
+                   ? std::to_string(app::pocetDokladovMksoft(zoznam)) + " documents"
+                   : std::to_string(zoznam.size()) + " entries";
+  }
   if (!zapis("export", *subor, bajty)) return kNalezy;
-  std::cerr << "kvadrel export: " << zoznam.size() << " entries written to " << *subor << "\n";
+  std::cerr << "kvadrel export: " << zapisane << " written to " << *subor << "\n";
   return kOk;
+}
+
+// The sorted copy's summary: what was written, skipped and the first ten errors.
+int vysledokKopie(Jazyk jazyk, std::uint64_t skopirovane, std::uint64_t preskocene, const std::vector<std::string>& chyby) {
+  std::cout << preklad(jazyk, "skopirovane", {{"n", static_cast<double>(skopirovane)}}) << "\n";
+  if (preskocene) std::cout << preklad(jazyk, "preskocene", {{"n", static_cast<double>(preskocene)}}) << "\n";
+  if (!chyby.empty()) {
+    std::cout << preklad(jazyk, "chyby", {{"n", static_cast<double>(chyby.size())}}) << "\n";
+    for (std::size_t i = 0; i < chyby.size() && i < 10; ++i) std::cout << "  " << chyby[i] << "\n";
+  }
+  return chyby.empty() ? kOk : kNalezy;
 }
 
 int triedenie(const Argumenty& a) {
@@ -356,27 +381,45 @@ int triedenie(const Argumenty& a) {
     for (const auto* z : zoznam)
       if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
     const auto r = subory::kopirujSubory(absolutna(*ciel), polozky);
-    std::cout << preklad(jazyk, "skopirovane", {{"n", static_cast<double>(r.skopirovane)}}) << "\n";
-    if (r.preskocene) std::cout << preklad(jazyk, "preskocene", {{"n", static_cast<double>(r.preskocene)}}) << "\n";
-    if (!r.chyby.empty()) {
-      std::cout << preklad(jazyk, "chyby", {{"n", static_cast<double>(r.chyby.size())}}) << "\n";
-      for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) std::cout << "  " << r.chyby[i] << "\n";
-    }
-    return r.chyby.empty() ? kOk : kNalezy;
+    return vysledokKopie(jazyk, r.skopirovane, r.preskocene, r.chyby);
   }
-  std::vector<SuborZipu> subory;
+  // The archive holds the source files as the folder copy would: a file from disk with its own bytes
+  // and time (read once however many documents it holds), else the text that was read.
+  std::map<std::string, subory::NacitanySubor> zdroje;
+  std::vector<subory::PolozkaArchivu> polozky;
+  std::vector<std::optional<std::tm>> casy;
+  std::vector<std::string> chybyCitania;
   for (const auto* z : zoznam) {
-    if (!z->xml || z->xml->empty()) continue;
-    subory.push_back({roztriedenaCesta(*z, schema), *z->xml, {}});
+    if (const auto& cesta = z->zdroj->cesta) {
+      auto it = zdroje.find(*cesta);
+      if (it == zdroje.end()) {
+        it = zdroje.emplace(*cesta, subory::nacitajSubor(*cesta)).first;
+        if (it->second.chyba) chybyCitania.push_back(*cesta + ": " + *it->second.chyba);
+      }
+      if (it->second.chyba) continue;
+      const auto sekundy = static_cast<std::time_t>(it->second.zmenene_ms / 1000);
+      std::tm cas{};
+      localtime_r(&sekundy, &cas);
+      polozky.push_back({roztriedenaCesta(*z, schema), it->second.data});
+      casy.emplace_back(cas);
+    } else if (z->xml && !z->xml->empty()) {
+      polozky.push_back({roztriedenaCesta(*z, schema), *z->xml});
+      casy.emplace_back();
+    }
   }
+  const auto plan = subory::naplanujArchiv(polozky);
+  std::vector<SuborZipu> subory;
+  for (std::size_t i = 0; i < polozky.size(); ++i)
+    if (plan.cesty[i]) subory.push_back({*plan.cesty[i], std::string(polozky[i].data), casy[i]});
   const auto bajty = zapisZip(subory);
   if (!bajty) {
     std::cerr << "kvadrel sort: too much for one ZIP file\n";
     return kNalezy;
   }
   if (!zapis("sort", *zip, *bajty)) return kNalezy;
-  std::cout << preklad(jazyk, "skopirovane", {{"n", static_cast<double>(subory.size())}}) << "\n";
-  return kOk;
+  auto chyby = std::move(chybyCitania);
+  chyby.insert(chyby.end(), plan.chyby.begin(), plan.chyby.end());
+  return vysledokKopie(jazyk, subory.size(), plan.preskocene, chyby);
 }
 
 int pdf(const Argumenty& a) {

@@ -89,10 +89,12 @@ std::array<double, 3> slotySadzieb(const Doklad& d) {
   return sloty;
 }
 
+bool ideDoMksoft(const Doklad* d) { return d->druh != "dodaci"; }
+
 std::string mksoftFaktury(const std::vector<const Doklad*>& doklady, const std::string& kniha) {
   std::string r = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<data verzia=\"2\">";
   for (const auto* d : doklady) {
-    if (d->druh == "dodaci") continue;
+    if (!ideDoMksoft(d)) continue;
     const auto& o = d->odberatel;
     const std::string krajina = o.adresa && o.adresa->krajina ? *o.adresa->krajina : "SK";
     const bool domace = krajina == "SK";

@@ -11,7 +11,9 @@
 
 namespace kvadrel {
 
-// Delivery notes are left out. The result is windows-1250 bytes.
+// Whether a document goes into the invoices file: delivery notes are left out.
+bool ideDoMksoft(const Doklad* d);
+// The documents for which ideDoMksoft holds. The result is windows-1250 bytes.
 std::string mksoftFaktury(const std::vector<const Doklad*>& doklady, const std::string& kniha = "FV");
 std::string mksoftAdresar(const std::vector<Firma>& firmy);
 

@@ -103,8 +103,11 @@ std::string zostavCsv(const Tabulka& t) {
     for (std::size_t i = 0; i < riadok.size(); ++i) {
       if (i) r += ';';
       std::string s;
-      if (const auto* x = std::get_if<std::string>(&riadok[i])) s = *x;
-      else if (const auto* c = std::get_if<double>(&riadok[i])) {
+      if (const auto* x = std::get_if<std::string>(&riadok[i])) {
+        s = *x;
+        // A text that a spreadsheet would take for a formula is kept a text by a leading apostrophe.
+        if (!s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos) s.insert(0, 1, '\'');
+      } else if (const auto* c = std::get_if<double>(&riadok[i])) {
         s = cisloNaText(*c);
         for (auto& ch : s)
           if (ch == '.') ch = ',';
@@ -217,6 +220,15 @@ std::string harokXml(const Harok& h) {
            cisloNaText(h.sirky[k]) + "\" customWidth=\"1\"/>";
     r += "</cols>";
   }
+  // A column holding any fraction shows all its numbers with two decimals, whole ones too; a column of
+  // whole numbers only (counts) stays unstyled.
+  std::vector<bool> sDesatinami;
+  for (std::size_t n = 1; n < h.riadky.size(); ++n)
+    for (std::size_t c = 0; c < h.riadky[n].size(); ++c)
+      if (const auto* x = std::get_if<double>(&h.riadky[n][c]); x && std::isfinite(*x) && *x != std::floor(*x)) {
+        if (sDesatinami.size() <= c) sDesatinami.resize(c + 1);
+        sDesatinami[c] = true;
+      }
   r += "<sheetData>";
   for (std::size_t n = 0; n < h.riadky.size(); ++n) {
     const auto cisloRiadku = std::to_string(n + 1);
@@ -225,8 +237,8 @@ std::string harokXml(const Harok& h) {
     for (std::size_t c = 0; c < riadok.size(); ++c) {
       const auto ref = stlpecXlsx(c) + cisloRiadku;
       if (const auto* x = std::get_if<double>(&riadok[c]); x && std::isfinite(*x)) {
-        const bool cele = *x == std::floor(*x);
-        r += "<c r=\"" + ref + "\"" + (n > 0 && !cele ? " s=\"2\"" : "") + "><v>" + cisloNaText(*x) + "</v></c>";
+        const bool styl = n > 0 && c < sDesatinami.size() && sDesatinami[c];
+        r += "<c r=\"" + ref + "\"" + (styl ? " s=\"2\"" : "") + "><v>" + cisloNaText(*x) + "</v></c>";
       } else if (const auto* t = std::get_if<std::string>(&riadok[c]); t && !t->empty()) {
         r += "<c r=\"" + ref + "\" t=\"inlineStr\"" + (n == 0 ? " s=\"1\"" : "") + "><is><t xml:space=\"preserve\">" +
              xmlText(*t) + "</t></is></c>";

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #define POINTERHOLDER_TRANSITION 4  // qpdf: std::shared_ptr only
 #include <qpdf/QPDF.hh>
@@ -15,10 +16,12 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 #include "collection/zbierka.h"
 #include "export/triedenie.h"
@@ -49,25 +52,34 @@ constexpr Farba kInk{0.1, 0.12, 0.16}, kMuted{0.42, 0.45, 0.5}, kRule{0.85, 0.87
 struct Pismo {
   FT_Face face = nullptr;
   cairo_font_face_t* cairo = nullptr;
+  mutable std::unordered_map<UChar32, double> posuny;  // advance widths in em, filled on first use
   bool pokryva(char32_t c) const { return FT_Get_Char_Index(face, c) != 0; }
+  // The glyph's own advance width (design units, unhinted) in em.
+  double posun(UChar32 c) const {
+    const auto [it, nove] = posuny.try_emplace(c, 0.0);
+    if (nove) {
+      FT_Fixed a = 0;
+      if (FT_Get_Advance(face, FT_Get_Char_Index(face, static_cast<FT_ULong>(c)), FT_LOAD_NO_SCALE, &a) == 0)
+        it->second = static_cast<double>(a) / face->units_per_EM;
+    }
+    return it->second;
+  }
 };
 
 struct Pisma {
   FT_Library lib = nullptr;
   Pismo regular, bold;
-  cairo_surface_t* merac = nullptr;
-  cairo_t* cr = nullptr;
   std::mutex m;
   Pisma() {
     FT_Init_FreeType(&lib);
     nacitaj(regular, zdroje::pismoRegular());
     nacitaj(bold, zdroje::pismoBold());
-    merac = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cr = cairo_create(merac);
   }
   void nacitaj(Pismo& p, std::string_view data) {
     FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(data.data()), static_cast<FT_Long>(data.size()), 0, &p.face);
-    p.cairo = cairo_ft_font_face_create_for_ft_face(p.face, 0);
+    // Unhinted outlines and advances: the PDF is drawn with the font's design metrics, which are
+    // also what the layout measures.
+    p.cairo = cairo_ft_font_face_create_for_ft_face(p.face, FT_LOAD_NO_HINTING);
   }
 };
 Pisma& pisma() {
@@ -100,53 +112,88 @@ std::string priprav(std::string_view vstup, const Pismo& p) {
   return s;
 }
 
+// The width of prepared text: the sum of its glyphs' advance widths. cairo draws the PDF with these
+// same unhinted advances and no kerning, so a measured width is the drawn width.
 double sirka(std::string_view t, const Pismo& p, double velkost) {
-  auto& f = pisma();
-  cairo_set_font_face(f.cr, p.cairo);
-  cairo_set_font_size(f.cr, velkost);
-  cairo_text_extents_t ext;
-  cairo_text_extents(f.cr, std::string(t).c_str(), &ext);
-  return ext.x_advance;
+  double em = 0;
+  const auto n = static_cast<int32_t>(t.size());
+  for (int32_t i = 0; i < n;) {
+    UChar32 c;
+    U8_NEXT(t.data(), i, n, c);
+    if (c >= 0) em += p.posun(c);
+  }
+  return em * velkost;
 }
 
+// The length in bytes of the longest prefix of prepared text that fits the width: at least one
+// character when `aspon` is set. Running widths keep this linear in the text.
+std::size_t dlzkaNaSirku(std::string_view t, double w, const Pismo& p, double velkost, bool aspon) {
+  double em = 0;
+  const double hranica = w / velkost;
+  const auto n = static_cast<int32_t>(t.size());
+  for (int32_t i = 0; i < n;) {
+    const int32_t zaciatok = i;
+    UChar32 c;
+    U8_NEXT(t.data(), i, n, c);
+    em += c >= 0 ? p.posun(c) : 0;
+    if (em > hranica + 1e-9) return zaciatok == 0 && aspon ? static_cast<std::size_t>(i) : static_cast<std::size_t>(zaciatok);
+  }
+  return t.size();
+}
 
+// Prepared text cut to the width (nothing of it is drawn beyond).
+std::string orezNaSirku(std::string_view t, double w, const Pismo& p, double velkost) {
+  return std::string(t.substr(0, dlzkaNaSirku(t, w, p, velkost, false)));
+}
 
-std::vector<std::string> zalom(std::string_view text, double w, const Pismo& p, double velkost) {
+// Wraps prepared text to a width: paragraphs at line feeds, words at spaces, a word wider than the
+// width cut into pieces that fit. Each word is measured once, so the work is linear in the text.
+std::vector<std::string> zalom(std::string_view t, double w, const Pismo& p, double velkost) {
   std::vector<std::string> riadky;
-  std::string t(text);
+  const double medzera = sirka(" ", p, velkost);
   std::size_t zac = 0;
   while (zac <= t.size()) {
     auto kon = t.find('\n', zac);
-    if (kon == std::string::npos) kon = t.size();
-    std::string odsek = t.substr(zac, kon - zac);
-    if (!odsek.empty() && odsek.back() == '\r') odsek.pop_back();
+    if (kon == std::string_view::npos) kon = t.size();
+    std::string_view odsek = t.substr(zac, kon - zac);
+    if (!odsek.empty() && odsek.back() == '\r') odsek.remove_suffix(1);
     zac = kon + 1;
     std::string riadok;
+    double sirkaRiadku = 0;
     std::size_t i = 0;
     while (i < odsek.size()) {
       while (i < odsek.size() && (odsek[i] == ' ' || odsek[i] == '\r')) ++i;
       std::size_t j = i;
       while (j < odsek.size() && odsek[j] != ' ') ++j;
       if (j == i) break;
-      std::string slovo = odsek.substr(i, j - i);
+      std::string_view slovo = odsek.substr(i, j - i);
       i = j;
-      const std::string skusit = riadok.empty() ? slovo : riadok + " " + slovo;
-      if (sirka(skusit, p, velkost) <= w) {
-        riadok = skusit;
+      const double s = sirka(slovo, p, velkost);
+      if (riadok.empty() ? s <= w : sirkaRiadku + medzera + s <= w) {
+        if (!riadok.empty()) {
+          riadok += ' ';
+          sirkaRiadku += medzera;
+        }
+        riadok += slovo;
+        sirkaRiadku += s;
         continue;
       }
-      if (!riadok.empty()) riadky.push_back(riadok);
+      if (!riadok.empty()) riadky.push_back(std::move(riadok));
       riadok.clear();
-      // A word wider than the width is cut into pieces that fit.
-      while (sirka(slovo, p, velkost) > w && text::pocetZnakov(slovo) > 1) {
-        std::size_t n = 1;
-        while (n < text::pocetZnakov(slovo) && sirka(text::prvychZnakov(slovo, n + 1), p, velkost) <= w) ++n;
-        riadky.push_back(text::prvychZnakov(slovo, n));
-        slovo = slovo.substr(text::prvychZnakov(slovo, n).size());
+      // A word wider than the width is cut into the longest pieces that fit (at least one character).
+      double zvysok = s;
+      while (zvysok > w) {
+        const auto n = dlzkaNaSirku(slovo, w, p, velkost, true);
+        if (n >= slovo.size()) break;
+        const auto kus = slovo.substr(0, n);
+        riadky.emplace_back(kus);
+        zvysok -= sirka(kus, p, velkost);
+        slovo.remove_prefix(n);
       }
-      riadok = slovo;
+      riadok = std::string(slovo);
+      sirkaRiadku = zvysok;
     }
-    riadky.push_back(riadok);
+    riadky.push_back(std::move(riadok));
     if (kon == t.size()) break;
   }
   return riadky;
@@ -184,9 +231,12 @@ class Rozlozenie {
   // Starts a new page when a block of height h does not fit.
   bool miesto(double h) {
     if (y - h >= kDole) return false;
+    novaStrana();
+    return true;
+  }
+  void novaStrana() {
     strany_.emplace_back();
     y = kHore;
-    return true;
   }
   std::vector<std::vector<Op>>& strany() { return strany_; }
 
@@ -259,8 +309,10 @@ std::string skupinyIban(const std::string& iban) {
 
 void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
   // 1. Title
-  L.text(kVlavo, L.y - 16, velke(jazyk, preklad(jazyk, "druh." + d.druh)), 20, true, kAcc);
-  L.vpravo(kVpravo, L.y - 16, d.cislo.empty() ? "—" : d.cislo, 16, true);
+  const auto titul = velke(jazyk, preklad(jazyk, "druh." + d.druh));
+  L.text(kVlavo, L.y - 16, titul, 20, true, kAcc);
+  const double volneCislo = kObsah - sirka(priprav(titul, pisma().bold), pisma().bold, 20) - 12;
+  L.vpravo(kVpravo, L.y - 16, orezNaSirku(priprav(d.cislo.empty() ? "—" : d.cislo, pisma().bold), volneCislo, pisma().bold, 16), 16, true);
   L.vpravo(kVpravo, L.y - 30, nazovFormatu(d), 7.5, false, kMuted);
   L.y -= 44;
   L.ciara(kVlavo, L.y, kVpravo, L.y, 1, kAcc);
@@ -306,7 +358,8 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
       const double x = 48 + static_cast<double>(k % 3) * 171.76;
       const double yy = L.y - 14 - static_cast<double>(k / 3) * 24;
       L.text(x, yy, polozky[k].first, 7, false, kMuted);
-      L.text(x, yy - 10, text::prvychZnakov(polozky[k].second, 40), 9, true);
+      const auto& b = pisma().bold;
+      L.text(x, yy - 10, orezNaSirku(priprav(text::prvychZnakov(polozky[k].second, 40), b), 171.76 - 12, b, 9), 9, true);
     }
     L.y -= h + 14;
   }
@@ -321,14 +374,51 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
       const char* kluc;
       double w;
       bool vpravo;
+      double najviac;  // the widest the column may grow for this document
     };
-    std::vector<Stlpec> st{{"p.c", 22, false}, {"p.nazov", 273.28 - (jednotky ? 30 : 0) - (zlavy ? 40 : 0), false},
-                           {"p.mnozstvo", 52, true}};
-    if (jednotky) st.push_back({"p.jednotka", 30, false});
-    st.push_back({"p.jednCena", 62, true});
-    if (zlavy) st.push_back({"p.zlava", 40, true});
-    st.push_back({"p.dph", 36, true});
-    st.push_back({"p.suma", 70, true});
+    std::vector<Stlpec> st{{"p.c", 22, false, 90}, {"p.nazov", 0, false, 0}, {"p.mnozstvo", 52, true, 78}};
+    if (jednotky) st.push_back({"p.jednotka", 30, false, 45});
+    st.push_back({"p.jednCena", 62, true, 93});
+    if (zlavy) st.push_back({"p.zlava", 40, true, 60});
+    st.push_back({"p.dph", 36, true, 54});
+    st.push_back({"p.suma", 70, true, 105});
+    // The prepared cell texts of every line, column by column (the name column stays empty here).
+    const auto& R = reg();
+    std::vector<std::vector<std::string>> bunky;
+    for (const auto& l : d.polozky) {
+      std::vector<std::string> b{priprav(l.cislo.value_or(""), R), {}};
+      if (!l.textovyRiadok.value_or(false)) {
+        b.push_back(priprav(formatujCislo(jazyk, l.mnozstvo, 4), R));
+        if (jednotky) b.push_back(priprav(ciselniky::jednotka(l.jednotka, kodJazyka(jazyk)), R));
+        b.push_back(priprav(formatujCenu(jazyk, l.jednCena), R));
+        if (zlavy) b.push_back(l.zlavaPercento && *l.zlavaPercento != 0 ? formatujCislo(jazyk, l.zlavaPercento, 2) + " %" : "");
+        b.push_back(priprav(l.dphSadzba ? formatujCislo(jazyk, l.dphSadzba, 2) + " %" : l.dphKategoria.value_or(""), R));
+        b.push_back(priprav(formatujSumu(jazyk, l.suma), R));
+      }
+      bunky.push_back(std::move(b));
+    }
+    // A column widens, up to its limit, to its widest text; the name column takes the rest but keeps
+    // at least 120 pt. Whatever is still too wide is cut to its column, so no text runs into another.
+    double pevne = 0, navyse = 0;
+    for (std::size_t i = 0; i < st.size(); ++i) {
+      if (i == 1) continue;
+      double treba = sirka(priprav(preklad(jazyk, st[i].kluc), pisma().bold), pisma().bold, 7.5);
+      for (const auto& b : bunky)
+        if (i < b.size()) treba = std::max(treba, sirka(b[i], R, 8.5));
+      const double w = std::clamp(treba + 8, st[i].w, st[i].najviac);
+      navyse += w - st[i].w;
+      pevne += st[i].w;
+      st[i].najviac = w;  // from here on: the chosen width
+    }
+    const double kNazovNajmenej = 120;
+    const double podiel = navyse > 0 ? std::clamp((kObsah - pevne - kNazovNajmenej) / navyse, 0.0, 1.0) : 1.0;
+    double ostatne = 0;
+    for (std::size_t i = 0; i < st.size(); ++i) {
+      if (i == 1) continue;
+      st[i].w += (st[i].najviac - st[i].w) * podiel;
+      ostatne += st[i].w;
+    }
+    st[1].w = kObsah - ostatne;
     std::vector<double> xs;
     double x = kVlavo;
     for (const auto& s : st) {
@@ -338,50 +428,99 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
     auto hlavicka = [&] {
       L.obdlznik(kVlavo, L.y - 16, kObsah, 16, kAcc);
       for (std::size_t i = 0; i < st.size(); ++i) {
-        if (st[i].vpravo) L.vpravo(xs[i] + st[i].w - 4, L.y - 11.5, preklad(jazyk, st[i].kluc), 7.5, true, kBiela);
-        else L.text(xs[i] + 4, L.y - 11.5, preklad(jazyk, st[i].kluc), 7.5, true, kBiela);
+        const auto t = orezNaSirku(priprav(preklad(jazyk, st[i].kluc), pisma().bold), st[i].w - 8, pisma().bold, 7.5);
+        if (st[i].vpravo) L.vpravo(xs[i] + st[i].w - 4, L.y - 11.5, t, 7.5, true, kBiela);
+        else L.text(xs[i] + 4, L.y - 11.5, t, 7.5, true, kBiela);
       }
       L.y -= 20;
     };
+    auto bunka = [&](std::size_t i, double yy, const std::string& v, Farba f) {
+      if (v.empty()) return;
+      const auto t = orezNaSirku(v, st[i].w - 8, R, 8.5);
+      if (st[i].vpravo) L.vpravo(xs[i] + st[i].w - 4, yy, t, 8.5, false, f);
+      else L.text(xs[i] + 4, yy, t, 8.5, false, f);
+    };
+    constexpr double kRiadok = 10.5;
     L.miesto(30);
     hlavicka();
-    for (const auto& l : d.polozky) {
+    for (std::size_t r = 0; r < d.polozky.size(); ++r) {
+      const auto& l = d.polozky[r];
       std::string meno = l.nazov;
       if (l.popis && *l.popis != l.nazov) meno += "\n" + *l.popis;
-      const auto riadky = zalom(priprav(meno, reg()), st[1].w - 8, reg(), 8.5);
-      const double h = static_cast<double>(riadky.size()) * 10.5 + 5;
-      if (L.miesto(h)) hlavicka();
-      const bool textovy = l.textovyRiadok.value_or(false);
-      const Farba f = textovy ? kMuted : kInk;
-      L.text(xs[0] + 4, L.y - 8, l.cislo.value_or(""), 8.5, false, f);
-      for (std::size_t k = 0; k < riadky.size(); ++k) L.text(xs[1] + 4, L.y - 8 - static_cast<double>(k) * 10.5, riadky[k], 8.5, false, f);
-      if (!textovy) {
-        std::size_t i = 2;
-        auto hodnota = [&](const std::string& v) {
-          if (!v.empty()) {
-            if (st[i].vpravo) L.vpravo(xs[i] + st[i].w - 4, L.y - 8, v, 8.5);
-            else L.text(xs[i] + 4, L.y - 8, v, 8.5);
-          }
-          ++i;
-        };
-        hodnota(formatujCislo(jazyk, l.mnozstvo, 4));
-        if (jednotky) hodnota(ciselniky::jednotka(l.jednotka, kodJazyka(jazyk)));
-        hodnota(formatujCenu(jazyk, l.jednCena));
-        if (zlavy) hodnota(l.zlavaPercento && *l.zlavaPercento != 0 ? formatujCislo(jazyk, l.zlavaPercento, 2) + " %" : "");
-        hodnota(l.dphSadzba ? formatujCislo(jazyk, l.dphSadzba, 2) + " %" : l.dphKategoria.value_or(""));
-        hodnota(formatujSumu(jazyk, l.suma));
+      const auto riadky = zalom(priprav(meno, R), st[1].w - 8, R, 8.5);
+      const double h = static_cast<double>(riadky.size()) * kRiadok + 5;
+      // A row taller than a page starts where it is and continues on the next pages under the header.
+      const bool naJednuStranu = h <= kHore - 20 - kDole;
+      if (L.miesto(naJednuStranu ? h : kRiadok + 5)) hlavicka();
+      const Farba f = l.textovyRiadok.value_or(false) ? kMuted : kInk;
+      for (std::size_t i = 0; i < bunky[r].size(); ++i) bunka(i, L.y - 8, bunky[r][i], i == 0 ? f : kInk);
+      std::size_t prvy = 0;  // the first name line on the current page
+      for (std::size_t k = 0; k < riadky.size(); ++k) {
+        if (L.y - (static_cast<double>(k - prvy) + 1) * kRiadok - 5 < kDole) {
+          L.novaStrana();
+          hlavicka();
+          prvy = k;
+        }
+        L.text(xs[1] + 4, L.y - 8 - static_cast<double>(k - prvy) * kRiadok, riadky[k], 8.5, false, f);
       }
-      L.y -= h;
+      L.y -= static_cast<double>(riadky.size() - prvy) * kRiadok + 5;
       L.ciara(kVlavo, L.y + 2, kVpravo, L.y + 2, 0.4, kRule);
     }
     L.y -= 10;
   }
+  // Allowances and charges of the whole document, as the document page lists them.
+  if (!d.zlavyPrirazky.empty()) {
+    const auto& R = reg();
+    const double h = 34 + static_cast<double>(d.zlavyPrirazky.size()) * 12;
+    L.miesto(std::min(h, 46.0));
+    L.text(40, L.y - 8, velke(jazyk, preklad(jazyk, "zlavyPrirazky")), 7.5, true, kAcc);
+    const double stlpce[] = {330, 400, 470, kVpravo};  // right edges: base, percentage, VAT, amount
+    const char* nadpisy[] = {"zaklad", "percento", "p.dph", "spolu"};
+    L.text(40, L.y - 22, preklad(jazyk, "dovod"), 7, false, kMuted);
+    for (int i = 0; i < 4; ++i) L.vpravo(stlpce[i], L.y - 22, preklad(jazyk, nadpisy[i]), 7, false, kMuted);
+    L.y -= 34;
+    for (const auto& z : d.zlavyPrirazky) {
+      L.miesto(12);
+      const std::string dovod = z.dovod ? *z.dovod : ciselniky::dovodZlavy(z.dovodKod, kodJazyka(jazyk)).value_or("");
+      std::string popis = preklad(jazyk, z.prirazka ? "prirazka" : "zlava") + (dovod.empty() ? "" : ": " + dovod);
+      if (z.dovodKod) popis += " (" + *z.dovodKod + ")";
+      const std::string hodnoty[] = {
+          formatujSumu(jazyk, z.zaklad), z.percento ? formatujCislo(jazyk, z.percento, 2) + " %" : "",
+          z.dphSadzba ? formatujCislo(jazyk, z.dphSadzba, 2) + " %" : z.dphKategoria.value_or(""),
+          (z.prirazka ? "" : "\u2212") + formatujSumu(jazyk, z.suma, d.mena)};
+      double vlavo = stlpce[0];
+      for (int i = 0; i < 4; ++i)
+        if (!hodnoty[i].empty()) {
+          const auto t = priprav(hodnoty[i], R);
+          L.vpravo(stlpce[i], L.y, t, 8.5);
+          vlavo = std::min(vlavo, stlpce[i] - sirka(t, R, 8.5));
+        }
+      L.text(40, L.y, orezNaSirku(priprav(popis, R), vlavo - 40 - 8, R, 8.5), 8.5);
+      L.y -= 12;
+    }
+    L.y -= 8;
+  }
   // 6. Breakdown and totals
-  std::vector<std::tuple<std::string, Cislo, bool>> sumy{{"sum.bezDph", d.sumy.bezDph, false},
-                                                         {"sum.dph", d.sumy.dph, false},
-                                                         {"sum.sDph", d.sumy.sDph, true}};
-  if (d.sumy.uhradene && *d.sumy.uhradene != 0) sumy.emplace_back("sum.uhradene", -*d.sumy.uhradene, false);
-  if (d.sumy.zaokruhlenie && *d.sumy.zaokruhlenie != 0) sumy.emplace_back("sum.zaokruhlenie", d.sumy.zaokruhlenie, false);
+  // The totals rows the document page shows: the sum of lines with the allowances and charges that
+  // lead from it to the net total, and the VAT in the accounting currency.
+  struct Suma {
+    std::string kluc;
+    Cislo hodnota;
+    bool tucne = false;
+    std::string mena;
+  };
+  const auto& su = d.sumy;
+  auto nenulove = [](const Cislo& x) { return x && *x != 0; };
+  std::vector<Suma> sumy;
+  if ((nenulove(su.zlavy) || nenulove(su.prirazky)) && nenulove(su.riadky)) sumy.push_back({"sum.riadky", su.riadky, false, d.mena});
+  if (nenulove(su.zlavy)) sumy.push_back({"sum.zlavy", -*su.zlavy, false, d.mena});
+  if (nenulove(su.prirazky)) sumy.push_back({"sum.prirazky", su.prirazky, false, d.mena});
+  sumy.push_back({"sum.bezDph", su.bezDph, false, d.mena});
+  sumy.push_back({"sum.dph", su.dph, false, d.mena});
+  if (su.dphMenaUctovania) sumy.push_back({"sum.dphMenaUctovania", su.dphMenaUctovania->suma, false, su.dphMenaUctovania->mena});
+  sumy.push_back({"sum.sDph", su.sDph, true, d.mena});
+  if (nenulove(su.uhradene)) sumy.push_back({"sum.uhradene", -*su.uhradene, false, d.mena});
+  if (nenulove(su.zaokruhlenie)) sumy.push_back({"sum.zaokruhlenie", su.zaokruhlenie, false, d.mena});
   const double S = std::max(static_cast<double>(d.rozpisDph.size()) * 13 + 22, static_cast<double>(sumy.size()) * 14 + 40);
   L.miesto(S);
   const double E = L.y;
@@ -397,17 +536,21 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
       std::string kat;
       if (r.kategoria) kat = *r.kategoria + " " + text::prvychZnakov(ciselniky::kategoriaDph(r.kategoria, kodJazyka(jazyk)).value_or(""), 26);
       else if (!r.sadzba) kat = preklad(jazyk, "bezDphKat");
-      L.text(40, yy, kat, 8);
-      if (r.sadzba) L.vpravo(159.03, yy, formatujCislo(jazyk, r.sadzba, 2) + " %", 8);
+      const auto sadzba = r.sadzba ? priprav(formatujCislo(jazyk, r.sadzba, 2) + " %", reg()) : std::string();
+      L.text(40, yy, orezNaSirku(priprav(kat, reg()), 159.03 - sirka(sadzba, reg(), 8) - 6 - 40, reg(), 8), 8);
+      if (r.sadzba) L.vpravo(159.03, yy, sadzba, 8);
       L.vpravo(238.38, yy, formatujSumu(jazyk, r.zaklad), 8);
       L.vpravo(323.40, yy, formatujSumu(jazyk, r.dan), 8);
     }
   }
   for (std::size_t j = 0; j < sumy.size(); ++j) {
-    const auto& [k, v, tucne] = sumy[j];
+    const auto& [k, v, tucne, mena] = sumy[j];
     const double yy = E - 12 - 14 * static_cast<double>(j);
-    L.text(359.47, yy, preklad(jazyk, k), 8.5, tucne, tucne ? kInk : kMuted);
-    L.vpravo(kVpravo, yy, formatujSumu(jazyk, v, d.mena), 9, tucne);
+    const auto& p = tucne ? pisma().bold : reg();
+    const auto suma = priprav(formatujSumu(jazyk, v, mena), p);
+    L.vpravo(kVpravo, yy, suma, 9, tucne);
+    const double volne = kVpravo - sirka(suma, p, 9) - 8 - 359.47;
+    L.text(359.47, yy, orezNaSirku(priprav(preklad(jazyk, k), p), volne, p, 8.5), 8.5, tucne, tucne ? kInk : kMuted);
   }
   if (d.sumy.naUhradu) {
     const double q = E - 12 - 14 * static_cast<double>(sumy.size()) - 10;
@@ -426,7 +569,7 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
   pl("sposobUhrady", sposob);
   for (const auto& u : d.platba.ucty) {
     pl("iban", skupinyIban(u.iban.value_or("")), true);
-    pl("ucet", u.cislo.value_or(""));
+    pl("ucet", u.cislo ? *u.cislo + (u.kodBanky ? "/" + *u.kodBanky : "") : "");
     pl("bic", u.bic.value_or(""));
   }
   pl("vs", d.platba.vs.value_or(""), true);
@@ -442,7 +585,9 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
     for (std::size_t j = 0; j < platba.size(); ++j) {
       const auto& [k, v, tucne] = platba[j];
       L.text(40, L.y - 22 - 12 * static_cast<double>(j), k, 7.5, false, kMuted);
-      L.text(150, L.y - 22 - 12 * static_cast<double>(j), text::prvychZnakov(v, 70), 8.5, tucne);
+      const auto& p = tucne ? pisma().bold : reg();
+      const double w = (kod ? 459.28 - 8 : kVpravo) - 150;
+      L.text(150, L.y - 22 - 12 * static_cast<double>(j), orezNaSirku(priprav(text::prvychZnakov(v, 70), p), w, p, 8.5), 8.5, tucne);
     }
     if (kod) {
       if (const auto m = qrMatica(*kod)) {
@@ -475,6 +620,18 @@ cairo_status_t pisDoRetazca(void* ciel, const unsigned char* data, unsigned int 
   return CAIRO_STATUS_SUCCESS;
 }
 
+// Sets producer and creator in the document information and writes the document.
+std::string zapisSInfom(QPDF& q, QPDFObjectHandle info) {
+  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
+  info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setDeterministicID(true);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
 // Sets the document information qpdf keeps: producer and creator.
 std::string sInfom(const std::string& pdf) {
   QPDF q;
@@ -486,14 +643,7 @@ std::string sInfom(const std::string& pdf) {
     info = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
     trailer.replaceKey("/Info", info);
   }
-  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-  info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setDeterministicID(true);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return zapisSInfom(q, info);
 }
 }  // namespace
 
@@ -519,6 +669,14 @@ std::string dokladNaPdf(Jazyk jazyk, const Doklad& d, const Zdroj& zdroj) {
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_SUBJECT, nazovFormatu(d).c_str());
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Kvadrel");
   cairo_t* cr = cairo_create(s);
+  {
+    // The advances drawn are the unhinted ones the layout measured.
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+  }
   for (const auto& strana : strany) {
     for (const auto& op : strana) {
       cairo_set_source_rgb(cr, op.farba.r, op.farba.g, op.farba.b);
@@ -565,15 +723,8 @@ std::optional<std::string> spojPdf(const std::vector<std::string>& pdfka) {
       zdroje.push_back(std::move(q));
     }
     auto info = ciel.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-    info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
     ciel.getTrailer().replaceKey("/Info", info);
-    QPDFWriter w(ciel);
-    w.setOutputMemory();
-    w.setDeterministicID(true);
-    w.write();
-    auto b = w.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    return zapisSInfom(ciel, info);
   } catch (const std::exception&) {
     return std::nullopt;
   }

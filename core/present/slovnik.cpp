@@ -49,8 +49,9 @@ std::vector<std::string_view> klucSlovnika() {
 
 std::string najkratsieCislo(double x) {
   if (x == 0) return "0";  // also for -0
-  char b[64];
-  const auto [p, ec] = std::to_chars(b, b + sizeof b, x);
+  // Fixed notation, never an exponent: the largest double has 309 digits, the smallest 324 decimals.
+  char b[400];
+  const auto [p, ec] = std::to_chars(b, b + sizeof b, x, std::chars_format::fixed);
   return ec == std::errc() ? std::string(b, p) : std::string();
 }
 

@@ -24,7 +24,7 @@ Parametre parametre(const std::map<std::string, HodnotaParametra>& param);
 std::vector<std::string_view> klucSlovnika();
 const char* textSlovnika(std::string_view kluc, Jazyk jazyk);  // nullptr when absent
 
-// The shortest decimal form of a number ("23", "5.5").
+// The shortest decimal form of a number in plain notation, however large ("23", "5.5", "100000").
 std::string najkratsieCislo(double x);
 
 }  // namespace kvadrel

@@ -1,5 +1,8 @@
 #include "present/xmlpohlady.h"
 
+#include <algorithm>
+#include <span>
+
 #include "present/formatovanie.h"
 #include "reader/text.h"
 
@@ -149,7 +152,9 @@ Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParame
 
 std::string textUpozornenia(Jazyk jazyk, const Upozornenie& u) { return preklad(jazyk, "k." + u.kluc, parametreSpravy(jazyk, u.param)); }
 
-std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& f) {
+std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& vsetky, std::size_t najviac) {
+  // The side panel's short form lists (and counts) the first findings and links to the whole list.
+  const std::span<const Upozornenie> f(vsetky.data(), std::min(vsetky.size(), najviac));
   std::size_t chyb = 0, varovani = 0, info = 0;
   for (const auto& u : f) {
     chyb += u.uroven == Uroven::chyba;
@@ -177,7 +182,10 @@ std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& f) {
     if (!u.kod.empty()) r += " <span class=\"kod\">" + escapujHtml(u.kod) + "</span>";
     r += "</span></li>";
   }
-  return r + "</ul><p class=\"muted mala\">" + escapujHtml(preklad(jazyk, "kontrolaPopis")) + "</p>";
+  r += "</ul>";
+  if (vsetky.size() > f.size())
+    r += "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-t=\"kontrola\">… " + std::to_string(vsetky.size()) + "</button>";
+  return r + "<p class=\"muted mala\">" + escapujHtml(preklad(jazyk, "kontrolaPopis")) + "</p>";
 }
 
 }  // namespace kvadrel

@@ -54,6 +54,22 @@ TEST(Export, Csv) {
   EXPECT_EQ(cisloNaText(1e21), "1e+21");
 }
 
+TEST(Export, CsvBezVzorcov) {
+  // A text a spreadsheet would run as a formula gets a leading apostrophe; numbers stay numbers.
+  const std::vector<std::pair<Bunka, std::string>> pripady{
+      {std::string("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {std::string("+421 900"), "'+421 900"},
+      {std::string("-5"), "'-5"},
+      {std::string("@SUM(A1)"), "'@SUM(A1)"},
+      {std::string("\tx"), "'\tx"},
+      {std::string("\rx"), "\"'\rx\""},
+      {std::string("Firma = s.r.o."), "Firma = s.r.o."},
+      {-5.0, "-5"},
+      {-1234.5, "\"-1234,5\""},
+  };
+  for (const auto& [bunka, csv] : pripady) EXPECT_EQ(zostavCsv({{bunka}}), csv + "\r\n") << csv;
+}
+
 TEST(Export, Win1250) {
   EXPECT_EQ(kodujWin1250("Žltý kôň ťava ő €"), "\x8Elt\xFD k\xF4\xF2 \x9D" "ava \xF5 \x80");
   EXPECT_EQ(kodujWin1250("ñ ø 中 😀"), "n ? ? ?");
@@ -93,7 +109,9 @@ TEST(Export, Xlsx) {
   EXPECT_EQ(stlpecXlsx(26), "AA");
   EXPECT_EQ(stlpecXlsx(701), "ZZ");
   EXPECT_EQ(stlpecXlsx(702), "AAA");
-  Tabulka t{{std::string("Cislo"), std::string("Suma")}, {std::string("A&B <1>"), 1234.5}, {std::monostate{}, 12.0}};
+  Tabulka t{{std::string("Cislo"), std::string("Suma"), std::string("Chyby")},
+            {std::string("A&B <1>"), 1234.5, 2.0},
+            {std::monostate{}, 12.0}};
   const auto x = zostavXlsx({{"Doklady/2026: prvý štvrťrok a ešte dlhší názov", t, {10, 12.5}}, {"Prazdny", {{std::string("H")}}, {}}});
   const auto casti = rozbal(x);
   ASSERT_EQ(casti.size(), 7u);
@@ -110,9 +128,11 @@ TEST(Export, Xlsx) {
   EXPECT_NE(h1.find("<c r=\"A1\" t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\">Cislo</t></is></c>"), std::string::npos);
   EXPECT_NE(h1.find("<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">A&amp;B &lt;1&gt;</t></is></c>"), std::string::npos);
   EXPECT_NE(h1.find("<c r=\"B2\" s=\"2\"><v>1234.5</v></c>"), std::string::npos);
-  EXPECT_NE(h1.find("<row r=\"3\"><c r=\"B3\"><v>12</v></c></row>"), std::string::npos);
+  // A whole amount in a column of amounts has the two-decimal style too; a column of counts has none.
+  EXPECT_NE(h1.find("<row r=\"3\"><c r=\"B3\" s=\"2\"><v>12</v></c></row>"), std::string::npos);
+  EXPECT_NE(h1.find("<c r=\"C2\"><v>2</v></c>"), std::string::npos);
   EXPECT_NE(h1.find("<col min=\"2\" max=\"2\" width=\"12.5\" customWidth=\"1\"/>"), std::string::npos);
-  EXPECT_NE(h1.find("<autoFilter ref=\"A1:B3\"/>"), std::string::npos);
+  EXPECT_NE(h1.find("<autoFilter ref=\"A1:C3\"/>"), std::string::npos);
   EXPECT_EQ(casti[6].second.find("autoFilter"), std::string::npos);  // header row only
 }
 

@@ -52,6 +52,13 @@ TEST(Slovnik, Preklad) {
   EXPECT_EQ(preklad(jazyk, "dokladov", {{"n", 1.0}}), "1 dokladov");
   EXPECT_EQ(preklad(Jazyk::en, "k.nesediDanSadzby", {{"sadzba", 5.5}, {"kat", std::string("S")}, {"ocak", 0.1}, {"je", 2.0}}),
             "VAT for rate 5.5 % (S) does not match: base × rate = 0.1, document 2.");
+  // Numbers stay in plain decimal notation however large or small.
+  const std::vector<std::pair<double, const char*>> cisla{
+      {100000, "100000"}, {200000, "200000"}, {1e21, "1000000000000000000000"}, {-0.0, "0"},
+      {0.0000001, "0.0000001"}, {12.5, "12.5"}, {-3, "-3"}};
+  for (const auto& [x, text] : cisla) EXPECT_EQ(najkratsieCislo(x), text) << text;
+  EXPECT_EQ(najkratsieCislo(1.7976931348623157e308).size(), 309u);
+  EXPECT_EQ(preklad(Jazyk::en, "dokladov", {{"n", 1e5}}), "100000 documents");
   const auto jazyk = Jazyk::en;
   EXPECT_EQ(preklad(jazyk, "druh.dobropis"), "Credit note");
 }

@@ -193,4 +193,20 @@ TEST(XmlPohlady, ZoznamKontrol) {
   const auto e = zoznamKontrol(jazyk, u);
   EXPECT_TRUE(ma(e, "2 errors</span><span class=\"stitok info\">1 notes</span>"));
   EXPECT_TRUE(ma(e, "Line 1: quantity × price gives 27.00, document says 27.03."));
+  EXPECT_EQ(pocet(e, "data-akcia=\"detail-tab\""), 0u);
+}
+
+TEST(XmlPohlady, ZoznamKontrolVPaneli) {
+  // 15 findings: the panel lists the first 12, counts those in its badges and offers "… 15".
+  std::vector<Upozornenie> u;
+  for (int i = 0; i < 15; ++i) u.push_back({i < 10 ? Uroven::varovanie : Uroven::chyba, "chybaCislo", "BR-" + std::to_string(i), {}});
+  const auto panel = zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli);
+  EXPECT_EQ(pocet(panel, "<li "), 12u);
+  EXPECT_TRUE(ma(panel, "BR-11"));
+  EXPECT_FALSE(ma(panel, "BR-12"));
+  EXPECT_TRUE(ma(panel, "<span class=\"stitok chyba\">2 chýb</span><span class=\"stitok varovanie\">10 "));
+  EXPECT_TRUE(ma(panel, "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-t=\"kontrola\">… 15</button>"));
+  EXPECT_EQ(pocet(zoznamKontrol(Jazyk::sk, u), "<li "), 15u);
+  u.resize(12);
+  EXPECT_FALSE(ma(zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli), "<button"));
 }
