@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +18,11 @@ std::variant<std::vector<std::string>, std::string> bezpecnaRelativna(std::strin
 std::variant<std::string, std::string> overCiel(const std::string& ciel);
 // The k-th candidate: k = 1 the path itself, k >= 2 "stem (k).ext" in the same folder.
 std::string volneMeno(const std::string& cesta, unsigned k);
+
+// Writes one whole file the user named, replacing what is there: the bytes go to a temporary file in
+// the same folder, reach the disk, and are renamed onto the path, so a failure leaves the old file or
+// nothing, never a part. An existing file's permissions are kept. The error text on failure.
+std::optional<std::string> zapisAtomicky(const std::string& cesta, std::string_view data);
 
 struct SuborNaZapis {
   std::string relativna;
