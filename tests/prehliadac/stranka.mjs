@@ -2,7 +2,7 @@
 // external requests, nothing wider than a 360 px screen, and printed to PDF one A4 page holding the
 // totals and the IBAN. Usage: node stranka.mjs KVADREL_BINARY OUT_DIR
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -67,7 +67,9 @@ try {
     '<cac:AccountingSupplierParty><cac:Party><cac:PartyName><cbc:Name>&lt;script&gt;alert(1)&lt;/script&gt;</cbc:Name>' +
     '</cac:PartyName></cac:Party></cac:AccountingSupplierParty></Invoice>');
   const zlyHtml = join(out, 'zly.html');
-  execFileSync(kvadrel, ['render', zly, '-o', zlyHtml]);
+  // The page is written; the exit status is 1 as for `check`, since the document lacks mandatory data.
+  const r = spawnSync(kvadrel, ['render', zly, '-o', zlyHtml]);
+  if (r.status !== 1) throw new Error(`render of the bad invoice: exit ${r.status}: ${r.stderr}`);
   const page = await browser.newPage();
   const spravy = [];
   page.on('dialog', (d) => { spravy.push('dialog'); d.dismiss(); });
