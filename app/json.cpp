@@ -1,15 +1,24 @@
 #include "app/json.h"
 
+#include "app/detail.h"
 #include "intake/json.h"
+#include "present/xmlpohlady.h"
 #include "present/paybysquare.h"
 
 namespace kvadrel::app {
 
-Json zaznamJson(const Zaznam& z) {
+Json zaznamJson(const Zaznam& z, const VolbyZaznamu& volby) {
   auto j = zaznamNaJson(z);
   if (z.doklad) {
     const auto kod = platobnyKod(*z.doklad);
     j["platobnyKod"] = kod ? Json(kod->payload) : Json();
+    if (!volby.dataPriloh)
+      for (auto& p : j["doklad"]["prilohy"]) p.erase("data");
+  }
+  if (volby.texty) {
+    if (z.chyba) j["chybaText"] = textChyby(*volby.texty, *z.chyba);
+    auto& u = j["upozornenia"];
+    for (std::size_t i = 0; i < z.upozornenia.size(); ++i) u[i]["text"] = textUpozornenia(*volby.texty, z.upozornenia[i]);
   }
   return j;
 }

@@ -5,12 +5,12 @@
 
 namespace kvadrel::app {
 
-Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy) {
+Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const Nacitavac::Priebeh& priebeh) {
   Nacitane r;
   if (vstupy.empty()) return r;
   auto zozbierane = zozbierajVstupy(std::move(vstupy));
   r.faktur = zozbierane.faktury.size();
-  r.polozky = nacitavac.citajVsetky(zozbierane.faktury);
+  r.polozky = nacitavac.citajVsetky(zozbierane.faktury, 0, priebeh);
   for (const auto& z : zozbierane.zalohy) {
     auto overena = overZalohu(z);
     priradVerdikty(overena.verdikty, r.polozky);

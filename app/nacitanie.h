@@ -17,7 +17,8 @@ struct Nacitane {
   std::size_t faktur = 0;  // invoice files read
 };
 
-Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy);
+// `priebeh` reports the invoice files read so far and their total (see `Nacitavac::citajVsetky`).
+Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const Nacitavac::Priebeh& priebeh = {});
 
 // The banner of a verified backup as lines of text in `jazyk`: the title with the
 // company, the period, counts and creation date; the verdict; the files outside the index; and the

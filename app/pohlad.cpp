@@ -12,10 +12,95 @@
 
 namespace kvadrel::app {
 
+const std::vector<std::string>& poliaFiltra() {
+  static const std::vector<std::string> polia{"text",   "rok",    "mesiac", "od",     "do",        "firma", "druh",
+                                              "splatnost", "sumaOd", "sumaDo", "format", "smer", "integrita", "stav"};
+  return polia;
+}
+
+namespace {
+// Fixed value sets with the dictionary key of each value's shown text ("" when it has none).
+const std::vector<std::pair<std::string, std::string>>* mnozinaPola(std::string_view pole) {
+  using M = std::vector<std::pair<std::string, std::string>>;
+  static const M druh{{"faktura", "druh.faktura"}, {"dobropis", "druh.dobropis"}, {"vrubopis", "druh.vrubopis"},
+                      {"zalohova", "druh.zalohova"}, {"opravna", "druh.opravna"}, {"samozdanenie", "druh.samozdanenie"},
+                      {"dodaci", "druh.dodaci"}, {"ine", "druh.ine"}};
+  static const M format{{"ubl", ""}, {"cii", ""}, {"isdoc", ""}, {"pohoda", ""}, {"nusk", ""}, {"nazov-suboru", ""}, {"neznamy", ""}};
+  static const M splatnost{{"uplynula", "f.splatnost.uplynula"}, {"buduca", "f.splatnost.buduca"}};
+  static const M smer{{"odoslane", "zaloha.odoslana"}, {"prijate", "zaloha.prijata"}};
+  static const M integrita{{"problem", "f.integrita.problem"}};
+  static const M stav{{"chyby", "f.stav.chyby"}, {"ok", "f.stav.ok"}};
+  if (pole == "druh") return &druh;
+  if (pole == "format") return &format;
+  if (pole == "splatnost") return &splatnost;
+  if (pole == "smer") return &smer;
+  if (pole == "integrita") return &integrita;
+  if (pole == "stav") return &stav;
+  return nullptr;
+}
+
+std::string shownText(Jazyk jazyk, const std::string& kluc) {
+  return kluc.empty() || !textSlovnika(kluc, jazyk) ? std::string() : preklad(jazyk, kluc);
+}
+
+bool cislice(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A real calendar date from 2021-01-01 or 1.1.2021 (Slovak, day and month with one or two digits).
+std::optional<std::string> datum(std::string_view t) {
+  std::string_view r, m, d;
+  if (t.size() == 10 && t[4] == '-' && t[7] == '-') {
+    r = t.substr(0, 4), m = t.substr(5, 2), d = t.substr(8, 2);
+  } else {
+    const auto b1 = t.find('.'), b2 = b1 == t.npos ? t.npos : t.find('.', b1 + 1);
+    if (b2 == t.npos) return std::nullopt;
+    d = t.substr(0, b1), m = t.substr(b1 + 1, b2 - b1 - 1), r = t.substr(b2 + 1);
+    if (d.size() > 2 || m.size() > 2) return std::nullopt;
+  }
+  if (r.size() != 4 || !cislice(r) || !cislice(m) || !cislice(d)) return std::nullopt;
+  const int rok = std::stoi(std::string(r)), mes = std::stoi(std::string(m)), den = std::stoi(std::string(d));
+  static constexpr int dni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool prestupny = (rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0;
+  if (mes < 1 || mes > 12 || den < 1 || den > dni[mes - 1] || (mes == 2 && den == 29 && !prestupny)) return std::nullopt;
+  auto dve = [](int x) { return std::string(x < 10 ? "0" : "") + std::to_string(x); };
+  return std::string(r) + "-" + dve(mes) + "-" + dve(den);
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> hodnotyPolaFiltra(Jazyk jazyk, std::string_view pole) {
+  std::vector<std::pair<std::string, std::string>> r;
+  if (const auto* m = mnozinaPola(pole))
+    for (const auto& [hodnota, kluc] : *m) r.emplace_back(hodnota, shownText(jazyk, kluc));
+  return r;
+}
+
+std::optional<std::string> hodnotaPolaFiltra(std::string_view pole, std::string_view hodnota) {
+  if (pole == "text" || pole == "firma") return std::string(hodnota);
+  if (pole == "rok") return hodnota.size() == 4 && cislice(hodnota) ? std::optional<std::string>(hodnota) : std::nullopt;
+  if (pole == "mesiac") {
+    if (hodnota.size() != 7 || hodnota[4] != '-' || !datum(std::string(hodnota) + "-01")) return std::nullopt;
+    return std::string(hodnota);
+  }
+  if (pole == "od" || pole == "do") return datum(hodnota);
+  if (pole == "sumaOd" || pole == "sumaDo")
+    return parsujCislo(hodnota) ? std::optional<std::string>(hodnota) : std::nullopt;
+  const auto* m = mnozinaPola(pole);
+  if (!m) return std::nullopt;
+  const auto hladane = normalizuj(hodnota);
+  for (const auto& [h, kluc] : *m)
+    if (normalizuj(h) == hladane || normalizuj(shownText(Jazyk::sk, kluc)) == hladane ||
+        normalizuj(shownText(Jazyk::en, kluc)) == hladane)
+      return h;
+  return std::nullopt;
+}
+
 std::optional<Filter> filterZPoli(const std::vector<PoleFiltra>& polia) {
   Filter f;
-  for (const auto& [pole, hodnota] : polia) {
-    if (pole == "text") f.text = hodnota;
+  for (const auto& [pole, surova] : polia) {
+    const auto hodnota = hodnotaPolaFiltra(pole, surova);
+    if (!hodnota) return std::nullopt;
+    if (pole == "text") f.text = *hodnota;
     else if (pole == "rok") f.rok = hodnota;
     else if (pole == "mesiac") f.mesiac = hodnota;
     else if (pole == "od") f.od = hodnota;
@@ -27,13 +112,7 @@ std::optional<Filter> filterZPoli(const std::vector<PoleFiltra>& polia) {
     else if (pole == "smer") f.smer = hodnota;
     else if (pole == "integrita") f.integrita = hodnota;
     else if (pole == "stav") f.stav = hodnota;
-    else if (pole == "sumaOd" || pole == "sumaDo") {
-      const auto c = parsujCislo(std::string_view(hodnota));
-      if (!c) return std::nullopt;
-      (pole == "sumaOd" ? f.sumaOd : f.sumaDo) = c;
-    } else {
-      return std::nullopt;
-    }
+    else (pole == "sumaOd" ? f.sumaOd : f.sumaDo) = parsujCislo(std::string_view(*hodnota));
   }
   return f;
 }

@@ -19,8 +19,18 @@ namespace kvadrel::app {
 // A field of the filter record by name and its value as text ("rok", "2024").
 using PoleFiltra = std::pair<std::string, std::string>;
 
-// The filter record from fields named text, rok, mesiac, od, do, firma, druh, splatnost, sumaOd, sumaDo,
-// format, smer, integrita or stav; nothing when a name is unknown or an amount is not a number.
+// The fields of the filter record by name: text, rok, mesiac, od, do, firma, druh, splatnost, sumaOd,
+// sumaDo, format, smer, integrita, stav.
+const std::vector<std::string>& poliaFiltra();
+// The values a field takes from a fixed set (druh, format, splatnost, smer, integrita, stav) with their
+// shown text in `jazyk` ("" where the value speaks for itself); empty for the other fields.
+std::vector<std::pair<std::string, std::string>> hodnotyPolaFiltra(Jazyk jazyk, std::string_view pole);
+// A field's value as the filter record holds it, or nothing when the field refuses it: rok is four
+// digits; mesiac YYYY-MM; od and do a real date as 2021-01-01 or 1.1.2021 (made 2021-01-01); sumaOd and
+// sumaDo a number; a fixed-set field one of its values, or its shown text in either language, in any
+// letter case; text and firma anything.
+std::optional<std::string> hodnotaPolaFiltra(std::string_view pole, std::string_view hodnota);
+// The filter record from name/value fields; nothing when a name is unknown or a value refused.
 std::optional<Filter> filterZPoli(const std::vector<PoleFiltra>& polia);
 
 // The columns a list can be sorted by.

@@ -1,12 +1,13 @@
 #include "prikazy.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
-#include <fstream>
+
+#include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "app/json.h"
 #include "app/nacitanie.h"
 #include "app/pohlad.h"
+#include "app/verzia.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
 #include "intake/ukazka.h"
@@ -29,52 +31,72 @@
 #include "subory/subory.h"
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
+#include "texty.h"
+#include "volby.h"
+#include "vystup.h"
 
 namespace kvadrel::cli {
 
 namespace {
 using J = nlohmann::ordered_json;
 
-struct Moznost {
-  std::string_view meno;
-  bool sHodnotou;
-  std::string_view pomoc;
-};
+// A count as a dictionary parameter.
+Parametre pocet(std::size_t x) { return {{"n", static_cast<double>(x)}}; }
 
-struct Prikaz {
-  std::string_view meno;
-  std::string_view parametre;
-  std::string_view popis;
-  std::vector<Moznost> moznosti;
-  int (*spusti)(const Argumenty&);
-};
+void chyba(const Argumenty& a, std::string_view prikaz, std::string_view kluc, const ParametreTextu& p = {}) {
+  std::cerr << "kvadrel " << prikaz << ": " << text(a.jazyk, kluc, p) << "\n";
+}
 
-// Options shared by several commands.
-const Moznost kJson{"--json", false, "print JSON"};
-const Moznost kJazyk{"--lang", true, "sk or en: the language of texts (default: from LC_ALL / LC_MESSAGES / LANG)"};
+// A confirmation on standard error, unless --quiet.
+void potvrd(const Argumenty& a, const std::string& sprava) {
+  if (!a.tichy()) std::cerr << sprava << "\n";
+}
+
+// A folder given on the command line, made absolute against the working directory (the host's
+// write commands take absolute targets only).
+std::string absolutna(const std::string& cesta) {
+  if (cesta.starts_with("/")) return cesta;
+  char pwd[4096];
+  return getcwd(pwd, sizeof pwd) ? std::string(pwd) + "/" + cesta : cesta;
+}
+
+bool priebehZapnuty(const Argumenty& a) { return jeTerminal(STDERR_FILENO) && !a.ma("--json") && !a.tichy(); }
 
 void vypisJson(const J& j) { std::cout << j.dump(2, ' ', false, J::error_handler_t::replace) << "\n"; }
 
-// Slovak for a locale of sk or cs, else English; --lang wins.
-Jazyk zvolJazyk(const Argumenty& a) {
-  if (auto j = a.hodnota("--lang")) return jazykZKodu(*j);
-  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(premenna);
-    if (v && *v) {
-      const std::string_view s = v;
-      return s.starts_with("sk") || s.starts_with("cs") ? Jazyk::sk : Jazyk::en;
-    }
-  }
-  return Jazyk::en;
+// Standard input as one input: a ZIP container when it starts like one, else an XML document.
+Vstup vstupZoStdin() {
+  std::string bajty(std::istreambuf_iterator<char>(std::cin), {});
+  const bool zip = bajty.starts_with("PK\x03\x04");
+  auto v = Vstup::zBajtov(zip ? "stdin.zip" : "stdin.xml", std::move(bajty));
+  return v;
 }
 
-// Loads the paths (or the built-in sample when there is none) with backups verified.
-app::Nacitane nacitaj(const std::vector<std::string>& cesty) {
+// Loads the paths ("-" is standard input), or the built-in sample when there are none.
+app::Nacitane nacitaj(const Argumenty& a) {
   std::vector<Vstup> vstupy;
-  if (cesty.empty()) vstupy.push_back(ukazkovyVstup());
-  else vstupy = subory::vstupyZCiest(cesty);
+  if (a.cesty.empty()) vstupy.push_back(ukazkovyVstup());
+  for (const auto& c : a.cesty) {
+    if (c == "-") {
+      vstupy.push_back(vstupZoStdin());
+    } else {
+      for (auto& v : subory::vstupyZCiest({c})) vstupy.push_back(std::move(v));
+    }
+  }
   Nacitavac nacitavac;
-  return app::pridajVstupy(nacitavac, std::move(vstupy));
+  Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
+  return app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) { priebeh.krok(h, s); });
+}
+
+// Writes an output and confirms it; false (with the message) when it cannot.
+bool zapis(const Argumenty& a, std::string_view prikaz, const std::string& ciel, std::string_view bajty, bool binarne,
+           const std::string& potvrdenie) {
+  if (const auto e = zapisVystup(a.jazyk, ciel, bajty, binarne)) {
+    chyba(a, prikaz, "e.zapis", {{"chyba", *e}});
+    return false;
+  }
+  if (ciel != "-") potvrd(a, potvrdenie);
+  return true;
 }
 
 std::string textZalohy(Jazyk jazyk, const ZalohaDokladu& z) {
@@ -131,25 +153,6 @@ void blok(Jazyk jazyk, const Zaznam& z) {
   std::cout << "\n";
 }
 
-// Writes a whole output file; false (with a message) when it cannot.
-bool zapis(std::string_view prikaz, const std::string& cesta, std::string_view obsah) {
-  std::ofstream f(cesta, std::ios::binary);
-  f << obsah;
-  if (!f.flush()) {
-    std::cerr << "kvadrel " << prikaz << ": cannot write " << cesta << "\n";
-    return false;
-  }
-  return true;
-}
-
-// A folder given on the command line, made absolute against the working directory (the host's
-// write commands take absolute targets only).
-std::string absolutna(const std::string& cesta) {
-  if (cesta.starts_with("/")) return cesta;
-  char pwd[4096];
-  return getcwd(pwd, sizeof pwd) ? std::string(pwd) + "/" + cesta : cesta;
-}
-
 void vypisBanery(Jazyk jazyk, const std::vector<SuhrnZalohy>& zalohy) {
   for (const auto& s : zalohy) {
     for (const auto& r : app::banerZalohy(jazyk, s)) std::cout << r << "\n";
@@ -157,34 +160,75 @@ void vypisBanery(Jazyk jazyk, const std::vector<SuhrnZalohy>& zalohy) {
   }
 }
 
+bool maVarovanie(const Zaznam& z) {
+  for (const auto& u : z.upozornenia)
+    if (u.uroven == Uroven::varovanie) return true;
+  return false;
+}
+
+app::VolbyZaznamu volbyJson(const Argumenty& a) {
+  app::VolbyZaznamu v;
+  if (a.ma("--texts")) v.texty = a.jazyk;
+  v.dataPriloh = !a.ma("--no-attachment-data");
+  return v;
+}
+
+// The summary after the entries: counts, formats, entries with errors and warnings, entries without a document.
+void suhrnKontroly(Jazyk jazyk, const std::vector<Zaznam>& polozky) {
+  std::size_t dokladov = 0, chyb = 0, varovani = 0, bezDokladu = 0;
+  std::vector<std::pair<std::string, std::size_t>> formaty;
+  for (const auto& z : polozky) {
+    chyb += maChybu(z);
+    varovani += maVarovanie(z);
+    if (!z.doklad) {
+      ++bezDokladu;
+      continue;
+    }
+    ++dokladov;
+    auto it = std::find_if(formaty.begin(), formaty.end(), [&](const auto& f) { return f.first == z.doklad->format; });
+    if (it == formaty.end()) formaty.emplace_back(z.doklad->format, 1);
+    else ++it->second;
+  }
+  std::cout << text(jazyk, "s.nadpis") << "\n  "
+            << text(jazyk, "s.zaznamy", {{"n", std::to_string(polozky.size())}, {"d", std::to_string(dokladov)}}) << "\n";
+  if (!formaty.empty()) {
+    std::cout << "  " << text(jazyk, "s.formaty") << ":";
+    for (const auto& [f, k] : formaty) std::cout << " " << f << " " << k << (&f == &formaty.back().first ? "" : " ·");
+    std::cout << "\n";
+  }
+  std::cout << "  " << text(jazyk, "s.chyby", {{"n", std::to_string(chyb)}}) << " · "
+            << text(jazyk, "s.varovania", {{"n", std::to_string(varovani)}}) << " · "
+            << text(jazyk, "s.bezDokladu", {{"n", std::to_string(bezDokladu)}}) << "\n";
+}
+
 // ---- commands ----
 
 int check(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  const auto n = nacitaj(a.cesty);
+  if (a.cesty.empty()) potvrd(a, "kvadrel check: " + text(a.jazyk, "n.vzorka"));
+  const auto n = nacitaj(a);
   bool chyby = n.polozky.empty();
   for (const auto& z : n.polozky) chyby = chyby || maChybu(z);
+  const bool lenNalezy = a.ma("--errors-only");
+  auto ukaz = [&](const Zaznam& z) { return !lenNalezy || maChybu(z) || maVarovanie(z); };
   if (a.ma("--json")) {
     auto pole = J::array();
-    for (const auto& z : n.polozky) pole.push_back(app::zaznamJson(z));
+    for (const auto& z : n.polozky)
+      if (ukaz(z)) pole.push_back(app::zaznamJson(z, volbyJson(a)));
     vypisJson(pole);
   } else {
-    vypisBanery(jazyk, n.zalohy);
-    for (const auto& z : n.polozky) blok(jazyk, z);
+    vypisBanery(a.jazyk, n.zalohy);
+    for (const auto& z : n.polozky)
+      if (ukaz(z)) blok(a.jazyk, z);
+    if (n.polozky.size() > 1) suhrnKontroly(a.jazyk, n.polozky);
   }
-  if (n.polozky.empty()) std::cerr << "kvadrel: no invoice files found\n";
+  if (n.polozky.empty()) chyba(a, "check", "e.ziadneSubory");
   return chyby ? kNalezy : kOk;
 }
 
 int verify(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  if (a.cesty.empty()) {
-    std::cerr << "kvadrel verify: give the backup folder or ZIP\n";
-    return kPouzitie;
-  }
-  const auto n = nacitaj(a.cesty);
+  const auto n = nacitaj(a);
   if (n.zalohy.empty()) {
-    std::cerr << "kvadrel verify: no backup index found\n";
+    chyba(a, "verify", "e.bezZalohy");
     return kBezZalohy;
   }
   bool zle = false;
@@ -194,7 +238,7 @@ int verify(const Argumenty& a) {
     for (const auto& s : n.zalohy) pole.push_back(app::suhrnJson(s));
     vypisJson(pole);
   } else {
-    vypisBanery(jazyk, n.zalohy);
+    vypisBanery(a.jazyk, n.zalohy);
   }
   return zle ? kNalezy : kOk;
 }
@@ -207,34 +251,42 @@ void vypisSucty(Jazyk jazyk, const Sucty& sucty) {
               << formatujSumu(jazyk, s.sDph, mena) << "\n";
 }
 
-// The filter and sort records from --filter, --sort, --asc and --desc; nothing (with a message) when wrong.
+// The filter and sort records from --filter, --sort, --asc and --desc; nothing (with a message naming
+// the field and its accepted values) when a field or value is refused.
 std::optional<std::pair<Filter, Zoradenie>> pohladZ(std::string_view prikaz, const Argumenty& a) {
   std::vector<app::PoleFiltra> polia;
-  bool zle = false;
-  if (const auto it = a.moznosti.find("--filter"); it != a.moznosti.end())
-    for (const auto& x : it->second) {
-      const auto rovna = x.find('=');
-      if (rovna == std::string::npos) zle = true;
-      else polia.emplace_back(x.substr(0, rovna), x.substr(rovna + 1));
+  for (const auto& x : a.vsetky("--filter")) {
+    const auto rovna = x.find('=');
+    if (rovna == std::string::npos) {
+      chyba(a, prikaz, "e.filterTvar", {{"h", x}});
+      return std::nullopt;
     }
-  const auto f = zle ? std::nullopt : app::filterZPoli(polia);
-  if (!f) {
-    std::cerr << "kvadrel " << prikaz << ": --filter takes FIELD=VALUE with a field of the filter record\n";
-    return std::nullopt;
+    const auto pole = x.substr(0, rovna), hodnota = x.substr(rovna + 1);
+    const auto& znamePolia = app::poliaFiltra();
+    if (std::find(znamePolia.begin(), znamePolia.end(), pole) == znamePolia.end()) {
+      std::string zoznam;
+      for (const auto& p : znamePolia) zoznam += (zoznam.empty() ? "" : ", ") + p;
+      chyba(a, prikaz, "e.poleFiltra", {{"p", pole}, {"prijate", zoznam}});
+      return std::nullopt;
+    }
+    if (!app::hodnotaPolaFiltra(pole, hodnota)) {
+      std::string prijate;
+      for (const auto& [h, popis] : app::hodnotyPolaFiltra(a.jazyk, pole)) prijate += (prijate.empty() ? "" : ", ") + h;
+      if (prijate.empty()) prijate = text(a.jazyk, "fp." + pole);
+      chyba(a, prikaz, "e.hodnotaFiltra", {{"p", pole}, {"h", hodnota}, {"prijate", prijate}});
+      return std::nullopt;
+    }
+    polia.emplace_back(pole, hodnota);
   }
   std::optional<bool> zostupne;
   if (a.ma("--asc")) zostupne = false;
   if (a.ma("--desc")) zostupne = true;
-  const auto sort = a.hodnota("--sort");
-  const auto zor = app::zoradenieZ(sort, zostupne);
-  if (!zor) {
-    std::cerr << "kvadrel " << prikaz << ": unknown sort column '" << *sort << "'\n";
-    return std::nullopt;
-  }
+  const auto f = app::filterZPoli(polia);
+  const auto zor = app::zoradenieZ(a.hodnota("--sort"), zostupne);
+  if (!f || !zor) return std::nullopt;  // both were checked above and by the option table
   return std::pair{*f, *zor};
 }
 
-// The shown list of the loaded entries under the command's filter and sort.
 std::vector<const Zaznam*> zobrazene(const app::Nacitane& n, const std::pair<Filter, Zoradenie>& pohlad) {
   return app::zobrazene(n.polozky, pohlad.first, pohlad.second);
 }
@@ -243,52 +295,79 @@ std::vector<std::string> roleAdresara(const Argumenty& a) {
   return app::roleAdresara(a.ma("--suppliers"), !a.ma("--no-places"));
 }
 
+// Rows as aligned columns on a terminal, else tab-separated; the header row first either way.
+void tabulka(const std::vector<std::vector<std::string>>& riadky, bool zarovnat) {
+  auto sirka = [](std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  std::vector<std::size_t> sirky;
+  for (const auto& r : riadky)
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      if (sirky.size() <= i) sirky.push_back(0);
+      sirky[i] = std::max(sirky[i], sirka(r[i]));
+    }
+  for (const auto& r : riadky) {
+    std::string riadok;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      if (i) riadok += zarovnat ? "  " : "\t";
+      riadok += r[i];
+      if (zarovnat && i + 1 < r.size()) riadok += std::string(sirky[i] - sirka(r[i]), ' ');
+    }
+    std::cout << riadok << "\n";
+  }
+}
+
 int list(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
+  const auto jazyk = a.jazyk;
   const auto pohlad = pohladZ("list", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a.cesty);
+  const auto n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   const auto sucty = spocitajSucty(zoznam);
   if (a.ma("--json")) {
     J j = {{"zobrazene", J::array()}};
-    for (const auto* z : zoznam) j["zobrazene"].push_back(app::zaznamJson(*z));
+    for (const auto* z : zoznam) j["zobrazene"].push_back(app::zaznamJson(*z, volbyJson(a)));
     j["sucty"] = app::suctyJson(sucty);
     vypisJson(j);
     return kOk;
   }
+  std::vector<std::vector<std::string>> riadky{{preklad(jazyk, "st.cislo"), preklad(jazyk, "st.datum"),
+                                                preklad(jazyk, popisProtistrany(app::ukazovatele(n.polozky))),
+                                                preklad(jazyk, "st.sDph"), preklad(jazyk, "st.splatnost"), preklad(jazyk, "st.stav")}};
   for (const auto* z : zoznam) {
     const auto* d = z->doklad ? &*z->doklad : nullptr;
     const auto* p = protistrana(*z);
-    std::cout << (d && !d->cislo.empty() ? d->cislo : z->zdroj->nazov) << "\t"
-              << (d ? formatujDatum(jazyk, d->datumVystavenia) : "") << "\t" << (p ? p->nazov.value_or("") : "") << "\t"
-              << (d ? formatujSumu(jazyk, d->sumy.sDph, d->mena) : "") << "\t"
-              << (d ? formatujDatum(jazyk, d->datumSplatnosti) : "") << "\t" << app::stavZaznamu(jazyk, *z) << "\n";
+    riadky.push_back({d && !d->cislo.empty() ? d->cislo : z->zdroj->nazov, d ? formatujDatum(jazyk, d->datumVystavenia) : "",
+                      p ? p->nazov.value_or("") : "", d ? formatujSumu(jazyk, d->sumy.sDph, d->mena) : "",
+                      d ? formatujDatum(jazyk, d->datumSplatnosti) : "", app::stavZaznamu(jazyk, *z)});
   }
-  std::cout << "\n" << preklad(jazyk, "sucty") << " ("
-            << preklad(jazyk, "dokladov", {{"n", static_cast<double>(zoznam.size())}}) << ")\n";
-  vypisSucty(jazyk, sucty);
+  const bool terminal = jeTerminal(STDOUT_FILENO);
+  tabulka(riadky, terminal);
+  if (terminal) {
+    std::cout << "\n" << preklad(jazyk, "sucty") << " (" << preklad(jazyk, "dokladov", pocet(zoznam.size())) << ")\n";
+    vypisSucty(jazyk, sucty);
+  }
   return kOk;
 }
 
 int overview(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  const auto podla = a.hodnota("--by").value_or("");
-  if (podla != "rok" && podla != "mesiac" && podla != "firma") {
-    std::cerr << "kvadrel overview: --by takes rok, mesiac or firma\n";
+  const auto jazyk = a.jazyk;
+  const auto podla = a.hodnota("--by");
+  if (!podla) {
+    chyba(a, "overview", "e.by");
     return kPouzitie;
   }
-  const auto n = nacitaj(a.cesty);
-  const auto skupiny = zoskup(app::ukazovatele(n.polozky), podla);
+  const auto n = nacitaj(a);
+  const auto skupiny = zoskup(app::ukazovatele(n.polozky), *podla);
   if (a.ma("--json")) {
     vypisJson(app::skupinyJson(skupiny));
     return kOk;
   }
-  std::cout << preklad(jazyk, podla == "rok" ? "poRokoch" : podla == "mesiac" ? "poMesiacoch" : "poFirmach") << "\n";
+  std::cout << preklad(jazyk, *podla == "rok" ? "poRokoch" : *podla == "mesiac" ? "poMesiacoch" : "poFirmach") << "\n";
   for (const auto& s : skupiny) {
-    std::cout << (podla == "mesiac" ? nazovMesiaca(jazyk, s.kluc) : s.nazov) << " · " << preklad(jazyk, "pocet") << " "
+    std::cout << (*podla == "mesiac" ? nazovMesiaca(jazyk, s.kluc) : s.nazov) << " · " << preklad(jazyk, "pocet") << " "
               << s.polozky.size();
-    if (podla == "firma" && s.posledna) std::cout << " · " << preklad(jazyk, "posledna") << " " << formatujDatum(jazyk, s.posledna);
+    if (*podla == "firma" && s.posledna) std::cout << " · " << preklad(jazyk, "posledna") << " " << formatujDatum(jazyk, s.posledna);
     std::cout << "\n";
     vypisSucty(jazyk, s.sucty);
   }
@@ -296,8 +375,8 @@ int overview(const Argumenty& a) {
 }
 
 int directory(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  const auto n = nacitaj(a.cesty);
+  const auto jazyk = a.jazyk;
+  const auto n = nacitaj(a);
   const auto firmy = app::adresarZoznamu(app::ukazovatele(n.polozky), roleAdresara(a));
   if (a.ma("--json")) {
     vypisJson(app::tabulkaJson(riadkyAdresara(firmy)));
@@ -318,70 +397,81 @@ int directory(const Argumenty& a) {
 }
 
 int exportuj(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  const auto subor = a.hodnota("-o");
-  const auto format = subor ? app::formatExportu(*subor) : std::nullopt;
+  const auto subor = a.hodnota("--output");
+  if (!subor) {
+    chyba(a, "export", "e.exportCiel");
+    return kPouzitie;
+  }
+  std::optional<app::FormatExportu> format;
+  if (const auto f = a.hodnota("--format")) format = app::formatExportu("x." + *f);
+  else format = app::formatExportu(*subor);
   if (!format) {
-    std::cerr << "kvadrel export: -o FILE.csv, FILE.xlsx or FILE.xml (MK Soft) is required\n";
+    chyba(a, "export", "e.format", {{"s", *subor}});
     return kPouzitie;
   }
   const auto pohlad = pohladZ("export", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a.cesty);
+  const auto n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   const bool win1250 = a.ma("--win1250");
-  std::string bajty;
-  std::string zapisane;  // what the file holds
+  std::string bajty, potvrdenie;
   if (a.ma("--directory")) {
     const auto firmy = app::adresarZoznamu(zoznam, roleAdresara(a));
     bajty = app::exportAdresara(firmy, *format, win1250);
-    zapisane = std::to_string(firmy.size()) + " companies";
+    potvrdenie = text(a.jazyk, "n.firmy", {{"n", std::to_string(firmy.size())}, {"s", *subor}});
   } else {
-    bajty = app::exportDokladov(jazyk, zoznam, *format, win1250);
-    zapisane = *format == app::FormatExportu::mksoft
-                   ? std::to_string(app::pocetDokladovMksoft(zoznam)) + " documents"
-                   : std::to_string(zoznam.size()) + " entries";
+    bajty = app::exportDokladov(a.jazyk, zoznam, *format, win1250);
+    // CSV and XLSX hold a row per shown entry; MK Soft only the complete documents.
+    potvrdenie = *format == app::FormatExportu::mksoft
+                     ? text(a.jazyk, "n.faktury", {{"n", std::to_string(app::pocetDokladovMksoft(zoznam))}, {"s", *subor}})
+                     : text(a.jazyk, "n.riadky", {{"n", std::to_string(zoznam.size())}, {"s", *subor}});
   }
-  if (!zapis("export", *subor, bajty)) return kNalezy;
-  std::cerr << "kvadrel export: " << zapisane << " written to " << *subor << "\n";
-  return kOk;
+  return zapis(a, "export", *subor, bajty, *format == app::FormatExportu::xlsx, potvrdenie) ? kOk : kZapis;
 }
 
-// The sorted copy's summary: what was written, skipped and the first ten errors.
-int vysledokKopie(Jazyk jazyk, std::uint64_t skopirovane, std::uint64_t preskocene, const std::vector<std::string>& chyby) {
-  std::cout << preklad(jazyk, "skopirovane", {{"n", static_cast<double>(skopirovane)}}) << "\n";
-  if (preskocene) std::cout << preklad(jazyk, "preskocene", {{"n", static_cast<double>(preskocene)}}) << "\n";
-  if (!chyby.empty()) {
-    std::cout << preklad(jazyk, "chyby", {{"n", static_cast<double>(chyby.size())}}) << "\n";
-    for (std::size_t i = 0; i < chyby.size() && i < 10; ++i) std::cout << "  " << chyby[i] << "\n";
-  }
-  return chyby.empty() ? kOk : kNalezy;
+// A batch's errors on standard error, the first ten listed.
+void vypisChyby(const Argumenty& a, const std::vector<std::string>& chyby) {
+  if (chyby.empty()) return;
+  std::cerr << preklad(a.jazyk, "chyby", pocet(chyby.size())) << "\n";
+  for (std::size_t i = 0; i < chyby.size() && i < 10; ++i) std::cerr << "  " << chyby[i] << "\n";
 }
+
 
 int triedenie(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
   const auto schema = a.hodnota("--scheme").value_or("rokMesiac");
-  if (!jeSchemaTriedenia(schema)) {
-    std::cerr << "kvadrel sort: --scheme takes rokMesiac, rokMesiacFirma, rokFirma, firmaRok or typRokMesiac\n";
-    return kPouzitie;
-  }
   const auto ciel = a.hodnota("--to");
   const auto zip = a.hodnota("--zip");
   if (!ciel == !zip) {
-    std::cerr << "kvadrel sort: give the target folder with --to, or a ZIP file with --zip\n";
+    chyba(a, "sort", "e.sortCiel");
     return kPouzitie;
   }
   const auto pohlad = pohladZ("sort", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a.cesty);
+  const auto n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   if (ciel) {
     // Files from disk are copied; files read from inside a container have no path and are left out.
     std::vector<subory::PolozkaKopie> polozky;
     for (const auto* z : zoznam)
       if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
-    const auto r = subory::kopirujSubory(absolutna(*ciel), polozky);
-    return vysledokKopie(jazyk, r.skopirovane, r.preskocene, r.chyby);
+    // In parts, so that a long copy shows its progress; each file is placed on its own either way.
+    subory::VysledokKopie r;
+    Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.kopirujem"));
+    const auto priecinok = absolutna(*ciel);
+    for (std::size_t i = 0; i < polozky.size() || i == 0; i += 200) {
+      const auto koniec = std::min(polozky.size(), i + 200);
+      const auto cast = subory::kopirujSubory(priecinok, {polozky.begin() + static_cast<std::ptrdiff_t>(i),
+                                                          polozky.begin() + static_cast<std::ptrdiff_t>(koniec)});
+      r.skopirovane += cast.skopirovane;
+      r.preskocene += cast.preskocene;
+      r.chyby.insert(r.chyby.end(), cast.chyby.begin(), cast.chyby.end());
+      priebeh.krok(koniec, polozky.size());
+      if (polozky.empty()) break;
+    }
+    potvrd(a, preklad(a.jazyk, "skopirovane", pocet(r.skopirovane)));
+    if (r.preskocene) potvrd(a, preklad(a.jazyk, "preskocene", pocet(r.preskocene)));
+    vypisChyby(a, r.chyby);
+    return r.chyby.empty() ? kOk : kZapis;
   }
   // The archive holds the source files as the folder copy would: a file from disk with its own bytes
   // and time (read once however many documents it holds), else the text that was read.
@@ -413,228 +503,268 @@ int triedenie(const Argumenty& a) {
     if (plan.cesty[i]) subory.push_back({*plan.cesty[i], std::string(polozky[i].data), casy[i]});
   const auto bajty = zapisZip(subory);
   if (!bajty) {
-    std::cerr << "kvadrel sort: too much for one ZIP file\n";
-    return kNalezy;
+    chyba(a, "sort", "e.zipVelky");
+    return kZapis;
   }
-  if (!zapis("sort", *zip, *bajty)) return kNalezy;
   auto chyby = std::move(chybyCitania);
   chyby.insert(chyby.end(), plan.chyby.begin(), plan.chyby.end());
-  return vysledokKopie(jazyk, subory.size(), plan.preskocene, chyby);
+  if (!zapis(a, "sort", *zip, *bajty, true, text(a.jazyk, "n.zip", {{"n", std::to_string(subory.size())}, {"s", *zip}})))
+    return kZapis;
+  if (plan.preskocene) potvrd(a, preklad(a.jazyk, "preskocene", pocet(plan.preskocene)));
+  vypisChyby(a, chyby);
+  return chyby.empty() ? kOk : kZapis;
 }
 
 int pdf(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  const auto subor = a.hodnota("-o");
+  const auto subor = a.hodnota("--output");
   const auto ciel = a.hodnota("--to");
-  const auto schema = a.hodnota("--scheme").value_or(ciel ? "plocho" : "jedno");
-  if (!jeSchemaPdf(schema) && schema != "jedno") {
-    std::cerr << "kvadrel pdf: --scheme takes plocho, rokMesiac, firma or jedno\n";
+  if (!subor == !ciel) {
+    chyba(a, "pdf", "e.pdfCiel");
     return kPouzitie;
   }
-  if (!subor == !ciel || (ciel && schema == "jedno")) {
-    std::cerr << "kvadrel pdf: give -o FILE.pdf (the first document, or --all of them joined) or --to DIR with a folder scheme\n";
+  if (subor && a.ma("--scheme")) {
+    chyba(a, "pdf", "e.schemaBezTo");
     return kPouzitie;
   }
   const auto pohlad = pohladZ("pdf", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a.cesty);
+  const auto n = nacitaj(a);
   const auto doklady = app::uplneDoklady(zobrazene(n, *pohlad));
   if (doklady.empty()) {
-    std::cerr << "kvadrel pdf: no document found\n";
+    chyba(a, "pdf", "e.ziadenDoklad");
     return kNalezy;
   }
-  auto pdfDokladu = [&](const Zaznam* z) { return dokladNaPdf(jazyk, *z->doklad, *z->zdroj); };
+  auto pdfDokladu = [&](const Zaznam* z) { return dokladNaPdf(a.jazyk, *z->doklad, *z->zdroj); };
+  const std::size_t kolko = subor && !a.ma("--all") ? 1 : doklady.size();
+  std::vector<std::string> pdfka;
+  {
+    Priebeh priebeh(priebehZapnuty(a) && kolko > 1, text(a.jazyk, "n.kreslim"));
+    for (std::size_t i = 0; i < kolko; ++i) {
+      pdfka.push_back(pdfDokladu(doklady[i]));
+      priebeh.krok(i + 1, kolko);
+    }
+  }
   if (subor) {
-    if (!a.ma("--all")) return zapis("pdf", *subor, pdfDokladu(doklady[0])) ? kOk : kNalezy;
-    std::vector<std::string> pdfka;
-    for (const auto* z : doklady) pdfka.push_back(pdfDokladu(z));
-    const auto spojene = spojPdf(pdfka);
-    return spojene && zapis("pdf", *subor, *spojene) ? kOk : kNalezy;
+    std::optional<std::string> spojene;
+    if (pdfka.size() == 1) spojene = std::move(pdfka[0]);
+    else spojene = spojPdf(pdfka);
+    if (!spojene) {
+      chyba(a, "pdf", "e.spojenie");
+      return kZapis;
+    }
+    return zapis(a, "pdf", *subor, *spojene, true, text(a.jazyk, "n.pdf", {{"n", std::to_string(kolko)}, {"s", *subor}})) ? kOk
+                                                                                                                       : kZapis;
   }
   std::vector<subory::SuborNaZapis> subory;
-  for (const auto* z : doklady) subory.push_back({cestaPdf(*z, schema), pdfDokladu(z)});
+  for (std::size_t i = 0; i < kolko; ++i) subory.push_back({cestaPdf(*doklady[i], a.hodnota("--scheme").value_or("plocho")), std::move(pdfka[i])});
   const auto r = subory::zapisSubory(absolutna(*ciel), subory);
-  std::cout << preklad(jazyk, "pdfHotovo", {{"n", static_cast<double>(r.zapisane)}}) << "\n";
-  if (!r.chyby.empty()) {
-    std::cout << preklad(jazyk, "chyby", {{"n", static_cast<double>(r.chyby.size())}}) << "\n";
-    for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) std::cout << "  " << r.chyby[i] << "\n";
-  }
-  return r.chyby.empty() ? kOk : kNalezy;
+  potvrd(a, preklad(a.jazyk, "pdfHotovo", pocet(r.zapisane)));
+  vypisChyby(a, r.chyby);
+  return r.chyby.empty() ? kOk : kZapis;
 }
 
 int qr(const Argumenty& a) {
-  const auto subor = a.hodnota("-o");
+  const auto subor = a.hodnota("--output");
   if (!subor) {
-    std::cerr << "kvadrel qr: -o FILE.svg is required\n";
+    chyba(a, "qr", "e.qrCiel");
     return kPouzitie;
   }
-  for (const auto& z : nacitaj(a.cesty).polozky) {
+  for (const auto& z : nacitaj(a).polozky) {
     if (!z.doklad) continue;
     const auto kod = platobnyKod(*z.doklad);
     if (!kod) {
-      std::cerr << "kvadrel qr: the first document has no PAY by square code\n";
+      chyba(a, "qr", "e.bezKodu");
       return kNalezy;
     }
-    if (!zapis("qr", *subor, kod->svg)) return kNalezy;
-    std::cout << kod->payload << "\n";
+    if (!zapis(a, "qr", *subor, kod->svg, false, text(a.jazyk, "n.zapisane", {{"s", *subor}}))) return kZapis;
+    // With the SVG on standard output the payload stays off it.
+    if (*subor != "-") std::cout << kod->payload << "\n";
     return kOk;
   }
-  std::cerr << "kvadrel qr: no document found\n";
+  chyba(a, "qr", "e.ziadenDoklad");
   return kNalezy;
 }
 
 int render(const Argumenty& a) {
-  const auto jazyk = zvolJazyk(a);
-  std::optional<std::string> tema = a.hodnota("--theme");
-  if (tema && *tema != "light" && *tema != "dark") {
-    std::cerr << "kvadrel render: --theme takes light or dark\n";
-    return kPouzitie;
-  }
-  const auto n = nacitaj(a.cesty);
+  const auto n = nacitaj(a);
   if (n.polozky.empty()) {
-    std::cerr << "kvadrel render: no invoice files found\n";
+    chyba(a, "render", "e.ziadneSubory");
     return kNalezy;
   }
   const auto& z = n.polozky.front();
   const auto titul = z.doklad && !z.doklad->cislo.empty() ? z.doklad->cislo : z.zdroj->nazov;
-  const auto html = app::samostatnyDokument(jazyk, app::detailHtml(jazyk, z), titul, tema);
-  if (const auto subor = a.hodnota("-o")) {
-    if (!zapis("render", *subor, html)) return kNalezy;
-  } else {
-    std::cout << html;
+  const auto html = app::samostatnyDokument(a.jazyk, app::detailHtml(a.jazyk, z), titul, a.hodnota("--theme"));
+  const auto subor = a.hodnota("--output").value_or("-");
+  if (!zapis(a, "render", subor, html, false, text(a.jazyk, "n.zapisane", {{"s", subor}}))) return kZapis;
+  // The page is written either way; the status is the one `check` gives the entry.
+  return maChybu(z) ? kNalezy : kOk;
+}
+
+const std::vector<Prikaz>& prikazy();
+
+int help(const Argumenty& a) {
+  if (a.ma("--man")) {
+    manualovaStranka(std::cout, prikazy(), app::verziaProgramu());
+    return kOk;
   }
+  for (const auto& c : a.cesty)
+    for (const auto& p : prikazy())
+      if (p.meno == c) {
+        pomocPrikazu(std::cout, a.jazyk, p);
+        return kOk;
+      }
+  if (!a.cesty.empty()) {
+    std::cerr << "kvadrel: " << text(a.jazyk, "e.prikaz", {{"p", a.cesty[0]}}) << "\n";
+    return kPouzitie;
+  }
+  pomocVseobecna(std::cout, a.jazyk, prikazy());
   return kOk;
 }
 
-const std::vector<Prikaz>& prikazy() {
-  static const std::vector<Prikaz> t{
-      {"check", "[PATH...]",
-       "Reads invoice files, folders (recursively) and ZIP containers and prints each entry with its findings "
-       "and backup verdict; without PATH, the built-in sample invoice.",
-       {kJson, kJazyk},
-       check},
-      {"verify", "PATH...", "Verifies backup archives (index.json with SHA-256 digests) and prints each backup's banner.",
-       {kJson, kJazyk},
-       verify},
-      {"list", "PATH...", "Prints the filtered and sorted list with the totals per currency.",
-       {{"--filter", true, "FIELD=VALUE, repeatable: text rok mesiac od do firma druh splatnost sumaOd sumaDo format smer integrita stav"},
-        {"--sort", true, "cislo datum odberatel sDph naUhradu bezDph splatnost subor"},
-        {"--asc", false, "ascending"},
-        {"--desc", false, "descending"},
-        kJson,
-        kJazyk},
-       list},
-      {"overview", "PATH... --by rok|mesiac|firma", "Prints the overview groups with their counts and totals.",
-       {{"--by", true, "rok, mesiac or firma"}, kJson, kJazyk},
-       overview},
-      {"directory", "PATH...", "Prints the company directory; --json gives the 25-column export table.",
-       {{"--suppliers", false, "include sellers"}, {"--no-places", false, "leave out delivery places"}, kJson, kJazyk},
-       directory},
-      {"export", "PATH... -o FILE.csv|FILE.xlsx|FILE.xml",
-       "Exports the filtered and sorted list, or with --directory its company directory, as CSV (UTF-8 with BOM, "
-       "or windows-1250), XLSX or MK Soft XML (by the file's ending).",
-       {{"-o", true, "the file to write; its ending picks the format"},
-        {"--directory", false, "export the company directory instead of the documents"},
-        {"--win1250", false, "CSV in windows-1250 without BOM"},
-        {"--suppliers", false, "directory: include sellers"},
-        {"--no-places", false, "directory: leave out delivery places"},
-        {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
-        {"--sort", true, "as for list"},
-        {"--asc", false, "ascending"},
-        {"--desc", false, "descending"},
-        kJazyk},
-       exportuj},
-      {"sort", "PATH... --to DIR | --zip FILE.zip",
-       "Copies the source files of the list into a folder tree by year, month, company or kind; an identical copy "
-       "already there is skipped and nothing is overwritten. With --zip, the texts go into one ZIP file instead.",
-       {{"--to", true, "the target folder"},
-        {"--zip", true, "write a ZIP file instead of copying"},
-        {"--scheme", true, "rokMesiac (default), rokMesiacFirma, rokFirma, firmaRok, typRokMesiac"},
-        {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
-        kJazyk},
-       triedenie},
-      {"pdf", "[PATH...] -o FILE.pdf [--all] | --to DIR [--scheme plocho|rokMesiac|firma]",
-       "Draws the PDF of the first document (of the sample without PATH); --all joins every document of the list into "
-       "one file; --to writes one PDF per document into a folder tree.",
-       {{"-o", true, "the PDF file to write"},
-        {"--all", false, "every document of the list, joined into one PDF"},
-        {"--to", true, "write one PDF per document into this folder"},
-        {"--scheme", true, "plocho (default), rokMesiac, firma"},
-        {"--filter", true, "FIELD=VALUE, repeatable, as for list"},
-        {"--sort", true, "as for list"},
-        kJazyk},
-       pdf},
-      {"qr", "[PATH...] -o FILE.svg",
-       "Writes the PAY by square code of the first document as SVG and prints its payload; "
-       "without PATH, of the built-in sample. Exit 1 when the document has no code.",
-       {{"-o", true, "the SVG file to write"}},
-       qr},
-      {"render", "[PATH...] [-o FILE.html]",
-       "Writes a self-contained HTML page of the first entry as the detail view shows it: its document page "
-       "and findings, or its notice and XML structure; without PATH, of the built-in sample.",
-       {{"-o", true, "the HTML file to write (default: standard output)"}, kJazyk,
-        {"--theme", true, "light or dark (default: follow the system)"}},
-       render},
-  };
-  return t;
+std::vector<Hodnota> shelly(Jazyk) { return {{"bash", ""}, {"zsh", ""}}; }
+
+int completion(const Argumenty& a) {
+  const auto shell = a.cesty.size() == 1 ? vyberHodnotu(shelly(a.jazyk), a.cesty[0]) : std::nullopt;
+  if (!shell) {
+    chyba(a, "completion", "e.shell");
+    return kPouzitie;
+  }
+  if (*shell == "bash") doplnovanieBash(std::cout, prikazy());
+  else doplnovanieZsh(std::cout, prikazy());
+  return kOk;
 }
 
-void pomoc(std::ostream& o) {
-  o << "Usage: kvadrel COMMAND [OPTIONS] [PATH...]\n\nCommands:\n";
-  for (const auto& p : prikazy()) {
-    o << "  " << p.meno << " " << p.parametre << "\n      " << p.popis << "\n";
-    for (const auto& m : p.moznosti)
-      o << "      " << m.meno << (m.sHodnotou ? " VALUE" : "") << "  " << m.pomoc << "\n";
+// ---- value sets of the options ----
+
+std::vector<Hodnota> zoznam(const std::vector<std::string>& hodnoty) {
+  std::vector<Hodnota> r;
+  for (const auto& h : hodnoty) r.push_back({h, ""});
+  return r;
+}
+std::vector<Hodnota> stlpce(Jazyk) { return zoznam(app::stlpceZoradenia()); }
+std::vector<Hodnota> schemyTriedenia(Jazyk) { return zoznam(kvadrel::schemyTriedenia()); }
+std::vector<Hodnota> schemyPdf(Jazyk) { return zoznam(kvadrel::schemyPdf()); }
+std::vector<Hodnota> zoskupenia(Jazyk j) {
+  return {{"rok", preklad(j, "poRokoch")}, {"mesiac", preklad(j, "poMesiacoch")}, {"firma", preklad(j, "poFirmach")}};
+}
+std::vector<Hodnota> temy(Jazyk) { return {{"light", ""}, {"dark", ""}}; }
+std::vector<Hodnota> formaty(Jazyk) { return {{"csv", ""}, {"xlsx", ""}, {"xml", ""}}; }
+// Every filter field with the form or the set of its values.
+std::vector<Hodnota> poliaFiltra(Jazyk j) {
+  std::vector<Hodnota> r;
+  for (const auto& pole : app::poliaFiltra()) {
+    std::string popis;
+    for (const auto& [h, zobrazena] : app::hodnotyPolaFiltra(j, pole))
+      popis += (popis.empty() ? "" : ", ") + h + (zobrazena.empty() ? "" : " (" + zobrazena + ")");
+    r.push_back({pole, popis.empty() ? text(j, "fp." + pole) : popis});
   }
-  o << "\nExit status: 0 success; 1 an entry without a document, an error finding, a bad backup or a missing code;\n"
-       "2 bad usage; 3 (verify) no backup index found.\n";
+  return r;
+}
+
+const Moznost kJson{"--json", 0, "", "o.json"};
+const Moznost kTexty{"--texts", 0, "", "o.texts"};
+const Moznost kBezDat{"--no-attachment-data", 0, "", "o.noAttachmentData"};
+const Moznost kFilter{"--filter", 'f', "FIELD=VALUE", "o.filter", poliaFiltra, true};
+const Moznost kSort{"--sort", 's', "COLUMN", "o.sort", stlpce};
+const Moznost kAsc{"--asc", 0, "", "o.asc"};
+const Moznost kDesc{"--desc", 0, "", "o.desc"};
+
+const std::vector<Prikaz>& prikazy() {
+  using C = Prikaz::Cesty;
+  static const std::vector<Prikaz> t{
+      {"check", "[OPTIONS] [PATH...]", "p.check", "kvadrel check --errors-only faktury/", C::vzorka,
+       {kJson, kTexty, kBezDat, {"--errors-only", 'e', "", "o.errorsOnly"}}, check},
+      {"verify", "[OPTIONS] PATH...", "p.verify", "kvadrel verify zaloha-2024.zip", C::povinne, {kJson}, verify},
+      {"list", "[OPTIONS] PATH...", "p.list", "kvadrel list faktury/ --filter rok=2024 --filter stav=chyby --sort sDph",
+       C::povinne, {kFilter, kSort, kAsc, kDesc, kJson, kTexty, kBezDat}, list},
+      {"overview", "--by rok|mesiac|firma [OPTIONS] PATH...", "p.overview", "kvadrel overview faktury/ --by mesiac", C::povinne,
+       {{"--by", 'b', "GROUP", "o.by", zoskupenia}, kJson}, overview},
+      {"directory", "[OPTIONS] PATH...", "p.directory", "kvadrel directory faktury/ --suppliers", C::povinne,
+       {{"--suppliers", 0, "", "o.suppliers"}, {"--no-places", 0, "", "o.noPlaces"}, kJson}, directory},
+      {"export", "-o FILE [OPTIONS] PATH...", "p.export", "kvadrel export faktury/ -o doklady.xlsx --filter rok=2024", C::povinne,
+       {{"--output", 'o', "FILE", "o.outputExport"},
+        {"--format", 0, "FORMAT", "o.format", formaty},
+        {"--directory", 0, "", "o.directory"},
+        {"--win1250", 0, "", "o.win1250"},
+        {"--suppliers", 0, "", "o.suppliers"},
+        {"--no-places", 0, "", "o.noPlaces"},
+        kFilter, kSort, kAsc, kDesc},
+       exportuj},
+      {"sort", "--to DIR | --zip FILE [OPTIONS] PATH...", "p.sort", "kvadrel sort prijate/ --to archiv/ --scheme rokFirma",
+       C::povinne,
+       {{"--to", 't', "DIR", "o.toSort"},
+        {"--zip", 0, "FILE", "o.zip"},
+        {"--scheme", 0, "SCHEME", "o.schemeSort", schemyTriedenia},
+        kFilter, kSort, kAsc, kDesc},
+       triedenie},
+      {"pdf", "-o FILE [--all] | --to DIR [OPTIONS] PATH...", "p.pdf", "kvadrel pdf faktury/ --to pdf/ --scheme rokMesiac",
+       C::povinne,
+       {{"--output", 'o', "FILE", "o.outputPdf"},
+        {"--all", 'a', "", "o.all"},
+        {"--to", 't', "DIR", "o.toPdf"},
+        {"--scheme", 0, "SCHEME", "o.schemePdf", schemyPdf},
+        kFilter, kSort, kAsc, kDesc},
+       pdf},
+      {"qr", "-o FILE [OPTIONS] [PATH...]", "p.qr", "kvadrel qr faktura.xml -o kod.svg", C::vzorka,
+       {{"--output", 'o', "FILE", "o.outputQr"}}, qr},
+      {"render", "[OPTIONS] [PATH...]", "p.render", "kvadrel render faktura.xml -o faktura.html --theme dark", C::vzorka,
+       {{"--output", 'o', "FILE", "o.outputRender"}, {"--theme", 0, "THEME", "o.theme", temy}}, render},
+      {"completion", "bash|zsh", "p.completion", "kvadrel completion bash > /etc/bash_completion.d/kvadrel", C::volitelne, {},
+       completion},
+      {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help},
+  };
+  return t;
 }
 
 }  // namespace
 
 int spusti(int argc, char** argv) {
+  const auto jazyk = jazykArgumentov(argc, argv, 1);
+  if (!jazyk) return kPouzitie;
   if (argc < 2) {
-    pomoc(std::cerr);
+    pomocVseobecna(std::cerr, *jazyk, prikazy());
     return kPouzitie;
   }
   const std::string_view meno = argv[1];
-  if (meno == "--help" || meno == "-h" || meno == "help") {
-    pomoc(std::cout);
+  if (meno == "--version" || meno == "-V") {
+    std::cout << "kvadrel " << app::verziaProgramu() << "\n";
+    return kOk;
+  }
+  if (meno == "--help" || meno == "-h") {
+    pomocVseobecna(std::cout, *jazyk, prikazy());
     return kOk;
   }
   const Prikaz* prikaz = nullptr;
   for (const auto& p : prikazy())
     if (p.meno == meno) prikaz = &p;
   if (!prikaz) {
-    std::cerr << "kvadrel: unknown command '" << meno << "'\n";
-    pomoc(std::cerr);
+    std::cerr << "kvadrel: " << text(*jazyk, "e.prikaz", {{"p", std::string(meno)}}) << "\n"
+              << text(*jazyk, "viac") << "\n";
     return kPouzitie;
   }
   Argumenty a;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with("-") && arg.size() > 1) {
-      const Moznost* m = nullptr;
-      for (const auto& x : prikaz->moznosti)
-        if (x.meno == arg) m = &x;
-      if (!m) {
-        std::cerr << "kvadrel " << prikaz->meno << ": unknown option '" << arg << "'\n";
-        return kPouzitie;
-      }
-      if (m->sHodnotou) {
-        if (i + 1 >= argc) {
-          std::cerr << "kvadrel " << prikaz->meno << ": option '" << arg << "' needs a value\n";
-          return kPouzitie;
-        }
-        a.moznosti[std::string(arg)].emplace_back(argv[++i]);
-      } else {
-        a.moznosti[std::string(arg)].emplace_back();
-      }
-    } else {
-      a.cesty.emplace_back(arg);
-    }
+  a.jazyk = *jazyk;
+  if (const auto e = parsuj(*prikaz, argc, argv, 2, a)) {
+    std::cerr << *e << "\n" << text(a.jazyk, "pouzitie") << ": kvadrel " << prikaz->meno << " " << prikaz->synopsa << "\n";
+    return kPouzitie;
   }
-  return prikaz->spusti(a);
+  if (a.ma("--help")) {
+    pomocPrikazu(std::cout, a.jazyk, *prikaz);
+    return kOk;
+  }
+  if (prikaz->cesty == Prikaz::Cesty::povinne && a.cesty.empty()) {
+    std::cerr << "kvadrel " << prikaz->meno << ": " << text(a.jazyk, "e.cesta") << "\n"
+              << text(a.jazyk, "pouzitie") << ": kvadrel " << prikaz->meno << " " << prikaz->synopsa << "\n";
+    return kPouzitie;
+  }
+  int vysledok = prikaz->spusti(a);
+  // Results that could not reach standard output are a write failure, not a success.
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0) {
+    std::cerr << "kvadrel " << prikaz->meno << ": " << text(a.jazyk, "e.stdout") << "\n";
+    vysledok = kZapis;
+  }
+  return vysledok;
 }
 
 }  // namespace kvadrel::cli

@@ -1,43 +1,151 @@
 #!/usr/bin/env bash
-# The command line's exit codes and outputs, run against the built binary.
+# The command line as a user meets it: every row runs one command and states its exit status and a
+# fragment of its standard output and of its standard error ("" = not checked, "-" = must be empty).
 set -u
 kvadrel="$1"
 fixtures="$2"
+korpus="${3:-}"
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset LC_MESSAGES
 chyby=0
-ocakavaj() {  # expected-exit-code description command...
-  local ocak=$1 popis=$2
-  shift 2
-  "$@" >"$tmp/out" 2>"$tmp/err"
-  local rc=$?
-  if [ "$rc" -ne "$ocak" ]; then
-    echo "FAIL: $popis: exit $rc, expected $ocak"; cat "$tmp/err"; chyby=$((chyby + 1))
-  fi
+zle() { echo "FAIL: $*"; chyby=$((chyby + 1)); }
+obsahuje() {  # file fragment: "-" asks for an empty file
+  if [ "$2" = "-" ]; then [ ! -s "$1" ]; else grep -qF -- "$2" "$1"; fi
 }
-ocakavaj 0 "sample checks clean" "$kvadrel" check --lang sk
-grep -q "Peppol BIS Billing 3.0 (UBL Invoice)" "$tmp/out" || { echo "FAIL: format label missing"; chyby=$((chyby + 1)); }
-ocakavaj 2 "unknown command" "$kvadrel" bogus
-ocakavaj 2 "unknown option" "$kvadrel" check --nope
-ocakavaj 2 "option without value" "$kvadrel" render -o
-ocakavaj 1 "no files found" "$kvadrel" check "$tmp/none"
-printf '<a>' > "$tmp/broken.xml"
-ocakavaj 1 "broken file" "$kvadrel" check "$tmp/broken.xml"
-ocakavaj 3 "verify without index" "$kvadrel" verify "$fixtures/nusk"
-ocakavaj 0 "qr of the sample" "$kvadrel" qr -o "$tmp/q.svg"
-grep -q '<svg' "$tmp/q.svg" || { echo "FAIL: no SVG written"; chyby=$((chyby + 1)); }
-ocakavaj 1 "qr of a delivery note" "$kvadrel" qr "$fixtures/nusk/dodaci-list.xml" -o "$tmp/d.svg"
-ocakavaj 0 "list with filters" "$kvadrel" list "$fixtures/pohoda" --filter druh=dobropis --sort cislo --json
-python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert len(d['zobrazene'])==1 and 'EUR' in d['sucty'], d['sucty']" "$tmp/out" \
-  || { echo "FAIL: list --json"; chyby=$((chyby + 1)); }
-ocakavaj 2 "list with a bad filter" "$kvadrel" list "$fixtures/pohoda" --filter farba=modra
-ocakavaj 0 "overview" "$kvadrel" overview "$fixtures/pohoda" --by mesiac --json
-ocakavaj 2 "overview without --by" "$kvadrel" overview "$fixtures/pohoda"
-ocakavaj 0 "directory" "$kvadrel" directory "$fixtures/pohoda" --suppliers --json
-python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert len(d[0])==25 and isinstance(d[0]['PocetFaktur'], int)" "$tmp/out" \
-  || { echo "FAIL: directory --json"; chyby=$((chyby + 1)); }
-ocakavaj 0 "export xlsx" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/d.xlsx"
-python3 - "$tmp/d.xlsx" <<'PY' || { echo "FAIL: xlsx"; chyby=$((chyby + 1)); }
+# row EXIT STDOUT STDERR command... (standard input from $vstup when set)
+row() {
+  local ocak=$1 out=$2 err=$3
+  shift 3
+  "$@" <"${vstup:-/dev/null}" >"$tmp/out" 2>"$tmp/err"
+  local rc=$?
+  [ "$rc" -eq "$ocak" ] || { zle "$*: exit $rc, expected $ocak"; head -5 "$tmp/err"; }
+  [ -z "$out" ] || obsahuje "$tmp/out" "$out" || zle "$*: stdout lacks '$out'"
+  [ -z "$err" ] || obsahuje "$tmp/err" "$err" || { zle "$*: stderr lacks '$err'"; head -3 "$tmp/err"; }
+}
+# Runs a command with standard output ("out") or standard error ("err") on a terminal; the terminal's
+# bytes go to $tmp/pty, the other stream to $tmp/ine.
+na_terminali() {
+  python3 - "$tmp" "$@" <<'PY'
+import os, pty, subprocess, sys
+tmp, kam, prikaz = sys.argv[1], sys.argv[2], sys.argv[3:]
+m, s = pty.openpty()
+ine = open(os.path.join(tmp, "ine"), "wb")
+p = subprocess.Popen(prikaz, stdin=subprocess.DEVNULL, stdout=s if kam == "out" else ine, stderr=s if kam == "err" else ine)
+os.close(s)
+data = b""
+while True:
+    try:
+        d = os.read(m, 65536)
+    except OSError:
+        break
+    if not d:
+        break
+    data += d
+open(os.path.join(tmp, "pty"), "wb").write(data)
+sys.exit(p.wait())
+PY
+}
+pohoda="$fixtures/pohoda"
+nusk="$fixtures/nusk"
+
+# Version and help: standard output, exit 0, in the chosen language.
+row 0 "kvadrel 0.2.0" - "$kvadrel" --version
+row 0 "kvadrel 0.2.0" - "$kvadrel" -V
+row 0 "Commands:" - "$kvadrel" --help
+row 0 "Príkazy:" - "$kvadrel" help --lang sk
+row 0 "Usage: kvadrel list" - "$kvadrel" help list
+row 0 "dobropis (Credit note)" - "$kvadrel" list --help --lang en
+row 0 "dobropis (Dobropis)" - "$kvadrel" list -h --lang sk
+row 0 "typRokMesiac" - "$kvadrel" sort --help
+row 0 "values: plocho, rokMesiac, firma" - "$kvadrel" pdf --help
+row 0 "values: cislo, datum, odberatel" - "$kvadrel" export --help
+row 0 "Example:" - "$kvadrel" overview --help
+row 0 "Možnosti:" - env LC_ALL=sk_SK.UTF-8 "$kvadrel" check --help
+for prikaz in check verify list overview directory export sort pdf qr render completion help; do
+  for jazyk in sk en; do
+    "$kvadrel" "$prikaz" --help --lang "$jazyk" >"$tmp/pomoc" 2>&1 || zle "$prikaz --help --lang $jazyk failed"
+    ! grep -q '??' "$tmp/pomoc" || zle "$prikaz --help --lang $jazyk: a text is missing: $(grep -o '??[^?]*??' "$tmp/pomoc")"
+  done
+done
+
+# Usage errors: exit 2, the message on standard error names the option and what it accepts.
+row 2 - "Usage:" "$kvadrel"
+row 2 - "unknown command 'bogus'" "$kvadrel" bogus
+row 2 - "neznámy príkaz „bogus“" "$kvadrel" bogus --lang sk
+row 2 - "neznáma možnosť „--nope“" env LC_ALL=sk_SK.UTF-8 "$kvadrel" check --nope
+row 2 - "unknown option '--nope'" "$kvadrel" check --nope
+row 2 - "option --output needs a value" "$kvadrel" render -o
+row 2 - "option --json takes no value" "$kvadrel" check --json=yes
+row 2 - "--lang: unknown value 'de'; accepted values: sk, en" "$kvadrel" check --lang de
+row 2 - "--theme: unknown value 'pink'; accepted values: light, dark" "$kvadrel" render --theme pink
+row 2 - "--scheme: unknown value 'podlaNalady'" "$kvadrel" sort "$nusk" --to "$tmp/x" --scheme podlaNalady
+row 2 - "--sort: unknown value 'farba'; accepted values: cislo, datum" "$kvadrel" list "$pohoda" --sort=farba
+row 2 - "--by: unknown value 'den'; accepted values: rok, mesiac, firma" "$kvadrel" overview "$pohoda" --by den
+row 2 - "--by rok|mesiac|firma is required" "$kvadrel" overview "$pohoda"
+row 2 - "--filter: unknown field 'farba'; fields: text, rok" "$kvadrel" list "$pohoda" --filter farba=modra
+row 2 - "--filter takes FIELD=VALUE, not 'druh'" "$kvadrel" list "$pohoda" --filter druh
+row 2 - "--filter rok: the value 'abc' is not accepted; accepted: issue year: YYYY" "$kvadrel" list "$pohoda" --filter rok=abc
+row 2 - "--filter druh: the value 'paragon' is not accepted; accepted: faktura, dobropis" "$kvadrel" list "$pohoda" --filter druh=paragon
+row 2 - "--filter sumaOd: the value 'veľa'" "$kvadrel" list "$pohoda" --filter sumaOd=veľa
+row 2 - "--filter mesiac" "$kvadrel" list "$pohoda" --filter mesiac=2026-13
+for datum in 2021-02-30 32.1.2021 2021/01/01 1.1.21 29.2.2023 "" 2021-1-1; do
+  row 2 - "--filter od: the value '$datum'" "$kvadrel" list "$pohoda" --filter "od=$datum"
+done
+row 2 - "hodnota „abc“ nie je prijatá" "$kvadrel" list "$pohoda" --filter rok=abc --lang sk
+row 2 - "--scheme applies to --to only" "$kvadrel" pdf "$pohoda" -o "$tmp/x.pdf" --scheme firma
+row 2 - "cannot tell the format from '-'" "$kvadrel" export "$pohoda" -o -
+
+# Accepted forms: --option=value, -o value, -ovalue, a value in any letter case, "--" ending the options.
+row 0 "2026001" "" "$kvadrel" list "$pohoda" --lang=EN --sort=SDPH --asc --filter=od=1.3.2026 --filter do=2026-03-02
+[ "$(cut -f1 "$tmp/out" | tr '\n' ' ')" = "Number 2026002 2026001 " ] || zle "date filters in both forms: $(cut -f1 "$tmp/out" | tr '\n' ' ')"
+row 0 "2026003" "" "$kvadrel" list "$pohoda" -f druh=Dobropis
+[ "$(wc -l <"$tmp/out")" -eq 2 ] || zle "druh by its shown form"
+row 0 "2026003" "" "$kvadrel" list "$pohoda" -f "druh=credit note"
+row 0 "" "" "$kvadrel" overview "$pohoda" -b mesiac --json
+row 0 "" "Written: $tmp/q.svg" "$kvadrel" qr -o"$tmp/q.svg"
+mkdir -p "$tmp/-divne"
+cp "$nusk/faktura.xml" "$tmp/-divne/"
+row 0 "FA-2026/17" "" "$kvadrel" list -- "$tmp/-divne"
+
+# Without PATH only check, render and qr take the built-in sample; check says so on standard error.
+row 0 "Peppol BIS Billing 3.0 (UBL Invoice)" "no PATH given: checking the built-in sample invoice" "$kvadrel" check
+row 0 "" - "$kvadrel" check -q
+row 0 "<!DOCTYPE html>" "" "$kvadrel" render
+for prikaz in list overview directory verify "export -o $tmp/x.csv" "sort --to $tmp/t" "pdf --to $tmp/p" "pdf -o $tmp/x.pdf"; do
+  # shellcheck disable=SC2086
+  row 2 - "PATH is missing" "$kvadrel" $prikaz
+done
+
+# Standard input as a document, a ZIP container or a broken file.
+vstup="$nusk/faktura.xml" row 0 "stdin.xml" "" "$kvadrel" check -
+vstup="$nusk/faktura.xml" row 0 "FA-2026/17" "" "$kvadrel" list -
+python3 -c "import sys, zipfile; z=zipfile.ZipFile(sys.argv[1], 'w'); [z.write(f, f.split('/')[-1]) for f in sys.argv[2:]]" \
+  "$tmp/v.zip" "$nusk/faktura.xml" "$nusk/dodaci-list.xml"
+vstup="$tmp/v.zip" row 0 "DL-1" "" "$kvadrel" list - --sort cislo
+printf '<a>' >"$tmp/broken.xml"
+vstup="$tmp/broken.xml" row 1 '"chyba"' "" "$kvadrel" check --json -
+vstup="$nusk/faktura.xml" row 0 "" - "$kvadrel" export - -o "$tmp/z.csv" -q
+
+# "-o -" writes to standard output; the same bytes as the file.
+row 0 "" "" "$kvadrel" render "$nusk/faktura.xml" -o "$tmp/r.html"
+row 0 "" - "$kvadrel" render "$nusk/faktura.xml" -o -
+cmp -s "$tmp/out" "$tmp/r.html" || zle "render -o - differs from the file"
+row 0 "" "" "$kvadrel" qr "$nusk/faktura.xml" -o "$tmp/q2.svg"
+row 0 "<svg" - "$kvadrel" qr "$nusk/faktura.xml" -o -
+cmp -s "$tmp/out" "$tmp/q2.svg" || zle "qr -o - differs from the file"
+row 0 "Subor;Typ;" - "$kvadrel" export "$pohoda" -o - --format csv
+row 0 "%PDF-" - "$kvadrel" pdf "$pohoda" --all -o -
+[ "$(pdfinfo "$tmp/out" | awk '/^Pages:/ {print $2}')" = 3 ] || zle "pdf --all -o -: three pages expected"
+row 0 "" - "$kvadrel" export "$pohoda" -o - --format xlsx
+python3 -c "import sys, zipfile; assert zipfile.ZipFile(sys.argv[1]).testzip() is None" "$tmp/out" || zle "xlsx on standard output"
+na_terminali out "$kvadrel" pdf "$pohoda" -o -
+[ $? -eq 4 ] && grep -q "binary output is not written to a terminal" "$tmp/ine" && [ ! -s "$tmp/pty" ] || zle "pdf -o - on a terminal"
+
+# Results on standard output; confirmations on standard error, in the language, counting what was written.
+row 0 - "Rows written: 4 → $tmp/d.xlsx" "$kvadrel" export "$pohoda" -o "$tmp/d.xlsx"
+python3 - "$tmp/d.xlsx" <<'PY' || zle "xlsx"
 import sys, zipfile, xml.etree.ElementTree as ET
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
@@ -47,35 +155,34 @@ assert len(rows) == 5, len(rows)  # header, three invoices and the pack without 
 first = [t.text for t in rows[0].iter("{%s}t" % ns["s"])]
 assert first[0] == "Subor" and first[-1] == "Neporusenost" and len(first) == 29, first
 PY
-ocakavaj 0 "export csv windows-1250" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/d.csv" --win1250 --lang sk
+row 0 - "Zapísané riadky: 4" "$kvadrel" export "$pohoda" -o "$tmp/d.csv" --win1250 --lang sk
 python3 -c "import sys; t=open(sys.argv[1],'rb').read().decode('cp1250'); assert t.startswith('Subor;Typ;') and 'Faktúra' in t and t.endswith('\r\n')" "$tmp/d.csv" \
-  || { echo "FAIL: csv"; chyby=$((chyby + 1)); }
-ocakavaj 0 "export csv with an upper-case ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/D.CSV"
-grep -q "4 entries written" "$tmp/err" || { echo "FAIL: csv count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
-ocakavaj 0 "export MK Soft" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/m.xml"
-grep -q "3 documents written" "$tmp/err" || { echo "FAIL: MK Soft count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
-ocakavaj 0 "export MK Soft directory" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/a.xml" --directory --suppliers
-grep -Eq "^kvadrel export: [0-9]+ companies written" "$tmp/err" || { echo "FAIL: directory count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
-python3 -c "import sys, xml.etree.ElementTree as ET; r=ET.parse(sys.argv[1]).getroot(); assert len(r.findall('faktura'))==3; a=ET.parse(sys.argv[2]).getroot(); assert len(a.find('firmy'))>=2" "$tmp/m.xml" "$tmp/a.xml" \
-  || { echo "FAIL: MK Soft"; chyby=$((chyby + 1)); }
-ocakavaj 2 "export without a known ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/x.txt"
-ocakavaj 0 "sorted copy" "$kvadrel" sort "$fixtures/nusk" --to "$tmp/triedene" --scheme typRokMesiac --lang en
+  || zle "csv"
+row 0 - "Rows written: 4" "$kvadrel" export "$pohoda" -o "$tmp/D.CSV" --lang en
+row 0 - "Invoices written: 3" "$kvadrel" export "$pohoda" -o "$tmp/m.xml"
+row 0 - "Companies written: " "$kvadrel" export "$pohoda" -o "$tmp/a.xml" --directory --suppliers
+python3 -c "import sys, xml.etree.ElementTree as ET; r=ET.parse(sys.argv[1]).getroot(); assert len(r.findall('faktura'))==3; a=ET.parse(sys.argv[2]).getroot(); n=len(a.find('firmy')); assert n>=2; assert open(sys.argv[3]).read().count('Companies written: %d ' % n)==1" \
+  "$tmp/m.xml" "$tmp/a.xml" "$tmp/err" || zle "MK Soft and the count of companies"
+row 0 - - "$kvadrel" export "$pohoda" -o "$tmp/d.csv" --quiet
+row 0 - "PDF written, documents: 1" "$kvadrel" pdf "$pohoda" -o "$tmp/u.pdf"
+row 0 - "PDF written, documents: 3" "$kvadrel" pdf "$pohoda" -o "$tmp/u.pdf" --all
+row 0 - "PDFs created: 3" "$kvadrel" pdf "$pohoda" --to "$tmp/pdf" --scheme rokMesiac
+[ "$(find "$tmp/pdf" -name '*.pdf' | wc -l)" -eq 3 ] || zle "three PDFs expected"
+row 0 - "Copied: 2" "$kvadrel" sort "$nusk" --to "$tmp/triedene" --scheme typRokMesiac
 [ -f "$tmp/triedene/faktury/2026/2026-10/faktura.xml" ] && [ -f "$tmp/triedene/dodacie-listy/2026/2026-02/dodaci-list.xml" ] \
-  || { echo "FAIL: sorted paths"; find "$tmp/triedene"; chyby=$((chyby + 1)); }
-ocakavaj 0 "sorted copy again" "$kvadrel" sort "$fixtures/nusk" --to "$tmp/triedene" --scheme typRokMesiac --lang en
-grep -q "Skipped (already exist): 2" "$tmp/out" || { echo "FAIL: second run not skipped"; cat "$tmp/out"; chyby=$((chyby + 1)); }
-ocakavaj 0 "sorted copy as ZIP" "$kvadrel" sort "$fixtures/nusk" --zip "$tmp/t.zip"
+  || { zle "sorted paths"; find "$tmp/triedene"; }
+row 0 - "Preskočené (už existujú): 2" "$kvadrel" sort "$nusk" --to "$tmp/triedene" --scheme typRokMesiac --lang sk
+row 0 - "Files in the ZIP: 2" "$kvadrel" sort "$nusk" --zip "$tmp/t.zip"
 python3 -c "import sys, zipfile; n=sorted(zipfile.ZipFile(sys.argv[1]).namelist()); assert n==['2026/2026-02/dodaci-list.xml','2026/2026-10/faktura.xml'], n" "$tmp/t.zip" \
-  || { echo "FAIL: sorted ZIP"; chyby=$((chyby + 1)); }
+  || zle "sorted ZIP"
 # A pack of three invoices is one file: stored once with its own bytes; a different file with the same
 # name and date takes the next free name.
 mkdir -p "$tmp/dva/a" "$tmp/dva/b"
-cp "$fixtures/nusk/faktura.xml" "$tmp/dva/a/"
-sed 's/<\/FORM>/<!-- ina kopia --><\/FORM>/' "$fixtures/nusk/faktura.xml" > "$tmp/dva/b/faktura.xml"
-ocakavaj 0 "sorted ZIP of a pack" "$kvadrel" sort "$fixtures/pohoda" "$tmp/dva" --zip "$tmp/p.zip" --lang en
-grep -q "^Copied: 4$" "$tmp/out" && grep -q "^Skipped (already exist): 2$" "$tmp/out" \
-  || { echo "FAIL: sorted ZIP counts"; cat "$tmp/out"; chyby=$((chyby + 1)); }
-python3 - "$tmp/p.zip" "$fixtures/pohoda/balik-3-faktury-cp1250.xml" <<'PY' || { echo "FAIL: sorted ZIP of a pack"; chyby=$((chyby + 1)); }
+cp "$nusk/faktura.xml" "$tmp/dva/a/"
+sed 's/<\/FORM>/<!-- ina kopia --><\/FORM>/' "$nusk/faktura.xml" > "$tmp/dva/b/faktura.xml"
+row 0 - "Files in the ZIP: 4" "$kvadrel" sort "$pohoda" "$tmp/dva" --zip "$tmp/p.zip" --lang en
+obsahuje "$tmp/err" "Skipped (already exist): 2" || zle "sorted ZIP of a pack: skipped count"
+python3 - "$tmp/p.zip" "$pohoda/balik-3-faktury-cp1250.xml" <<'PY' || zle "sorted ZIP of a pack"
 import os, sys, time, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 n = sorted(z.namelist())
@@ -85,11 +192,82 @@ i = z.getinfo('2026/2026-03/balik-3-faktury-cp1250.xml')
 assert z.read(i) == open(sys.argv[2], 'rb').read()
 assert abs(time.mktime(i.date_time + (0, 0, -1)) - os.path.getmtime(sys.argv[2])) <= 2, i.date_time
 PY
-ocakavaj 2 "sort without a target" "$kvadrel" sort "$fixtures/nusk"
-ocakavaj 0 "pdf of the sample" "$kvadrel" pdf -o "$tmp/u.pdf"
-head -c 5 "$tmp/u.pdf" | grep -q '%PDF-' || { echo "FAIL: not a PDF"; chyby=$((chyby + 1)); }
-ocakavaj 0 "pdfs into folders" "$kvadrel" pdf "$fixtures/pohoda" --to "$tmp/pdf" --scheme rokMesiac
-[ "$(find "$tmp/pdf" -name '*.pdf' | wc -l)" -eq 3 ] || { echo "FAIL: three PDFs expected"; find "$tmp/pdf"; chyby=$((chyby + 1)); }
-ocakavaj 2 "pdf without a target" "$kvadrel" pdf
+row 2 - "--to DIR or a file with --zip" "$kvadrel" sort "$nusk"
+row 0 "" "" "$kvadrel" qr -o "$tmp/q.svg"
+grep -q '<svg' "$tmp/q.svg" || zle "no SVG written"
+row 1 - "no PAY by square code" "$kvadrel" qr "$nusk/dodaci-list.xml" -o "$tmp/d.svg"
+
+# check: a summary after many entries; --errors-only; --texts; JSON without attachment data.
+row 1 "Entries: 6 · documents: 5" "" "$kvadrel" check "$fixtures/pohoda" "$nusk"
+obsahuje "$tmp/out" "Formats: pohoda 3 · nusk 2" && obsahuje "$tmp/out" "with errors: 3" || zle "check summary"
+row 1 "nusk/dodaci-list.xml" "" "$kvadrel" check "$nusk" --errors-only
+! grep -q "faktura.xml" "$tmp/out" || zle "--errors-only lists a clean entry"
+row 1 "" "" "$kvadrel" check "$nusk/dodaci-list.xml" --json --texts --lang en
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); u=d[0]['upozornenia']; assert u and all(x['text'] and '{' not in x['text'] for x in u), u" "$tmp/out" \
+  || zle "check --json --texts"
+row 1 "" "" "$kvadrel" check "$nusk/dodaci-list.xml" --json
+! grep -q '"text"' "$tmp/out" || zle "texts without --texts"
+if [ -n "$korpus" ] && [ -f "$korpus/ubl/peppol-bis3/snippets/Snippet-cn.xml" ]; then
+  s="$korpus/ubl/peppol-bis3/snippets/Snippet-cn.xml"
+  row 0 '"data"' "" "$kvadrel" list "$s" --json
+  row 0 '"mime"' "" "$kvadrel" list "$s" --json --no-attachment-data
+  ! grep -q '"data"' "$tmp/out" || zle "list --json --no-attachment-data keeps Base64"
+fi
+
+# list: a header and tab-separated rows in a pipe; aligned columns and totals on a terminal.
+row 0 "" "" "$kvadrel" list "$pohoda" --lang en
+[ "$(head -1 "$tmp/out")" = "$(printf 'Number\tIssued\tBuyer\tGross\tDue\tStatus')" ] || zle "list header in a pipe: $(head -1 "$tmp/out")"
+! grep -q "Totals" "$tmp/out" || zle "totals in a pipe"
+na_terminali out "$kvadrel" list "$pohoda" --lang en || zle "list on a terminal failed"
+grep -q "^Number  .*  Issued      Buyer  " "$tmp/pty" && grep -q "Totals" "$tmp/pty" || { zle "list on a terminal"; cat "$tmp/pty"; }
+
+# Progress on a terminal's standard error, erased at the end; never in a pipe or with --json.
+na_terminali err "$kvadrel" check "$pohoda" "$nusk" --lang en
+grep -q "Loading 4/4" "$tmp/pty" && grep -q $'\033\[K' "$tmp/pty" || zle "no progress on a terminal: $(cat -v "$tmp/pty")"
+na_terminali err "$kvadrel" check "$pohoda" "$nusk" --json
+! grep -q "Loading" "$tmp/pty" || zle "progress with --json"
+row 1 "" - "$kvadrel" check "$pohoda" "$nusk"
+
+# Exit statuses: render follows check; a failed write has its own status.
+row 1 "<!DOCTYPE html>" "" "$kvadrel" render "$tmp/broken.xml"
+row 0 "" "" "$kvadrel" render "$nusk/faktura.xml"
+row 3 "" "no backup index" "$kvadrel" verify "$nusk"
+row 1 "" "" "$kvadrel" check "$tmp/none"
+"$kvadrel" check "$pohoda" >/dev/full 2>"$tmp/err"
+[ $? -eq 4 ] && grep -q "cannot write to standard output" "$tmp/err" || zle "check into a full disk"
+"$kvadrel" render "$nusk/faktura.xml" -o - >/dev/full 2>"$tmp/err"
+[ $? -eq 4 ] && grep -q "write failed" "$tmp/err" || zle "render -o - into a full disk"
+row 4 - "write failed: $tmp/nie/je/tu.csv" "$kvadrel" export "$pohoda" -o "$tmp/nie/je/tu.csv"
+
+# Atomic outputs: an interrupted write (file size limit) leaves the old file whole and no temporary file.
+mkdir "$tmp/atom"
+printf 'old' >"$tmp/atom/d.pdf"
+( ulimit -f 4; trap '' XFSZ; "$kvadrel" pdf "$pohoda" --all -o "$tmp/atom/d.pdf" ) 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 4 ] || zle "interrupted write: exit $rc"
+[ "$(cat "$tmp/atom/d.pdf")" = old ] || zle "interrupted write damaged the old file"
+[ "$(ls -A "$tmp/atom")" = d.pdf ] || zle "interrupted write left: $(ls -A "$tmp/atom")"
+{ ( ulimit -f 4; exec "$kvadrel" pdf "$pohoda" --all -o "$tmp/atom/d.pdf" ); } 2>/dev/null
+[ "$(cat "$tmp/atom/d.pdf")" = old ] || zle "a killed write damaged the old file"
+row 0 "" "" "$kvadrel" pdf "$pohoda" -o "$tmp/atom/d.pdf"
+head -c 5 "$tmp/atom/d.pdf" | grep -q '%PDF-' || zle "overwriting the named output"
+
+# Completion and man page come from the option table.
+row 0 "complete -o filenames -F _kvadrel kvadrel" - "$kvadrel" completion bash
+cp "$tmp/out" "$tmp/kvadrel.bash"
+slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel list --sort s); COMP_CWORD=3; _kvadrel; echo "${COMPREPLY[*]}"' _ "$tmp/kvadrel.bash")
+[ "$slova" = "sDph splatnost subor" ] || zle "bash completion of --sort: '$slova'"
+slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel pdf --s); COMP_CWORD=2; _kvadrel; echo "${COMPREPLY[*]}"' _ "$tmp/kvadrel.bash")
+[ "$slova" = "--scheme --sort" ] || zle "bash completion of pdf options: '$slova'"
+row 0 "bashcompinit" - "$kvadrel" completion zsh
+row 2 - "bash or zsh" "$kvadrel" completion fish
+row 0 ".SH EXIT STATUS" - "$kvadrel" help --man
+for prikaz in check verify list overview directory export sort pdf qr render; do
+  grep -q "^\.SS \"kvadrel $prikaz " "$tmp/out" || zle "man page lacks $prikaz"
+done
+if command -v groff >/dev/null; then
+  groff -k -man -Tutf8 -ww "$tmp/out" >/dev/null 2>"$tmp/groff" && [ ! -s "$tmp/groff" ] || zle "man page warnings: $(head -3 "$tmp/groff")"
+fi
+
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"

@@ -1,5 +1,7 @@
 #include "export/triedenie.h"
 
+#include <algorithm>
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -33,9 +35,12 @@ std::string bezpecnyNazov(std::string_view vstup, std::size_t maximum) {
   return text::prvychZnakov(r, maximum);
 }
 
-bool jeSchemaTriedenia(std::string_view s) {
-  return s == "rokMesiac" || s == "rokMesiacFirma" || s == "rokFirma" || s == "firmaRok" || s == "typRokMesiac";
+const std::vector<std::string>& schemyTriedenia() {
+  static const std::vector<std::string> s{"rokMesiac", "rokMesiacFirma", "rokFirma", "firmaRok", "typRokMesiac"};
+  return s;
 }
+
+bool jeSchemaTriedenia(std::string_view s) { return std::ranges::find(schemyTriedenia(), s) != schemyTriedenia().end(); }
 
 std::string roztriedenaCesta(const Zaznam& z, std::string_view schema) {
   const std::string datum = z.doklad ? z.doklad->datumVystavenia.value_or("") : "";
@@ -69,7 +74,12 @@ std::string nazovPdf(const Zaznam& z) {
   return bezpecnyNazov(meno, 90) + ".pdf";
 }
 
-bool jeSchemaPdf(std::string_view schema) { return schema == "plocho" || schema == "rokMesiac" || schema == "firma"; }
+const std::vector<std::string>& schemyPdf() {
+  static const std::vector<std::string> s{"plocho", "rokMesiac", "firma"};
+  return s;
+}
+
+bool jeSchemaPdf(std::string_view schema) { return std::ranges::find(schemyPdf(), schema) != schemyPdf().end(); }
 
 std::string cestaPdf(const Zaznam& z, std::string_view schema) {
   const auto meno = nazovPdf(z);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "intake/nacitanie.h"
 
@@ -14,6 +15,7 @@ namespace kvadrel {
 std::string bezpecnyNazov(std::string_view text, std::size_t maximum = 80);
 
 // Schemes: "rokMesiac", "rokMesiacFirma", "rokFirma", "firmaRok", "typRokMesiac".
+const std::vector<std::string>& schemyTriedenia();
 bool jeSchemaTriedenia(std::string_view schema);
 std::string roztriedenaCesta(const Zaznam& z, std::string_view schema);
 
@@ -21,6 +23,7 @@ std::string roztriedenaCesta(const Zaznam& z, std::string_view schema);
 std::string nazovPdf(const Zaznam& z);
 // PDF folder schemes: "plocho" (all in one folder), "rokMesiac" ("2024/2024-03/"), "firma" (one folder
 // per counterparty).
+const std::vector<std::string>& schemyPdf();
 bool jeSchemaPdf(std::string_view schema);
 // The relative path of an entry's PDF under a folder scheme.
 std::string cestaPdf(const Zaznam& z, std::string_view schema);

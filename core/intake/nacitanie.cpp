@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <mutex>
 #include <thread>
 
 #include "checks/kontroly.h"
@@ -303,14 +304,22 @@ Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes
   return Hotove{zBajtov(p.bajty, vstup, dnes), false};
 }
 
-std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna) {
+std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh) {
   if (!vlakna) vlakna = std::max(1u, std::thread::hardware_concurrency());
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
   std::atomic<std::size_t> dalsi{0};
+  std::size_t hotovych = 0;
+  std::mutex zamokPriebehu;
   const auto den = dnes();
   auto pracuj = [&] {
-    for (auto i = dalsi++; i < vstupy.size(); i = dalsi++) hotove[i] = spracuj(vstupy[i], den);
+    for (auto i = dalsi++; i < vstupy.size(); i = dalsi++) {
+      hotove[i] = spracuj(vstupy[i], den);
+      if (priebeh) {
+        const std::lock_guard zamok(zamokPriebehu);
+        priebeh(++hotovych, vstupy.size());
+      }
+    }
   };
   std::vector<std::jthread> pool;
   for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);

@@ -74,7 +74,10 @@ class Nacitavac {
 
   // Reads and processes every input on a pool of threads (one per core); the entries are those of
   // processing the inputs one by one, in input order, with consecutive identifiers per file.
-  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0);
+  // `priebeh`, when set, is called after each file with the files done and the total, from one thread
+  // at a time (any of the pool's).
+  using Priebeh = std::function<void(std::size_t hotove, std::size_t spolu)>;
+  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0, const Priebeh& priebeh = {});
 
  private:
   struct Hotove;  // entries of one file before identifiers are given

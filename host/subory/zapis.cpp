@@ -172,6 +172,38 @@ std::string volneMeno(const std::string& cesta, unsigned k) {
   return priecinok + kmen + " (" + std::to_string(k) + ")" + pripona;
 }
 
+std::optional<std::string> zapisAtomicky(const std::string& cesta, std::string_view data) {
+  const auto lomka = cesta.find_last_of('/');
+  const std::string priecinok = lomka == std::string::npos ? "" : cesta.substr(0, lomka + 1);
+  const std::string meno = lomka == std::string::npos ? cesta : cesta.substr(lomka + 1);
+  if (meno.empty() || meno == "." || meno == "..") return cesta + ": " + std::strerror(EISDIR);
+  std::string docasny = priecinok + "." + meno + ".XXXXXX";
+  const int fd = mkstemp(docasny.data());
+  if (fd < 0) return cesta + ": " + popis();
+  // mkstemp creates 0600; the file gets the mode a plain creation would give, or the old file's.
+  mode_t rezim;
+  struct stat st;
+  if (stat(cesta.c_str(), &st) == 0) {
+    rezim = st.st_mode & 07777;
+  } else {
+    const mode_t maska = umask(0);
+    umask(maska);
+    rezim = 0666 & ~maska;
+  }
+  const bool ok = fchmod(fd, rezim) == 0 && zapisVsetko(fd, data.data(), data.size()) && uloz(fd);
+  const auto chyba = popis();
+  if (close(fd) != 0 || !ok) {
+    unlink(docasny.c_str());
+    return cesta + ": " + (ok ? popis() : chyba);
+  }
+  if (rename(docasny.c_str(), cesta.c_str()) != 0) {
+    const auto c = popis();
+    unlink(docasny.c_str());
+    return cesta + ": " + c;
+  }
+  return std::nullopt;
+}
+
 VysledokZapisu zapisSubory(const std::string& cielVstup, const std::vector<SuborNaZapis>& subory) {
   VysledokZapisu r;
   const auto ciel = overCiel(cielVstup);

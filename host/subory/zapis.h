@@ -19,6 +19,11 @@ std::variant<std::string, std::string> overCiel(const std::string& ciel);
 // The k-th candidate: k = 1 the path itself, k >= 2 "stem (k).ext" in the same folder.
 std::string volneMeno(const std::string& cesta, unsigned k);
 
+// Writes one whole file the user named, replacing what is there: the bytes go to a temporary file in
+// the same folder, reach the disk, and are renamed onto the path, so a failure leaves the old file or
+// nothing, never a part. An existing file's permissions are kept. The error text on failure.
+std::optional<std::string> zapisAtomicky(const std::string& cesta, std::string_view data);
+
 struct SuborNaZapis {
   std::string relativna;
   std::string data;  // bytes (the bridge decodes Base64 before)

@@ -4,7 +4,7 @@
 // split the totals or the payment block, and up to 15 lines fit one sheet.
 // Usage: node stranka.mjs KVADREL_BINARY OUT_DIR
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -76,7 +76,9 @@ try {
     for (let i = 2; i <= n; i++) polozky.push(riadky[1].replace(/<cbc:ID>2<\/cbc:ID>/, `<cbc:ID>${i}</cbc:ID>`));
     const xml = join(out, `tlac-${n}.xml`), html = join(out, `tlac-${n}.html`), pdf = join(out, `tlac-${n}.pdf`);
     writeFileSync(xml, vzor.replace(/<cac:InvoiceLine>[\s\S]*<\/cac:InvoiceLine>/, polozky.join('\n')));
-    execFileSync(kvadrel, ['render', '--lang', 'sk', xml, '-o', html]);
+    // The repeated lines no longer add up to the stated totals: render writes the page and exits 1.
+    const r = spawnSync(kvadrel, ['render', '--lang', 'sk', xml, '-o', html]);
+    if (r.status > 1) throw new Error(`render ${n}: exit ${r.status} ${r.stderr}`);
     await tlac.goto('file://' + html);
     await tlac.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true, printBackground: true });
     const strany = execFileSync('pdfinfo', [pdf]).toString().match(/Pages:\s+(\d+)/)[1];
@@ -102,7 +104,9 @@ try {
     '<cac:AccountingSupplierParty><cac:Party><cac:PartyName><cbc:Name>&lt;script&gt;alert(1)&lt;/script&gt;</cbc:Name>' +
     '</cac:PartyName></cac:Party></cac:AccountingSupplierParty></Invoice>');
   const zlyHtml = join(out, 'zly.html');
-  execFileSync(kvadrel, ['render', zly, '-o', zlyHtml]);
+  // The page is written; the exit status is 1 as for `check`, since the document lacks mandatory data.
+  const r = spawnSync(kvadrel, ['render', zly, '-o', zlyHtml]);
+  if (r.status !== 1) throw new Error(`render of the bad invoice: exit ${r.status}: ${r.stderr}`);
   const page = await browser.newPage();
   const spravy = [];
   page.on('dialog', (d) => { spravy.push('dialog'); d.dismiss(); });

@@ -1,0 +1,286 @@
+#include "volby.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "texty.h"
+
+namespace kvadrel::cli {
+
+namespace {
+std::string mala(std::string_view s) {
+  std::string r(s);
+  for (auto& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::vector<Hodnota> jazyky(Jazyk) { return {{"sk", "slovenčina"}, {"en", "English"}}; }
+
+// "-o, --output=FILE" as help and the man page show it.
+std::string hlavicka(const Moznost& m) {
+  std::string r = m.kratka ? std::string("-") + m.kratka + ", " : std::string("    ");
+  r += m.dlha;
+  if (!m.meta.empty()) r += "=" + std::string(m.meta);
+  return r;
+}
+
+// Display width of UTF-8 text: code points.
+std::size_t sirka(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::vector<const Moznost*> moznostiPrikazu(const Prikaz& p) {
+  std::vector<const Moznost*> r;
+  for (const auto& m : p.moznosti) r.push_back(&m);
+  for (const auto& m : spolocneMoznosti()) r.push_back(&m);
+  return r;
+}
+
+std::string spravaChyby(Jazyk jazyk, const Prikaz& p, std::string_view kluc, const ParametreTextu& param) {
+  return "kvadrel " + std::string(p.meno) + ": " + text(jazyk, kluc, param);
+}
+
+// roff needs its own escapes for backslashes, leading dots and hyphens of options.
+std::string roff(std::string_view s) {
+  std::string r;
+  for (char c : s) {
+    if (c == '\\') r += "\\e";
+    else if (c == '-') r += "\\-";
+    else r += c;
+  }
+  if (!r.empty() && (r[0] == '.' || r[0] == '\'')) r.insert(0, "\\&");
+  return r;
+}
+}  // namespace
+
+const std::vector<std::string>& Argumenty::vsetky(std::string_view m) const {
+  static const std::vector<std::string> ziadne;
+  const auto it = moznosti.find(m);
+  return it == moznosti.end() ? ziadne : it->second;
+}
+
+const std::vector<Moznost>& spolocneMoznosti() {
+  static const std::vector<Moznost> m{
+      {"--lang", 0, "LANG", "o.lang", jazyky},
+      {"--quiet", 'q', "", "o.quiet"},
+      {"--help", 'h', "", "o.help"},
+  };
+  return m;
+}
+
+std::optional<std::string> vyberHodnotu(const std::vector<Hodnota>& hodnoty, std::string_view vstup) {
+  for (const auto& h : hodnoty)
+    if (h.meno == vstup) return h.meno;
+  std::optional<std::string> najdena;
+  for (const auto& h : hodnoty)
+    if (mala(h.meno) == mala(vstup)) {
+      if (najdena) return std::nullopt;
+      najdena = h.meno;
+    }
+  return najdena;
+}
+
+std::string zoznamHodnot(const std::vector<Hodnota>& hodnoty) {
+  std::string r;
+  for (const auto& h : hodnoty) r += (r.empty() ? "" : ", ") + h.meno;
+  return r;
+}
+
+std::optional<Jazyk> jazykArgumentov(int argc, char** argv, int od) {
+  // The locale decides the language of texts, and of the message refusing --lang.
+  Jazyk jazyk = Jazyk::en;
+  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(premenna);
+    if (v && *v) {
+      const std::string_view s = v;
+      jazyk = s.starts_with("sk") || s.starts_with("cs") ? Jazyk::sk : Jazyk::en;
+      break;
+    }
+  }
+  std::optional<std::string> zadany;
+  for (int i = od; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--lang") {
+      if (i + 1 >= argc) break;  // the parser reports the missing value
+      zadany = argv[++i];
+    } else if (arg.starts_with("--lang=")) {
+      zadany = std::string(arg.substr(7));
+    }
+  }
+  if (!zadany) return jazyk;
+  const auto h = vyberHodnotu(jazyky(jazyk), *zadany);
+  if (!h) {
+    std::cerr << "kvadrel: "
+              << text(jazyk, "e.hodnota", {{"m", "--lang"}, {"h", *zadany}, {"prijate", zoznamHodnot(jazyky(jazyk))}}) << "\n";
+    return std::nullopt;
+  }
+  return jazykZKodu(*h);
+}
+
+std::optional<std::string> parsuj(const Prikaz& p, int argc, char** argv, int od, Argumenty& a) {
+  const auto vsetky = moznostiPrikazu(p);
+  bool koniecMoznosti = false;
+  for (int i = od; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (koniecMoznosti || arg == "-" || !arg.starts_with("-")) {
+      a.cesty.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      koniecMoznosti = true;
+      continue;
+    }
+    // --name=value, --name value, -o value, -ovalue
+    std::string_view meno = arg;
+    std::optional<std::string> hodnota;
+    const Moznost* m = nullptr;
+    if (arg.starts_with("--")) {
+      if (const auto rovna = arg.find('='); rovna != arg.npos) {
+        meno = arg.substr(0, rovna);
+        hodnota = std::string(arg.substr(rovna + 1));
+      }
+      for (const auto* x : vsetky)
+        if (x->dlha == meno) m = x;
+    } else {
+      for (const auto* x : vsetky)
+        if (x->kratka == arg[1]) m = x;
+      if (m && arg.size() > 2) {
+        if (m->meta.empty()) m = nullptr;  // no bundled flags: "-qh" is refused as a whole
+        else hodnota = std::string(arg.substr(2));
+      }
+    }
+    if (!m) return spravaChyby(a.jazyk, p, "e.moznost", {{"m", std::string(arg)}});
+    if (m->meta.empty()) {
+      if (hodnota) return spravaChyby(a.jazyk, p, "e.nechceHodnotu", {{"m", std::string(m->dlha)}});
+      a.moznosti[std::string(m->dlha)].emplace_back();
+      continue;
+    }
+    if (!hodnota) {
+      if (i + 1 >= argc) return spravaChyby(a.jazyk, p, "e.bezHodnoty", {{"m", std::string(m->dlha)}});
+      hodnota = argv[++i];
+    }
+    if (m->hodnoty && !m->otvorene) {
+      const auto zoznam = m->hodnoty(a.jazyk);
+      const auto h = vyberHodnotu(zoznam, *hodnota);
+      if (!h)
+        return spravaChyby(a.jazyk, p, "e.hodnota", {{"m", std::string(m->dlha)}, {"h", *hodnota}, {"prijate", zoznamHodnot(zoznam)}});
+      hodnota = *h;
+    }
+    a.moznosti[std::string(m->dlha)].push_back(*hodnota);
+  }
+  return std::nullopt;
+}
+
+void pomocPrikazu(std::ostream& o, Jazyk jazyk, const Prikaz& p) {
+  o << text(jazyk, "pouzitie") << ": kvadrel " << p.meno << " " << p.synopsa << "\n\n" << text(jazyk, p.popis) << "\n";
+  if (p.cesty != Prikaz::Cesty::volitelne) o << text(jazyk, p.cesty == Prikaz::Cesty::vzorka ? "cestaVzorka" : "cesta") << "\n";
+  o << "\n" << text(jazyk, "moznosti") << "\n";
+  const auto vsetky = moznostiPrikazu(p);
+  std::size_t siroka = 0;
+  for (const auto* m : vsetky) siroka = std::max(siroka, hlavicka(*m).size());
+  for (const auto* m : vsetky) {
+    const auto h = hlavicka(*m);
+    o << "  " << h << std::string(siroka - h.size() + 2, ' ') << text(jazyk, m->pomoc) << "\n";
+    if (!m->hodnoty) continue;
+    const auto hodnoty = m->hodnoty(jazyk);
+    const bool popisane = std::any_of(hodnoty.begin(), hodnoty.end(), [](const Hodnota& x) { return !x.popis.empty(); });
+    const std::string odsadenie(siroka + 4, ' ');
+    if (!popisane) {
+      o << odsadenie << text(jazyk, "hodnoty") << ": " << zoznamHodnot(hodnoty) << "\n";
+      continue;
+    }
+    std::size_t s = 0;
+    for (const auto& x : hodnoty) s = std::max(s, sirka(x.meno));
+    for (const auto& x : hodnoty) o << odsadenie << x.meno << std::string(s - sirka(x.meno) + 2, ' ') << x.popis << "\n";
+  }
+  o << "\n" << text(jazyk, "priklad") << "\n  " << p.priklad << "\n";
+}
+
+void pomocVseobecna(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy) {
+  o << text(jazyk, "pouzitie") << ": kvadrel " << text(jazyk, "synopsa") << "\n\n" << text(jazyk, "uvod") << "\n\n"
+    << text(jazyk, "prikazy") << "\n";
+  std::size_t siroka = 0;
+  for (const auto& p : prikazy) siroka = std::max(siroka, p.meno.size());
+  for (const auto& p : prikazy) {
+    auto popis = text(jazyk, p.popis);
+    if (const auto bodka = popis.find(". "); bodka != popis.npos) popis = popis.substr(0, bodka + 1);
+    o << "  " << p.meno << std::string(siroka - p.meno.size() + 2, ' ') << popis << "\n";
+  }
+  o << "\n" << text(jazyk, "globalne") << "\n\n" << text(jazyk, "viac") << "\n\n" << text(jazyk, "navratove") << "\n";
+}
+
+void manualovaStranka(std::ostream& o, const std::vector<Prikaz>& prikazy, std::string_view verzia) {
+  const auto en = Jazyk::en;
+  o << ".TH KVADREL 1 \"\" \"kvadrel " << verzia << "\" \"User Commands\"\n"
+    << ".SH NAME\nkvadrel \\- " << roff(text(en, "nazov")) << "\n"
+    << ".SH SYNOPSIS\n.B kvadrel\n" << roff(text(en, "synopsa")) << "\n.br\n.B kvadrel\n\\-\\-version | \\-\\-help\n"
+    << ".SH DESCRIPTION\n" << roff(text(en, "uvod")) << "\n.PP\n" << roff(text(en, "cesta")) << "\n"
+    << ".SH COMMANDS\n";
+  for (const auto& p : prikazy) {
+    o << ".SS \"kvadrel " << p.meno << " " << roff(p.synopsa) << "\"\n" << roff(text(en, p.popis)) << "\n";
+    for (const auto* m : moznostiPrikazu(p)) {
+      auto h = hlavicka(*m);
+      h.erase(0, h.find_first_not_of(' '));
+      o << ".TP\n.B " << roff(h) << "\n" << roff(text(en, m->pomoc)) << "\n";
+      if (!m->hodnoty) continue;
+      const auto hodnoty = m->hodnoty(en);
+      o << ".RS\n";
+      for (const auto& x : hodnoty)
+        o << ".TP\n.B " << roff(x.meno) << "\n" << roff(x.popis.empty() ? std::string() : x.popis) << "\n";
+      o << ".RE\n";
+    }
+    o << ".PP\n" << roff(text(en, "priklad")) << "\n.RS\n.B " << roff(p.priklad) << "\n.RE\n";
+  }
+  o << ".SH ENVIRONMENT\n" << roff(text(en, "prostredie")) << "\n"
+    << ".SH EXIT STATUS\n" << roff(text(en, "navratove")) << "\n";
+}
+
+namespace {
+// The completion words of a command's options, and for each option with a closed set its values.
+void slovaPrikazu(std::ostream& o, const Prikaz& p) {
+  o << "    " << p.meno << ")\n      case \"$prev\" in\n";
+  for (const auto* m : moznostiPrikazu(p)) {
+    if (m->meta.empty()) continue;
+    o << "        " << m->dlha;
+    if (m->kratka) o << "|-" << m->kratka;
+    o << ")\n";
+    if (m->hodnoty) {
+      std::string slova;
+      for (const auto& h : m->hodnoty(Jazyk::en)) slova += (slova.empty() ? "" : " ") + h.meno + (m->otvorene ? "=" : "");
+      o << "          COMPREPLY=($(compgen -W '" << slova << "' -- \"$cur\"))" << (m->otvorene ? "; compopt -o nospace" : "")
+        << "; return ;;\n";
+    } else {
+      o << "          COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+    }
+  }
+  o << "      esac\n      if [[ $cur == -* ]]; then\n        COMPREPLY=($(compgen -W '";
+  std::string slova;
+  for (const auto* m : moznostiPrikazu(p)) {
+    slova += (slova.empty() ? "" : " ") + std::string(m->dlha);
+    if (m->kratka) slova += std::string(" -") + m->kratka;
+  }
+  o << slova << "' -- \"$cur\"))\n      else\n        COMPREPLY=($(compgen -f -- \"$cur\"))\n      fi ;;\n";
+}
+}  // namespace
+
+void doplnovanieBash(std::ostream& o, const std::vector<Prikaz>& prikazy) {
+  o << "# bash completion for kvadrel (generated by `kvadrel completion bash`)\n"
+       "_kvadrel() {\n  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+       "  if [[ $COMP_CWORD -eq 1 ]]; then\n    COMPREPLY=($(compgen -W '";
+  for (const auto& p : prikazy) o << p.meno << " ";
+  o << "--help --version' -- \"$cur\"))\n    return\n  fi\n  case \"${COMP_WORDS[1]}\" in\n";
+  for (const auto& p : prikazy) slovaPrikazu(o, p);
+  o << "  esac\n}\ncomplete -o filenames -F _kvadrel kvadrel\n";
+}
+
+void doplnovanieZsh(std::ostream& o, const std::vector<Prikaz>& prikazy) {
+  o << "# zsh completion for kvadrel: eval \"$(kvadrel completion zsh)\" in ~/.zshrc\n"
+       "autoload -U +X compinit && compinit\nautoload -U +X bashcompinit && bashcompinit\n"
+       "compopt() { :; }\n";
+  doplnovanieBash(o, prikazy);
+}
+
+}  // namespace kvadrel::cli
