@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -71,10 +73,20 @@ void zvolJazyk(const Argumenty& a) {
 }
 
 // Loads the paths (or the built-in sample when there is none) with backups verified.
+// Device and inode of every file the command reads, so that no output is written onto one of them.
+std::set<std::pair<dev_t, ino_t>>& citaneSubory() {
+  static std::set<std::pair<dev_t, ino_t>> s;
+  return s;
+}
+
 app::Nacitane nacitaj(const std::vector<std::string>& cesty) {
   std::vector<Vstup> vstupy;
   if (cesty.empty()) vstupy.push_back(ukazkovyVstup());
   else vstupy = subory::vstupyZCiest(cesty);
+  for (const auto& v : vstupy) {
+    struct stat st;
+    if (v.cesta && stat(v.cesta->c_str(), &st) == 0) citaneSubory().emplace(st.st_dev, st.st_ino);
+  }
   Nacitavac nacitavac;
   return app::pridajVstupy(nacitavac, std::move(vstupy));
 }
@@ -187,6 +199,10 @@ bool maChybu(const Zaznam& z) {
 
 // Writes a whole output file; false (with a message) when it cannot.
 bool zapis(std::string_view prikaz, const std::string& cesta, std::string_view obsah) {
+  if (struct stat st; stat(cesta.c_str(), &st) == 0 && citaneSubory().contains({st.st_dev, st.st_ino})) {
+    std::cerr << "kvadrel " << prikaz << ": " << cesta << " is one of the input files; not overwriting it\n";
+    return false;
+  }
   std::ofstream f(cesta, std::ios::binary);
   f << obsah;
   if (!f.flush()) {
@@ -197,9 +213,10 @@ bool zapis(std::string_view prikaz, const std::string& cesta, std::string_view o
 }
 
 // A folder given on the command line, made absolute against the working directory (the host's
-// write commands take absolute targets only).
+// write commands take absolute targets only). An empty one stays empty, which they refuse, rather
+// than becoming the working directory.
 std::string absolutna(const std::string& cesta) {
-  if (cesta.starts_with("/")) return cesta;
+  if (cesta.empty() || cesta.starts_with("/")) return cesta;
   char pwd[4096];
   return getcwd(pwd, sizeof pwd) ? std::string(pwd) + "/" + cesta : cesta;
 }

@@ -69,5 +69,19 @@ head -c 5 "$tmp/u.pdf" | grep -q '%PDF-' || { echo "FAIL: not a PDF"; chyby=$((c
 ocakavaj 0 "pdfs into folders" "$kvadrel" pdf "$fixtures/pohoda" --to "$tmp/pdf" --scheme rokMesiac
 [ "$(find "$tmp/pdf" -name '*.pdf' | wc -l)" -eq 3 ] || { echo "FAIL: three PDFs expected"; find "$tmp/pdf"; chyby=$((chyby + 1)); }
 ocakavaj 2 "pdf without a target" "$kvadrel" pdf
+# Writing onto an input, into the working folder by an empty --to, or through a link planted in the
+# target tree is refused; the input stays as it was.
+cp "$fixtures/nusk/faktura.xml" "$tmp/vstup.xml"
+ln -s "$tmp/vstup.xml" "$tmp/odkaz.html"
+for ciel in "$tmp/vstup.xml" "$tmp/odkaz.html"; do
+  ocakavaj 1 "render onto its input ($ciel)" "$kvadrel" render "$tmp/vstup.xml" -o "$ciel"
+  cmp -s "$fixtures/nusk/faktura.xml" "$tmp/vstup.xml" || { echo "FAIL: the input was overwritten"; chyby=$((chyby + 1)); }
+done
+mkdir -p "$tmp/prazdny" && (cd "$tmp/prazdny" && ocakavaj 1 "sort --to ''" "$kvadrel" sort "$fixtures/nusk" --to '')
+[ -z "$(ls -A "$tmp/prazdny")" ] || { echo "FAIL: sort --to '' wrote into the working folder"; chyby=$((chyby + 1)); }
+mkdir -p "$tmp/odkaz/ciel" "$tmp/odkaz/inde" && ln -s "$tmp/odkaz/inde" "$tmp/odkaz/ciel/2026"
+ocakavaj 1 "sort through a planted link" "$kvadrel" sort "$fixtures/nusk" --to "$tmp/odkaz/ciel"
+grep -q "symbolický odkaz" "$tmp/out" || { echo "FAIL: no error for the planted link"; chyby=$((chyby + 1)); }
+[ -z "$(ls -A "$tmp/odkaz/inde")" ] || { echo "FAIL: written through the link"; chyby=$((chyby + 1)); }
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"

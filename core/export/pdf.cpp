@@ -560,7 +560,7 @@ std::string nazovPdf(const Zaznam& z) {
   const auto* p = protistrana(z);
   std::string meno = cislo + " " + (p ? p->nazov.value_or("") : "");
   while (!meno.empty() && meno.back() == ' ') meno.pop_back();
-  return bezpecnyNazov(meno, 90) + ".pdf";
+  return bezpecnyNazov(meno, 90, 4) + ".pdf";
 }
 
 std::optional<std::string> spojPdf(const std::vector<std::string>& pdfka) {
