@@ -339,9 +339,14 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);
   pracuj();
   pool.clear();
+  std::size_t spolu = 0;
+  for (const auto& h : hotove) spolu += h.zaznamy.size();
   std::vector<Zaznam> vysledok;
-  for (auto& h : hotove)
+  vysledok.reserve(spolu);
+  for (auto& h : hotove) {
     for (auto& z : ocisluj(std::move(h))) vysledok.push_back(std::move(z));
+    h = {};  // each file's entries are held once, not twice, while the result is built
+  }
   return vysledok;
 }
 
