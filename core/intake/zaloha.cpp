@@ -72,7 +72,12 @@ std::vector<Zaloha> najdiZalohy(const std::vector<Vstup>& vsetky) {
     if (text::maleAscii(v.nazov) != "index.json" || !v.nacitaj) continue;
     const auto p = v.nacitaj();
     if (!p.ok()) continue;  // an unreadable index is ignored like one that does not parse
-    auto idx = citajIndexZalohy(*p.bajty);
+    std::optional<IndexZalohy> idx;
+    try {
+      idx = citajIndexZalohy(*p.bajty);
+    } catch (const std::bad_alloc&) {
+      continue;  // an index too large for memory is ignored like one that does not parse
+    }
     if (!idx) continue;
     Zaloha z;
     z.index = std::move(*idx);

@@ -172,6 +172,26 @@ TEST(Nacitanie, OdmietnutePolozkyZipSuZaznamy) {
   EXPECT_EQ(z[2].chyba, "xml:ZIP má priveľa položiek (100001, najviac 100000)");
 }
 
+// Memory running out on one input (reading it, or expanding a container) gives an entry that says
+// so; the other inputs load.
+TEST(Nacitanie, NedostatokPamateJeZaznam) {
+  auto vstup = [](std::string nazov) {
+    Vstup v;
+    v.nazov = std::move(nazov);
+    v.nacitaj = []() -> Precitane { throw std::bad_alloc(); };
+    return v;
+  };
+  const auto r = zozbierajVstupy({vstup("velky.zip"), vstup("velky.xml"), Vstup::zBajtov("a.xml", kUbl)});
+  ASSERT_EQ(r.faktury.size(), 3u);
+  Nacitavac n("2026-01-15");
+  const auto z = n.citajVsetky(r.faktury);
+  ASSERT_EQ(z.size(), 3u);
+  EXPECT_EQ(z[0].zdroj->nazov, "velky.zip");
+  EXPECT_EQ(z[0].chyba, "xml:nedostatok pamäte pri rozbaľovaní ZIP");
+  EXPECT_EQ(z[1].chyba, "xml:nedostatok pamäte pri čítaní súboru");
+  EXPECT_TRUE(z[2].doklad);
+}
+
 TEST(Nacitanie, UkazkaDvakrat) {
   Nacitavac n;
   const auto a = n.citajVsetky({ukazkovyVstup()});
