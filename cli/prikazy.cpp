@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -53,9 +55,10 @@ void potvrd(const Argumenty& a, const std::string& sprava) {
 }
 
 // A folder given on the command line, made absolute against the working directory (the host's
-// write commands take absolute targets only).
+// write commands take absolute targets only). An empty one stays empty, which they refuse, rather
+// than becoming the working directory.
 std::string absolutna(const std::string& cesta) {
-  if (cesta.starts_with("/")) return cesta;
+  if (cesta.empty() || cesta.starts_with("/")) return cesta;
   char pwd[4096];
   return getcwd(pwd, sizeof pwd) ? std::string(pwd) + "/" + cesta : cesta;
 }
@@ -73,6 +76,12 @@ Vstup vstupZoStdin() {
 }
 
 // Loads the paths ("-" is standard input), or the built-in sample when there are none.
+// Device and inode of every file the command reads, so that no output is written onto one of them.
+std::set<std::pair<dev_t, ino_t>>& citaneSubory() {
+  static std::set<std::pair<dev_t, ino_t>> s;
+  return s;
+}
+
 app::Nacitane nacitaj(const Argumenty& a) {
   std::vector<Vstup> vstupy;
   if (a.cesty.empty()) vstupy.push_back(ukazkovyVstup());
@@ -83,6 +92,10 @@ app::Nacitane nacitaj(const Argumenty& a) {
       for (auto& v : subory::vstupyZCiest({c})) vstupy.push_back(std::move(v));
     }
   }
+  for (const auto& v : vstupy) {
+    struct stat st;
+    if (v.cesta && stat(v.cesta->c_str(), &st) == 0) citaneSubory().emplace(st.st_dev, st.st_ino);
+  }
   Nacitavac nacitavac;
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
   return app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) { priebeh.krok(h, s); });
@@ -91,6 +104,10 @@ app::Nacitane nacitaj(const Argumenty& a) {
 // Writes an output and confirms it; false (with the message) when it cannot.
 bool zapis(const Argumenty& a, std::string_view prikaz, const std::string& ciel, std::string_view bajty, bool binarne,
            const std::string& potvrdenie) {
+  if (struct stat st; ciel != "-" && stat(ciel.c_str(), &st) == 0 && citaneSubory().contains({st.st_dev, st.st_ino})) {
+    chyba(a, prikaz, "e.vstup", {{"s", ciel}});
+    return false;
+  }
   if (const auto e = zapisVystup(a.jazyk, ciel, bajty, binarne)) {
     chyba(a, prikaz, "e.zapis", {{"chyba", *e}});
     return false;

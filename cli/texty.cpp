@@ -45,6 +45,7 @@ constexpr auto kTexty = std::to_array<Riadok>({
     {"e.stdout", "nedá sa zapísať na štandardný výstup", "cannot write to standard output"},
     {"e.terminal", "binárny výstup sa nepíše na terminál: presmerujte ho (> súbor, | príkaz) alebo použite -o SÚBOR",
      "binary output is not written to a terminal: redirect it (> file, | command) or use -o FILE"},
+    {"e.vstup", "{s} je jeden zo vstupných súborov; neprepisujem ho", "{s} is one of the input files; not overwriting it"},
     {"e.zapis", "zápis zlyhal: {chyba}", "write failed: {chyba}"},
     {"e.ziadenDoklad", "nenašiel sa žiadny doklad", "no document found"},
     {"e.ziadneSubory", "nenašli sa žiadne súbory faktúr", "no invoice files found"},

@@ -10,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto idx = kvadrel::citajIndexZalohy(bajty)) {
     kvadrel::Zaloha z;
     z.index = std::move(*idx);
-    z.vsetky.emplace("a.xml", kvadrel::Vstup::zBajtov("a.xml", "<a/>"));
+    z.vsetky["a.xml"].push_back(kvadrel::Vstup::zBajtov("a.xml", "<a/>"));
+    // Two inputs under one path, as "x/b.xml" beside "x\\b.xml" give.
+    z.vsetky["b.xml"].push_back(kvadrel::Vstup::zBajtov("b.xml", "<b/>"));
+    z.vsetky["b.xml"].push_back(kvadrel::Vstup::zBajtov("b.xml", "<c/>"));
     (void)kvadrel::overZalohu(z);
   }
   return 0;

@@ -192,6 +192,20 @@ i = z.getinfo('2026/2026-03/balik-3-faktury-cp1250.xml')
 assert z.read(i) == open(sys.argv[2], 'rb').read()
 assert abs(time.mktime(i.date_time + (0, 0, -1)) - os.path.getmtime(sys.argv[2])) <= 2, i.date_time
 PY
+# Writing onto an input, into the working folder by an empty --to, or through a link planted in the
+# target tree is refused; the input stays as it was.
+cp "$nusk/faktura.xml" "$tmp/vstup.xml"
+ln -s "$tmp/vstup.xml" "$tmp/odkaz.html"
+for ciel in "$tmp/vstup.xml" "$tmp/odkaz.html"; do
+  row 4 - "is one of the input files" "$kvadrel" render "$tmp/vstup.xml" -o "$ciel" --lang en
+  cmp -s "$nusk/faktura.xml" "$tmp/vstup.xml" || zle "the input was overwritten"
+done
+mkdir -p "$tmp/prazdny"
+(cd "$tmp/prazdny" && ! "$kvadrel" sort "$nusk" --to '' >/dev/null 2>&1) || zle "sort --to '' accepted"
+[ -z "$(ls -A "$tmp/prazdny")" ] || zle "sort --to '' wrote into the working folder"
+mkdir -p "$tmp/odkaz/ciel" "$tmp/odkaz/inde" && ln -s "$tmp/odkaz/inde" "$tmp/odkaz/ciel/2026"
+row 4 - "symbolický odkaz" "$kvadrel" sort "$nusk" --to "$tmp/odkaz/ciel"
+[ -z "$(ls -A "$tmp/odkaz/inde")" ] || zle "written through the link"
 row 2 - "--to DIR or a file with --zip" "$kvadrel" sort "$nusk"
 row 0 "" "" "$kvadrel" qr -o "$tmp/q.svg"
 grep -q '<svg' "$tmp/q.svg" || zle "no SVG written"

@@ -3,36 +3,59 @@
 #include <algorithm>
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+
+#include <algorithm>
 
 #include "collection/zbierka.h"
 #include "reader/text.h"
 
 namespace kvadrel {
 
-std::string bezpecnyNazov(std::string_view vstup, std::size_t maximum) {
+namespace {
+// Characters that draw nothing but change how a name reads: zero-width marks and the controls of
+// text direction (they make a folder name look like another one).
+bool neviditelny(UChar32 c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF || c == 0x061C || c == 0x00AD;
+}
+bool riadiaci(UChar32 c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+}  // namespace
+
+std::string bezpecnyNazov(std::string_view vstup, std::size_t maximum, std::size_t rezerva) {
   UErrorCode e = U_ZERO_ERROR;
   const auto* nfc = icu::Normalizer2::getNFCInstance(e);
-  std::string n;
-  nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(vstup.data(), static_cast<int32_t>(vstup.size()))), e)
-      .toUTF8String(n);
+  const auto u = nfc->normalize(
+      icu::UnicodeString::fromUTF8(icu::StringPiece(vstup.data(), static_cast<int32_t>(vstup.size()))), e);
+  // Every character once, white space (tabs and line feeds too) collapsed into single spaces.
   std::string r;
   bool medzera = false;
-  for (std::size_t i = 0; i < n.size();) {
-    if (const auto m = text::dlzkaMedzery(n, i)) {
+  for (int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1)) {
+    const UChar32 c = u.char32At(i);
+    if (neviditelny(c)) continue;
+    if (u_isUWhiteSpace(c)) {
       medzera = true;
-      i += m;
       continue;
     }
     if (medzera && !r.empty()) r += ' ';
     medzera = false;
-    const char c = n[i++];
-    const bool zly = static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
-    r += zly ? '_' : c;
+    if (riadiaci(c) || (c < 0x80 && std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos))
+      r += '_';
+    else
+      icu::UnicodeString(c).toUTF8String(r);
+  }
+  // At most `maximum` characters, and at most 255 bytes together with the `rezerva` bytes of an
+  // extension, cut between characters.
+  r = text::prvychZnakov(r, maximum);
+  const std::size_t bajtov = 255 - std::min<std::size_t>(rezerva, 254);
+  if (r.size() > bajtov) {
+    std::size_t k = bajtov;
+    while (k > 0 && (static_cast<unsigned char>(r[k]) & 0xC0) == 0x80) --k;
+    r.resize(k);
   }
   while (!r.empty() && (r.back() == '.' || r.back() == ' ')) r.pop_back();
-  if (r.empty()) return "_";
-  return text::prvychZnakov(r, maximum);
+  return r.empty() ? "_" : r;
 }
 
 const std::vector<std::string>& schemyTriedenia() {
@@ -71,7 +94,7 @@ std::string nazovPdf(const Zaznam& z) {
   const auto* p = protistrana(z);
   std::string meno = cislo + " " + (p ? p->nazov.value_or("") : "");
   while (!meno.empty() && meno.back() == ' ') meno.pop_back();
-  return bezpecnyNazov(meno, 90) + ".pdf";
+  return bezpecnyNazov(meno, 90, 4) + ".pdf";
 }
 
 const std::vector<std::string>& schemyPdf() {

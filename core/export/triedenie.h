@@ -10,9 +10,11 @@
 
 namespace kvadrel {
 
-// NFC; <>:"/\|?* and control characters become "_"; white space collapsed; trailing dots and spaces
-// removed; "_" when nothing is left; at most `maximum` characters.
-std::string bezpecnyNazov(std::string_view text, std::size_t maximum = 80);
+// NFC; zero-width and direction marks removed; white space (tabs, line feeds) collapsed into single
+// spaces; <>:"/\|?* and other control characters become "_"; at most `maximum` characters and at
+// most 255 bytes less `rezerva` (room for an extension); trailing dots and spaces removed; "_" when
+// nothing is left.
+std::string bezpecnyNazov(std::string_view text, std::size_t maximum = 80, std::size_t rezerva = 0);
 
 // Schemes: "rokMesiac", "rokMesiacFirma", "rokFirma", "firmaRok", "typRokMesiac".
 const std::vector<std::string>& schemyTriedenia();

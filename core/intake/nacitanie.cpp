@@ -178,21 +178,39 @@ bool jeSuborFaktury(std::string_view nazov) {
 
 ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
   ZozbieraneVstupy r;
+  std::uint64_t rozbalene = 0;  // decompressed bytes of this load, across containers
   for (auto& v : vstupy) {
     if (text::konciBezVelkosti(v.nazov, ".zip") && v.nacitaj) {
-      const auto p = v.nacitaj();
-      if (p.ok()) {
-        if (auto polozky = rozbalZip(v.nazov, *p.bajty)) {
-          for (auto& x : *polozky) r.vsetky.push_back(std::move(x));
-          continue;
+      try {
+        const auto p = v.nacitaj();
+        if (p.ok()) {
+          if (auto polozky = rozbalZip(v.nazov, *p.bajty, {}, rozbalene)) {
+            for (auto& x : *polozky) {
+              if (!x.relativna) {  // the container itself was refused
+                x.relativna = v.relativna;
+                x.cesta = v.cesta;
+                x.velkost = v.velkost;
+              }
+              r.vsetky.push_back(std::move(x));
+            }
+            continue;
+          }
         }
+      } catch (const std::bad_alloc&) {
+        auto chyba = Vstup::zChyby(v.nazov, "nedostatok pamäte pri rozbaľovaní ZIP");
+        chyba.relativna = v.relativna;
+        chyba.cesta = v.cesta;
+        chyba.velkost = v.velkost;
+        r.vsetky.push_back(std::move(chyba));
+        continue;
       }
     }
     r.vsetky.push_back(std::move(v));
   }
   r.zalohy = najdiZalohy(r.vsetky);
+  // Refused inputs are read whatever their name, so that their entries say why.
   for (const auto& v : r.vsetky)
-    if (jeSuborFaktury(v.nazov)) r.faktury.push_back(v);
+    if (jeSuborFaktury(v.nazov) || v.odmietnuty) r.faktury.push_back(v);
   return r;
 }
 
@@ -299,9 +317,14 @@ Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
 std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; }
 
 Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
-  Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
-  if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
-  return Hotove{zBajtov(p.bajty, vstup, dnes), false};
+  try {
+    Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
+    if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
+    return Hotove{zBajtov(p.bajty, vstup, dnes), false};
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on this file: it becomes an entry that says so, the load goes on.
+    return Hotove{{necitatelny(vstup, "nedostatok pamäte pri čítaní súboru")}, true};
+  }
 }
 
 std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh) {
@@ -325,9 +348,14 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);
   pracuj();
   pool.clear();
+  std::size_t spolu = 0;
+  for (const auto& h : hotove) spolu += h.zaznamy.size();
   std::vector<Zaznam> vysledok;
-  for (auto& h : hotove)
+  vysledok.reserve(spolu);
+  for (auto& h : hotove) {
     for (auto& z : ocisluj(std::move(h))) vysledok.push_back(std::move(z));
+    h = {};  // each file's entries are held once, not twice, while the result is built
+  }
   return vysledok;
 }
 

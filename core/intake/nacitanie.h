@@ -10,6 +10,7 @@
 #include <vector>    // lists
 
 #include "checks/upozornenie.h"
+#include "intake/na_halde.h"
 #include "intake/vstup.h"
 #include "reader/doklad.h"
 
@@ -36,10 +37,10 @@ struct Zaznam {
   std::uint64_t id = 0;
   std::shared_ptr<const Zdroj> zdroj;
   std::shared_ptr<const std::string> xml;  // decoded text, shared by the entries of one file
-  std::optional<Doklad> doklad;
+  NaHalde<Doklad> doklad;  // on the heap: an entry without a document stays small
   std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
   std::vector<Upozornenie> upozornenia;
-  std::optional<ZalohaDokladu> zaloha;
+  NaHalde<ZalohaDokladu> zaloha;
 
   // The normalised search text, built on first use (collection/zbierka.h).
   mutable std::shared_ptr<const std::string> textHladania;

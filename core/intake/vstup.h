@@ -22,8 +22,12 @@ struct Vstup {
   std::optional<std::string> cesta;     // absolute path on disk, for files listed from disk
   std::optional<std::uint64_t> velkost;
   std::function<Precitane()> nacitaj;   // may run on any thread
+  // Set when the input was refused while it was collected (a ZIP entry over a limit, a container
+  // with too many entries): it is read as an entry that says why, whatever its name.
+  std::optional<std::string> odmietnuty;
 
   static Vstup zBajtov(std::string nazov, std::string bajty);
+  static Vstup zChyby(std::string nazov, std::string chyba);
 };
 
 }  // namespace kvadrel

@@ -72,7 +72,12 @@ std::vector<Zaloha> najdiZalohy(const std::vector<Vstup>& vsetky) {
     if (text::maleAscii(v.nazov) != "index.json" || !v.nacitaj) continue;
     const auto p = v.nacitaj();
     if (!p.ok()) continue;  // an unreadable index is ignored like one that does not parse
-    auto idx = citajIndexZalohy(*p.bajty);
+    std::optional<IndexZalohy> idx;
+    try {
+      idx = citajIndexZalohy(*p.bajty);
+    } catch (const std::bad_alloc&) {
+      continue;  // an index too large for memory is ignored like one that does not parse
+    }
     if (!idx) continue;
     Zaloha z;
     z.index = std::move(*idx);
@@ -81,13 +86,36 @@ std::vector<Zaloha> najdiZalohy(const std::vector<Vstup>& vsetky) {
     z.koren = lomka == std::string::npos ? "" : cesta.substr(0, lomka);
     for (const auto& x : vsetky) {
       const auto c = cestaVstupu(x);
-      if (z.koren.empty()) z.vsetky.insert_or_assign(c, x);
-      else if (c.starts_with(z.koren + "/")) z.vsetky.insert_or_assign(c.substr(z.koren.size() + 1), x);
+      if (z.koren.empty()) z.vsetky[c].push_back(x);
+      else if (c.starts_with(z.koren + "/")) z.vsetky[c.substr(z.koren.size() + 1)].push_back(x);
     }
     r.push_back(std::move(z));
   }
   return r;
 }
+
+namespace {
+// "ok" or "zmena" for the inputs of one listed path, "chyba" when its only input cannot be read.
+// Several inputs under one path (an alias such as "x\\a.xml" beside "x/a.xml") are "ok" only when
+// every one of them has the listed digest, so good bytes cannot vouch for a tampered file.
+std::string overSubor(const std::vector<Vstup>& vstupy, const std::string& sha256) {
+  std::size_t dobre = 0, necitatelne = 0;
+  for (const auto& v : vstupy) {
+    const auto p = v.nacitaj ? v.nacitaj() : Precitane{nullptr, {}};
+    if (!p.ok()) ++necitatelne;
+    else if (sha256Hex(*p.bajty) == sha256) ++dobre;
+  }
+  if (dobre == vstupy.size()) return "ok";
+  if (vstupy.size() == 1 && necitatelne == 1) return "chyba";
+  return "zmena";
+}
+
+std::string cesty(const std::vector<Vstup>& vstupy) {
+  std::string r;
+  for (const auto& v : vstupy) r += (r.empty() ? "" : ", ") + v.relativna.value_or(v.nazov);
+  return r;
+}
+}  // namespace
 
 OverenaZaloha overZalohu(const Zaloha& z) {
   OverenaZaloha r;
@@ -106,13 +134,10 @@ OverenaZaloha overZalohu(const Zaloha& z) {
     for (const auto& f : d.subory) {
       ++s.suborov;
       uvedene.insert(f.cesta);
-      std::string verdikt = "chyba";
-      if (const auto it = z.vsetky.find(f.cesta); it != z.vsetky.end() && it->second.nacitaj) {
-        const auto p = it->second.nacitaj();
-        if (p.ok()) verdikt = sha256Hex(*p.bajty) == f.sha256 ? "ok" : "zmena";
-      }
+      const auto it = z.vsetky.find(f.cesta);
+      const auto verdikt = it == z.vsetky.end() ? std::string("chyba") : overSubor(it->second, f.sha256);
       if (verdikt == "ok") ++s.ok;
-      else if (verdikt == "zmena") s.zmenene.push_back(f.cesta);
+      else if (verdikt == "zmena") s.zmenene.push_back(it->second.size() > 1 ? f.cesta + " (" + cesty(it->second) + ")" : f.cesta);
       else s.chybajuce.push_back(f.cesta);
       if (f.typ == "xml") {
         xml = ZalohaDokladu{d.smer.empty() ? std::nullopt : std::optional(d.smer), d.stav, f.sha256, verdikt, {}};

@@ -32,7 +32,9 @@ struct IndexZalohy {
 struct Zaloha {
   IndexZalohy index;
   std::string koren;                   // folder of the index, relative, "" at the top
-  std::map<std::string, Vstup> vsetky;  // path below `koren` -> input
+  // Path below `koren` ("\\" read as "/") -> the inputs of that path, in input order. Two inputs
+  // share a path when one writes "\\" where the other writes "/"; both are verified.
+  std::map<std::string, std::vector<Vstup>> vsetky;
 };
 
 struct SuhrnZalohy {

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -15,6 +16,14 @@ Vstup Vstup::zBajtov(std::string nazov, std::string bajty) {
   v.nazov = std::move(nazov);
   v.velkost = data->size();
   v.nacitaj = [data] { return Precitane{data, {}}; };
+  return v;
+}
+
+Vstup Vstup::zChyby(std::string nazov, std::string chyba) {
+  Vstup v;
+  v.nazov = std::move(nazov);
+  v.nacitaj = [chyba] { return Precitane{nullptr, chyba}; };
+  v.odmietnuty = std::move(chyba);
   return v;
 }
 
@@ -36,25 +45,108 @@ bool preskocit(std::string_view meno) {
   return false;
 }
 
-// The entry name: UTF-8 when the entry says so (bit 11), otherwise each byte one character.
-// libzip does not expose the flag; its strict reading converts non-flagged names from CP437, so a
-// raw name that differs from the strict one was not flagged.
-std::string menoPolozky(zip_t* z, zip_uint64_t i) {
-  const char* surove = zip_get_name(z, i, ZIP_FL_ENC_RAW);
-  const char* striktne = zip_get_name(z, i, ZIP_FL_ENC_STRICT);
-  if (!surove) return {};
-  const std::string_view r = surove;
-  bool ascii = true;
-  for (unsigned char c : r) ascii = ascii && c < 0x80;
-  if (ascii) return std::string(r);
-  if (striktne && r == striktne) return text::opravUtf8(r);
-  return text::latin1NaUtf8(r);
+// True when `n` bytes from `i` lie inside `b`.
+bool vnutri(std::string_view b, std::uint64_t i, std::uint64_t n) { return i <= b.size() && b.size() - i >= n; }
+
+std::uint64_t cislo(std::string_view b, std::size_t i, int bajtov) {
+  std::uint64_t r = 0;
+  for (int k = bajtov - 1; k >= 0; --k) r = (r << 8) | static_cast<unsigned char>(b[i + static_cast<std::size_t>(k)]);
+  return r;
 }
+
+// One record of the central directory as the container states it; libzip does not expose the
+// name flag, the raw name (it prefers a Unicode path extra field) or where the data lies.
+struct Zaznam {
+  std::string meno;
+  std::uint64_t od = 0, po = 0;  // the entry's local header and data: [od, po)
+};
+
+struct Adresar {
+  std::uint64_t poloziek = 0, zaciatok = 0;
+};
+
+// The end record (ZIP64 honoured): number of entries and where the directory starts.
+std::optional<Adresar> najdiAdresar(std::string_view b) {
+  if (b.size() < 22) return std::nullopt;
+  const std::size_t dolna = b.size() > 65557 ? b.size() - 65557 : 0;
+  for (std::size_t i = b.size() - 22 + 1; i-- > dolna;) {
+    if (b.substr(i, 4) != std::string_view("PK\x05\x06", 4)) continue;
+    Adresar a{cislo(b, i + 10, 2), cislo(b, i + 16, 4)};
+    if (i >= 20 && b.substr(i - 20, 4) == std::string_view("PK\x06\x07", 4)) {
+      const auto z64 = cislo(b, i - 20 + 8, 8);
+      if (vnutri(b, z64, 56) && b.substr(z64, 4) == std::string_view("PK\x06\x06", 4)) {
+        a.poloziek = cislo(b, z64 + 32, 8);
+        a.zaciatok = cislo(b, z64 + 48, 8);
+      }
+    }
+    return a;
+  }
+  return std::nullopt;
+}
+
+// Every record of the directory, or nothing when it is cut short.
+std::optional<std::vector<Zaznam>> citajAdresar(std::string_view b, const Adresar& a) {
+  std::vector<Zaznam> r;
+  r.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(a.poloziek, b.size() / 46)));
+  std::uint64_t i = a.zaciatok;
+  for (std::uint64_t n = 0; n < a.poloziek; ++n) {
+    if (!vnutri(b, i, 46) || b.substr(i, 4) != std::string_view("PK\x01\x02", 4)) return std::nullopt;
+    const bool utf8 = cislo(b, i + 8, 2) & (1u << 11);
+    std::uint64_t komprimovane = cislo(b, i + 20, 4), velkost = cislo(b, i + 24, 4), lokalna = cislo(b, i + 42, 4);
+    const auto dMena = cislo(b, i + 28, 2), dExtra = cislo(b, i + 30, 2), dKomentara = cislo(b, i + 32, 2);
+    if (b.size() - i - 46 < dMena + dExtra + dKomentara) return std::nullopt;
+    const auto surove = b.substr(i + 46, dMena);
+    // ZIP64 extra field: the 64-bit values of the fields that hold 0xFFFFFFFF, in this order.
+    for (std::uint64_t e = i + 46 + dMena, k = e + dExtra; e + 4 <= k;) {
+      const auto id = cislo(b, e, 2), dlzka = cislo(b, e + 2, 2);
+      if (e + 4 + dlzka > k) break;
+      if (id == 1) {
+        std::uint64_t p = e + 4;
+        for (auto* pole : {&velkost, &komprimovane, &lokalna})
+          if (*pole == 0xFFFFFFFF && p + 8 <= e + 4 + dlzka) {
+            *pole = cislo(b, p, 8);
+            p += 8;
+          }
+      }
+      e += 4 + dlzka;
+    }
+    Zaznam z;
+    z.meno = utf8 ? text::opravUtf8(surove) : text::latin1NaUtf8(surove);
+    z.od = lokalna;
+    // An entry reaching past the end never wraps around to look small.
+    z.po = lokalna > b.size() || komprimovane > b.size() ? UINT64_MAX : lokalna + 30 + komprimovane;
+    if (z.po != UINT64_MAX && vnutri(b, lokalna, 30) && b.substr(lokalna, 4) == std::string_view("PK\x03\x04", 4))
+      z.po += cislo(b, lokalna + 26, 2) + cislo(b, lokalna + 28, 2);
+    r.push_back(std::move(z));
+    i += 46 + dMena + dExtra + dKomentara;
+  }
+  return r;
+}
+
+std::string mib(std::uint64_t b) { return std::to_string(b >> 20) + " MiB"; }
 }  // namespace
 
 std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, std::string_view bajty,
                                             const LimityZip& limity) {
-  if (bajty.empty()) return std::nullopt;  // libzip would take it for an empty archive
+  std::uint64_t spolu = 0;
+  return rozbalZip(nazovKontajnera, bajty, limity, spolu);
+}
+
+std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, std::string_view bajty,
+                                            const LimityZip& limity, std::uint64_t& rozbaleneSpolu) {
+  const auto adresar = najdiAdresar(bajty);
+  if (!adresar) return std::nullopt;
+  // Too many entries: the container itself (no `relativna`) says so, before any record is held.
+  if (adresar->poloziek > limity.poloziek) {
+    std::vector<Vstup> r;
+    r.push_back(Vstup::zChyby(std::string(nazovKontajnera), "ZIP má priveľa položiek (" +
+                                                                std::to_string(adresar->poloziek) + ", najviac " +
+                                                                std::to_string(limity.poloziek) + ")"));
+    return r;
+  }
+  auto zaznamy = citajAdresar(bajty, *adresar);
+  if (!zaznamy) return std::nullopt;
+
   zip_error_t chyba;
   zip_error_init(&chyba);
   zip_source_t* src = zip_source_buffer_create(bajty.data(), bajty.size(), 0, &chyba);
@@ -65,67 +157,101 @@ std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, st
     zip_source_free(src);
     return std::nullopt;
   }
+  if (zip_get_num_entries(z.get(), 0) != static_cast<zip_int64_t>(zaznamy->size())) return std::nullopt;
 
   std::string koren(nazovKontajnera);
   if (text::konciBezVelkosti(koren, ".zip")) koren.resize(koren.size() - 4);
 
   struct Kandidat {
     zip_uint64_t index;
-    std::string meno;
+    std::uint64_t velkost;
+    std::optional<std::string> chyba;  // why the entry is refused
   };
   std::vector<Kandidat> kandidati;
-  const auto n = zip_get_num_entries(z.get(), 0);
-  std::uint64_t spolu = 0;
-  for (zip_int64_t i = 0; i < n; ++i) {
-    auto meno = menoPolozky(z.get(), static_cast<zip_uint64_t>(i));
-    if (preskocit(meno)) continue;
+  for (std::size_t i = 0; i < zaznamy->size(); ++i) {
+    if (preskocit((*zaznamy)[i].meno)) continue;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) return std::nullopt;
+    if (zip_stat_index(z.get(), i, 0, &st) != 0) return std::nullopt;
     if (!(st.valid & ZIP_STAT_COMP_METHOD) || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE))
       return std::nullopt;
-    if (st.valid & ZIP_STAT_SIZE) {
-      if (st.size > limity.naPolozku) return std::nullopt;
-      if (st.size > limity.pomerOd && (st.valid & ZIP_STAT_COMP_SIZE) &&
-          st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limity.maxPomer)
-        return std::nullopt;
-      spolu += st.size;
-      if (spolu > limity.spolu) return std::nullopt;
+    kandidati.push_back({i, (st.valid & ZIP_STAT_SIZE) ? st.size : 0, std::nullopt});
+    auto& k = kandidati.back();
+    const bool mimo = (*zaznamy)[i].po > bajty.size() ||
+                      (st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size != k.velkost);
+    if (mimo)
+      k.chyba = "položka ZIP je poškodená (veľkosť nesedí s adresárom)";
+    else if (k.velkost > limity.naPolozku)
+      k.chyba = "položka ZIP je väčšia ako limit " + mib(limity.naPolozku);
+    else if (k.velkost > limity.pomerOd && (st.valid & ZIP_STAT_COMP_SIZE) &&
+             k.velkost / std::max<zip_uint64_t>(st.comp_size, 1) > limity.maxPomer)
+      k.chyba = "položka ZIP je podozrivo silno komprimovaná (viac ako " + std::to_string(limity.maxPomer) + " : 1)";
+  }
+
+  // Entries whose data overlap another kept entry's are refused: a container can otherwise name
+  // one small compressed stream many times and inflate it again for each name.
+  {
+    std::vector<std::size_t> podlaPolohy(kandidati.size());
+    for (std::size_t i = 0; i < podlaPolohy.size(); ++i) podlaPolohy[i] = i;
+    auto zaznam = [&](std::size_t k) -> const Zaznam& { return (*zaznamy)[kandidati[k].index]; };
+    std::sort(podlaPolohy.begin(), podlaPolohy.end(), [&](auto a, auto b) { return zaznam(a).od < zaznam(b).od; });
+    std::uint64_t koniec = 0;
+    std::size_t posledny = 0;  // the candidate reaching furthest so far
+    for (std::size_t j = 0; j < podlaPolohy.size(); ++j) {
+      const auto k = podlaPolohy[j];
+      if (j > 0 && zaznam(k).od < koniec) {
+        const std::string sprava = "položka ZIP zdieľa dáta s inou položkou (poškodený alebo podvrhnutý ZIP)";
+        kandidati[k].chyba = sprava;
+        kandidati[posledny].chyba = sprava;
+      }
+      if (j == 0 || zaznam(k).po > koniec) {
+        koniec = zaznam(k).po;
+        posledny = k;
+      }
     }
-    kandidati.push_back({static_cast<zip_uint64_t>(i), std::move(meno)});
   }
 
   // A later entry of the same full name wins, in the place of the first one.
   std::vector<Vstup> vysledok;
   std::map<std::string, std::size_t> poradie;
-  for (const auto& k : kandidati) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    zip_stat_index(z.get(), k.index, 0, &st);
-    const std::uint64_t velkost = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+  std::uint64_t vKontajneri = 0;
+  for (auto& k : kandidati) {
+    const auto& meno = (*zaznamy)[k.index].meno;
+    if (!k.chyba && k.velkost > limity.spolu - std::min(vKontajneri, limity.spolu))
+      k.chyba = "ZIP by po rozbalení presiahol " + mib(limity.spolu) + "; položka vynechaná";
+    if (!k.chyba && k.velkost > limity.naNacitanie - std::min(rozbaleneSpolu, limity.naNacitanie))
+      k.chyba = "otvárané súbory by po rozbalení presiahli " + mib(limity.naNacitanie) + "; položka vynechaná";
     std::string data;
-    data.resize(velkost);
-    zip_file_t* f = zip_fopen_index(z.get(), k.index, 0);
-    if (!f) return std::nullopt;
-    std::uint64_t precitane = 0;
-    while (precitane < velkost) {
-      const auto r = zip_fread(f, data.data() + precitane, velkost - precitane);
-      if (r <= 0) break;
-      precitane += static_cast<std::uint64_t>(r);
+    if (!k.chyba) {
+      vKontajneri += k.velkost;
+      rozbaleneSpolu += k.velkost;
+      data.resize(k.velkost);
+      zip_file_t* f = zip_fopen_index(z.get(), k.index, 0);
+      std::uint64_t precitane = 0;
+      zip_int64_t r = f ? 0 : -1;
+      while (f && precitane < k.velkost) {
+        r = zip_fread(f, data.data() + precitane, k.velkost - precitane);
+        if (r <= 0) break;
+        precitane += static_cast<std::uint64_t>(r);
+      }
+      // One more read reaches the end of the entry, where the checksum is compared; more data than
+      // the directory declares means the directory lied.
+      char navyse;
+      if (f && r >= 0) r = zip_fread(f, &navyse, 1);
+      if (f) zip_fclose(f);
+      if (r < 0) k.chyba = "položka ZIP je poškodená (nesedí kontrolný súčet alebo sa nedá rozbaliť)";
+      else if (precitane != k.velkost || r > 0) k.chyba = "položka ZIP je poškodená (veľkosť nesedí s adresárom)";
     }
-    // Data beyond the declared size means the directory lied: refuse the container.
-    char navyse;
-    const bool dalsie = zip_fread(f, &navyse, 1) > 0;
-    zip_fclose(f);
-    if (precitane != velkost || dalsie) return std::nullopt;
 
-    const auto lomka = k.meno.rfind('/');
-    Vstup v = Vstup::zBajtov(lomka == std::string::npos ? k.meno : k.meno.substr(lomka + 1), std::move(data));
-    v.relativna = koren + "/" + k.meno;
-    if (auto it = poradie.find(k.meno); it != poradie.end()) {
+    const auto lomka = meno.rfind('/');
+    auto posledna = lomka == std::string::npos ? meno : meno.substr(lomka + 1);
+    Vstup v = k.chyba ? Vstup::zChyby(std::move(posledna), *k.chyba) : Vstup::zBajtov(std::move(posledna), std::move(data));
+    if (k.chyba) v.velkost = k.velkost;
+    v.relativna = koren + "/" + meno;
+    if (auto it = poradie.find(meno); it != poradie.end()) {
       vysledok[it->second] = std::move(v);
     } else {
-      poradie.emplace(k.meno, vysledok.size());
+      poradie.emplace(meno, vysledok.size());
       vysledok.push_back(std::move(v));
     }
   }

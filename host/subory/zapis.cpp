@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace kvadrel::subory {
 
@@ -39,11 +40,6 @@ bool vytvorPriecinky(const std::string& cesta) {
   return true;
 }
 
-std::string rodic(const std::string& cesta) {
-  const auto lomka = cesta.find_last_of('/');
-  return lomka == std::string::npos ? std::string() : cesta.substr(0, lomka);
-}
-
 bool zapisVsetko(int fd, const char* data, std::size_t n) {
   while (n > 0) {
     const auto w = write(fd, data, n);
@@ -65,34 +61,29 @@ bool uloz(int fd) {
   return fsync(fd) == 0;
 }
 
-// Identical bytes, compared in blocks of 64 KiB.
-bool rovnake(const std::string& a, const std::string& b, off_t velkost) {
-  const int fa = open(a.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fa < 0) return false;
-  const int fb = open(b.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fb < 0) {
-    close(fa);
+// Identical bytes, compared in blocks of 64 KiB; both descriptors are closed.
+bool rovnake(int fa, int fb, off_t velkost) {
+  if (fa < 0 || fb < 0) {
+    if (fa >= 0) close(fa);
+    if (fb >= 0) close(fb);
     return false;
   }
   std::string ba(65536, '\0'), bb(65536, '\0');
   bool zhoda = true;
   off_t zostava = velkost;
+  auto citaj = [](int fd, char* kam, std::size_t n) {
+    std::size_t r = 0;
+    while (r < n) {
+      const auto k = read(fd, kam + r, n - r);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      r += static_cast<std::size_t>(k);
+    }
+    return r;
+  };
   while (zhoda && zostava > 0) {
     const auto n = static_cast<std::size_t>(std::min<off_t>(zostava, 65536));
-    std::size_t ra = 0, rb = 0;
-    while (ra < n) {
-      const auto r = read(fa, ba.data() + ra, n - ra);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      ra += static_cast<std::size_t>(r);
-    }
-    while (rb < n) {
-      const auto r = read(fb, bb.data() + rb, n - rb);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      rb += static_cast<std::size_t>(r);
-    }
-    zhoda = ra == n && rb == n && std::memcmp(ba.data(), bb.data(), n) == 0;
+    zhoda = citaj(fa, ba.data(), n) == n && citaj(fb, bb.data(), n) == n && std::memcmp(ba.data(), bb.data(), n) == 0;
     zostava -= static_cast<off_t>(n);
   }
   close(fa);
@@ -107,14 +98,63 @@ std::string spoj(const std::string& ciel, const std::vector<std::string>& casti)
   return r;
 }
 
-// The target path of one item below the folder, with its parent folders created; or an error text.
-std::variant<std::string, std::string> cielPolozky(const std::string& priecinok, std::string_view relativna) {
-  using V = std::variant<std::string, std::string>;
+// An open descriptor, closed with its owner.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f = -1) : fd(f) {}
+  Fd(Fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+  Fd& operator=(Fd&& o) noexcept {
+    std::swap(fd, o.fd);
+    return *this;
+  }
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// The folder of one item below the target, its file name and full path for messages; or an error
+// text. The folders are created and entered one by one relative to the previous one and never
+// through a symbolic link, so a link planted inside the target tree cannot lead the write elsewhere.
+struct MiestoPolozky {
+  Fd priecinok;
+  std::string meno, cesta;
+};
+std::variant<MiestoPolozky, std::string> cielPolozky(const std::string& ciel, std::string_view relativna) {
+  using V = std::variant<MiestoPolozky, std::string>;
   const auto p = bezpecnaRelativna(relativna);
   if (const auto* chyba = std::get_if<std::string>(&p)) return V(std::in_place_index<1>, *chyba);
-  auto ciel = spoj(priecinok, std::get<0>(p));
-  if (!vytvorPriecinky(rodic(ciel))) return V(std::in_place_index<1>, rodic(ciel) + ": " + popis());
-  return V(std::in_place_index<0>, std::move(ciel));
+  const auto& casti = std::get<0>(p);
+  MiestoPolozky m;
+  m.cesta = spoj(ciel, casti);
+  m.meno = casti.back();
+  m.priecinok = Fd(open(ciel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (m.priecinok.fd < 0) return V(std::in_place_index<1>, ciel + ": " + popis());
+  std::string kde = ciel;
+  for (std::size_t i = 0; i + 1 < casti.size(); ++i) {
+    kde = spoj(kde, {casti[i]});
+    if (mkdirat(m.priecinok.fd, casti[i].c_str(), 0777) != 0 && errno != EEXIST) return V(std::in_place_index<1>, kde + ": " + popis());
+    Fd dalsi(openat(m.priecinok.fd, casti[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dalsi.fd < 0) {
+      struct stat st;
+      if (fstatat(m.priecinok.fd, casti[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return V(std::in_place_index<1>, kde + ": priečinok je symbolický odkaz, nezapisujem cezeň");
+      return V(std::in_place_index<1>, kde + ": " + popis());
+    }
+    m.priecinok = std::move(dalsi);
+  }
+  return V(std::in_place_index<0>, std::move(m));
+}
+
+// Creates the k-th free name of an item in its folder: the descriptor, or -1 with errno (EEXIST
+// when all names are taken). A link at the final name counts as taken and is never followed.
+int vytvorVolny(const MiestoPolozky& m, unsigned& k) {
+  for (; k <= 9999; ++k) {
+    const int fd = openat(m.priecinok.fd, volneMeno(m.meno, k).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 }  // namespace
 
@@ -135,7 +175,7 @@ std::variant<std::vector<std::string>, std::string> bezpecnaRelativna(std::strin
     if (kus == "..") return "cesta nesmie obsahovať „..“: " + std::string(vstup);
     std::string c;
     for (char ch : kus)
-      c += (static_cast<unsigned char>(ch) < 0x20 || std::string_view("\"*:<>?|").find(ch) != std::string_view::npos) ? '_' : ch;
+      c += (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F || std::string_view("\"*:<>?|").find(ch) != std::string_view::npos) ? '_' : ch;
     while (!c.empty() && (c.back() == '.' || c.back() == ' ')) c.pop_back();
     if (c.empty()) c = "_";
     std::string kmen = c.substr(0, c.find('.'));
@@ -153,7 +193,8 @@ std::variant<std::vector<std::string>, std::string> bezpecnaRelativna(std::strin
 
 std::variant<std::string, std::string> overCiel(const std::string& ciel) {
   using V = std::variant<std::string, std::string>;
-  if (ciel.empty() || ciel.front() != '/') return V(std::in_place_index<1>, "cieľový priečinok musí byť absolútna cesta");
+  if (ciel.empty()) return V(std::in_place_index<1>, "cieľový priečinok nie je zadaný");
+  if (ciel.front() != '/') return V(std::in_place_index<1>, "cieľový priečinok musí byť absolútna cesta");
   if (!vytvorPriecinky(ciel)) return V(std::in_place_index<1>, "cieľový priečinok sa nedá vytvoriť: " + popis());
   struct stat st;
   if (stat(ciel.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return V(std::in_place_index<1>, "cieľ nie je priečinok");
@@ -217,29 +258,23 @@ VysledokZapisu zapisSubory(const std::string& cielVstup, const std::vector<Subor
       r.chyby.push_back(std::get<1>(miesto));
       continue;
     }
-    const auto& ciel_ = std::get<0>(miesto);
-    bool hotovo = false;
-    for (unsigned k = 1; k <= 9999 && !hotovo; ++k) {
-      const auto c = volneMeno(ciel_, k);
-      const int fd = open(c.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        r.chyby.push_back(c + ": " + popis());
-        hotovo = true;
-        break;
-      }
-      if (!zapisVsetko(fd, s.data.data(), s.data.size()) || !uloz(fd)) {
-        const auto chyba = popis();
-        close(fd);
-        unlink(c.c_str());
-        r.chyby.push_back(c + ": " + chyba);
-      } else {
-        close(fd);
-        ++r.zapisane;
-      }
-      hotovo = true;
+    const auto& m = std::get<0>(miesto);
+    unsigned k = 1;
+    const int fd = vytvorVolny(m, k);
+    const auto c = volneMeno(m.cesta, k);
+    if (fd < 0) {
+      r.chyby.push_back(errno == EEXIST ? m.cesta + ": príliš veľa súborov s rovnakým menom" : c + ": " + popis());
+      continue;
     }
-    if (!hotovo) r.chyby.push_back(ciel_ + ": príliš veľa súborov s rovnakým menom");
+    if (!zapisVsetko(fd, s.data.data(), s.data.size()) || !uloz(fd)) {
+      const auto chyba = popis();
+      close(fd);
+      unlinkat(m.priecinok.fd, volneMeno(m.meno, k).c_str(), 0);
+      r.chyby.push_back(c + ": " + chyba);
+    } else {
+      close(fd);
+      ++r.zapisane;
+    }
   }
   return r;
 }
@@ -252,18 +287,9 @@ VysledokKopie kopirujSubory(const std::string& cielVstup, const std::vector<Polo
     return r;
   }
   for (const auto& po : polozky) {
-    const auto p = bezpecnaRelativna(po.relativna);
-    if (const auto* chyba = std::get_if<std::string>(&p)) {
-      r.chyby.push_back(*chyba);
+    if (const auto p = bezpecnaRelativna(po.relativna); p.index() == 1) {
+      r.chyby.push_back(std::get<1>(p));
       continue;
-    }
-    const auto ciel_ = spoj(std::get<0>(ciel), std::get<0>(p));
-    {
-      char a[PATH_MAX], b[PATH_MAX];
-      if (realpath(po.zdroj.c_str(), a) && realpath(ciel_.c_str(), b) && std::strcmp(a, b) == 0) {
-        ++r.preskocene;
-        continue;
-      }
     }
     struct stat zst;
     if (stat(po.zdroj.c_str(), &zst) != 0) {
@@ -274,55 +300,60 @@ VysledokKopie kopirujSubory(const std::string& cielVstup, const std::vector<Polo
       r.chyby.push_back(po.zdroj + ": nie je súbor");
       continue;
     }
-    if (!vytvorPriecinky(rodic(ciel_))) {
-      r.chyby.push_back(rodic(ciel_) + ": " + popis());
+    const auto miesto = cielPolozky(std::get<0>(ciel), po.relativna);
+    if (miesto.index() == 1) {
+      r.chyby.push_back(std::get<1>(miesto));
       continue;
     }
+    const auto& m = std::get<0>(miesto);
+    // The source itself, or an identical copy, at one of the names: nothing to do.
     bool hotovo = false;
-    for (unsigned k = 1; k <= 9999 && !hotovo; ++k) {
-      const auto c = volneMeno(ciel_, k);
+    unsigned k = 1;
+    for (;; ++k) {
+      const auto meno = volneMeno(m.meno, k);
       struct stat cst;
-      if (lstat(c.c_str(), &cst) == 0) {
-        struct stat z2, c2;
-        if (stat(po.zdroj.c_str(), &z2) == 0 && stat(c.c_str(), &c2) == 0 && S_ISREG(c2.st_mode) &&
-            c2.st_size == z2.st_size && rovnake(po.zdroj, c, z2.st_size)) {
-          ++r.preskocene;
-          hotovo = true;
-        }
-        continue;
-      }
-      const int fd = open(c.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        r.chyby.push_back(c + ": " + popis());
+      if (fstatat(m.priecinok.fd, meno.c_str(), &cst, AT_SYMLINK_NOFOLLOW) != 0) break;
+      if (S_ISREG(cst.st_mode) &&
+          ((cst.st_dev == zst.st_dev && cst.st_ino == zst.st_ino) ||
+           (cst.st_size == zst.st_size &&
+            rovnake(open(po.zdroj.c_str(), O_RDONLY | O_CLOEXEC),
+                    openat(m.priecinok.fd, meno.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), zst.st_size)))) {
+        ++r.preskocene;
         hotovo = true;
         break;
       }
-      hotovo = true;
-      const int zd = open(po.zdroj.c_str(), O_RDONLY | O_CLOEXEC);
-      bool ok = zd >= 0;
-      char buf[8192];
-      while (ok) {
-        const auto n = read(zd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        ok = zapisVsetko(fd, buf, static_cast<std::size_t>(n));
-      }
-      ok = ok && uloz(fd);
-      const auto chyba = popis();
-      if (zd >= 0) close(zd);
-      close(fd);
-      if (!ok) {
-        unlink(c.c_str());
-        r.chyby.push_back(po.zdroj + " → " + c + ": " + chyba);
-        break;
-      }
-      const struct timespec casy[2] = {zst.st_atim, zst.st_mtim};
-      utimensat(AT_FDCWD, c.c_str(), casy, 0);  // a failure here is ignored
-      ++r.skopirovane;
     }
-    if (!hotovo) r.chyby.push_back(ciel_ + ": príliš veľa súborov s rovnakým menom");
+    if (hotovo) continue;
+    const int fd = vytvorVolny(m, k);
+    const auto c = volneMeno(m.cesta, k);
+    if (fd < 0) {
+      r.chyby.push_back(errno == EEXIST ? m.cesta + ": príliš veľa súborov s rovnakým menom" : c + ": " + popis());
+      continue;
+    }
+    const int zd = open(po.zdroj.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = zd >= 0;
+    char buf[8192];
+    while (ok) {
+      const auto n = read(zd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      ok = zapisVsetko(fd, buf, static_cast<std::size_t>(n));
+    }
+    ok = ok && uloz(fd);
+    const auto chyba = popis();
+    if (zd >= 0) close(zd);
+    if (ok) {
+      const struct timespec casy[2] = {zst.st_atim, zst.st_mtim};
+      futimens(fd, casy);  // a failure here is ignored
+    }
+    close(fd);
+    if (!ok) {
+      unlinkat(m.priecinok.fd, volneMeno(m.meno, k).c_str(), 0);
+      r.chyby.push_back(po.zdroj + " → " + c + ": " + chyba);
+      continue;
+    }
+    ++r.skopirovane;
   }
   return r;
 }

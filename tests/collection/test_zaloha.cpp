@@ -127,3 +127,55 @@ TEST(Pohlad, FilterZoradenieAFormat) {
   EXPECT_FALSE(app::formatExportu(".csv"));
   EXPECT_FALSE(app::formatExportu("a.pdf"));
 }
+
+// A good copy under a backslash alias ("2026\a.xml") beside a tampered "2026/a.xml" must not lend
+// its "ok" to the tampered file: both inputs are verified, the path is reported as changed with
+// both names, and every entry of that path carries the verdict. The same inside a ZIP.
+TEST(Zaloha, AliasSpatnouLomkouNevydaVerdiktOk) {
+  const auto idx = index("tesmer-efaktura-zaloha/1", sha256Hex(kXmlA), sha256Hex(kXmlB), sha256Hex("%PDF-1.4"));
+  const std::string podvrh = kXmlA + "<!-- zmenené -->";
+  struct Pripad {
+    const char* popis;
+    std::vector<std::pair<std::string, std::string>> subory;  // relative path, bytes, in input order
+    std::string integrita;
+  } pripady[] = {
+      {"tampered first", {{"2026/a.xml", podvrh}, {"2026\\a.xml", kXmlA}}, "zmena"},
+      {"tampered last", {{"2026\\a.xml", kXmlA}, {"2026/a.xml", podvrh}}, "zmena"},
+      {"both good", {{"2026/a.xml", kXmlA}, {"2026\\a.xml", kXmlA}}, "ok"},
+  };
+  for (const bool vZipe : {false, true}) {
+    for (const auto& p : pripady) {
+      std::vector<std::pair<std::string, std::string>> vsetky{{"index.json", idx}, {"2026/b.xml", kXmlB}, {"2026/a.pdf", "%PDF-1.4"}};
+      vsetky.insert(vsetky.end(), p.subory.begin(), p.subory.end());
+      std::vector<Vstup> vstupy;
+      if (vZipe) {
+        std::vector<test::ZipPolozka> polozky;
+        for (const auto& [rel, data] : vsetky) polozky.push_back({rel, data});
+        vstupy.push_back(Vstup::zBajtov("z.zip", test::vytvorZip(polozky)));
+      } else {
+        for (const auto& [rel, data] : vsetky) {
+          auto x = Vstup::zBajtov(rel.substr(rel.rfind('/') + 1), data);
+          x.relativna = rel;
+          vstupy.push_back(std::move(x));
+        }
+      }
+      Nacitavac n;
+      const auto r = app::pridajVstupy(n, std::move(vstupy));
+      ASSERT_EQ(r.zalohy.size(), 1u) << p.popis;
+      const auto& s = r.zalohy[0];
+      const std::string prefix = vZipe ? "z/" : "";
+      const auto zmenene = p.integrita == "ok" ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"2026/a.xml (" + prefix + p.subory[0].first + ", " +
+                                                                          prefix + p.subory[1].first + ")"};
+      EXPECT_EQ(s.zmenene, zmenene) << p.popis << (vZipe ? " in a ZIP" : "");
+      std::size_t sVerdiktom = 0;
+      for (const auto& z : r.polozky)
+        if (z.zdroj->nazov.ends_with("a.xml")) {
+          ASSERT_TRUE(z.zaloha) << p.popis;
+          EXPECT_EQ(z.zaloha->integrita, p.integrita) << p.popis << (vZipe ? " in a ZIP" : "");
+          ++sVerdiktom;
+        }
+      EXPECT_EQ(sVerdiktom, 2u) << p.popis;
+    }
+  }
+}

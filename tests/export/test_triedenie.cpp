@@ -47,3 +47,26 @@ TEST(Triedenie, BezpecnyNazov) {
   EXPECT_EQ(bezpecnyNazov("Z\xCC\x8Clty"), "Žlty");  // NFC
   EXPECT_EQ(bezpecnyNazov("čšžťď", 3), "čšž");
 }
+
+// Names from documents that would spoof, break or overflow a file name.
+TEST(Triedenie, BezpecnyNazovNevhodneZnaky) {
+  const std::string cjk90 = [] {
+    std::string s;
+    for (int i = 0; i < 90; ++i) s += "\xE5\x8F\xB8";  // 司, three bytes
+    return s;
+  }();
+  struct Pripad {
+    std::string vstup;
+    std::size_t maximum, rezerva;
+    std::string ocak;
+  } pripady[] = {
+      {"Firma\ns.r.o.\tBratislava", 80, 0, "Firma s.r.o. Bratislava"},  // line feed, tab: spaces
+      {"a\x01" "b\x7F" "c", 80, 0, "a_b_c"},
+      {"Faktúry\xE2\x80\xAE" "fdp.exe", 80, 0, "Faktúryfdp.exe"},            // right-to-left override
+      {"A\xE2\x80\x8B" "B\xE2\x81\xA6" "C\xEF\xBB\xBF", 80, 0, "ABC"},     // zero width, isolate, BOM
+      {"\xE2\x80\x8B\xE2\x80\x8F", 80, 0, "_"},
+      {cjk90, 90, 4, cjk90.substr(0, 3 * 83)},                           // 249 + ".pdf" fits 255 bytes
+      {std::string(250, 'a') + " b", 300, 4, std::string(250, 'a')},     // no space before the extension
+  };
+  for (const auto& p : pripady) EXPECT_EQ(bezpecnyNazov(p.vstup, p.maximum, p.rezerva), p.ocak) << p.vstup;
+}

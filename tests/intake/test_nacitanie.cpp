@@ -177,6 +177,47 @@ TEST(Nacitanie, ZberVstupov) {
   EXPECT_EQ(r.vsetky.size(), 7u);
 }
 
+// A refused ZIP entry (here a PDF copy over the limits) and a container with too many entries are
+// read as entries that say why, whatever their names; the valid invoice beside them loads.
+TEST(Nacitanie, OdmietnutePolozkyZipSuZaznamy) {
+  const auto zip = test::vytvorZip({{"a.xml", kUbl}, {"a.pdf", std::string(40u << 20, 'a')}});
+  std::vector<test::ZipPolozka> vela;
+  for (int i = 0; i <= 100'000; ++i) vela.push_back({std::to_string(i), "", ZIP_CM_STORE});
+  auto velky = Vstup::zBajtov("vela.zip", test::vytvorZip(vela));
+  velky.relativna = "archiv/vela.zip";
+  const auto r = zozbierajVstupy({Vstup::zBajtov("faktury.zip", zip), std::move(velky)});
+  ASSERT_EQ(r.faktury.size(), 3u);
+  Nacitavac n("2026-01-15");
+  const auto z = n.citajVsetky(r.faktury);
+  ASSERT_EQ(z.size(), 3u);
+  EXPECT_TRUE(z[0].doklad);
+  EXPECT_FALSE(z[0].chyba);
+  EXPECT_EQ(z[1].zdroj->relativna, "faktury/a.pdf");
+  EXPECT_EQ(z[1].chyba, "xml:položka ZIP je podozrivo silno komprimovaná (viac ako 500 : 1)");
+  EXPECT_EQ(z[2].zdroj->relativna, "archiv/vela.zip");
+  EXPECT_EQ(z[2].chyba, "xml:ZIP má priveľa položiek (100001, najviac 100000)");
+}
+
+// Memory running out on one input (reading it, or expanding a container) gives an entry that says
+// so; the other inputs load.
+TEST(Nacitanie, NedostatokPamateJeZaznam) {
+  auto vstup = [](std::string nazov) {
+    Vstup v;
+    v.nazov = std::move(nazov);
+    v.nacitaj = []() -> Precitane { throw std::bad_alloc(); };
+    return v;
+  };
+  const auto r = zozbierajVstupy({vstup("velky.zip"), vstup("velky.xml"), Vstup::zBajtov("a.xml", kUbl)});
+  ASSERT_EQ(r.faktury.size(), 3u);
+  Nacitavac n("2026-01-15");
+  const auto z = n.citajVsetky(r.faktury);
+  ASSERT_EQ(z.size(), 3u);
+  EXPECT_EQ(z[0].zdroj->nazov, "velky.zip");
+  EXPECT_EQ(z[0].chyba, "xml:nedostatok pamäte pri rozbaľovaní ZIP");
+  EXPECT_EQ(z[1].chyba, "xml:nedostatok pamäte pri čítaní súboru");
+  EXPECT_TRUE(z[2].doklad);
+}
+
 TEST(Nacitanie, UkazkaDvakrat) {
   Nacitavac n;
   const auto a = n.citajVsetky({ukazkovyVstup()});

@@ -109,3 +109,36 @@ TEST(Zapis, ArchivPodlaPravidielKopie) {
   ASSERT_EQ(plan.chyby.size(), 1u);
   EXPECT_NE(plan.chyby[0].find(".."), std::string::npos);
 }
+
+// A symbolic link planted inside the target tree is never followed: not as a folder on the way
+// (the item fails with a clear error and nothing lands behind the link), not at the final name.
+TEST(Zapis, OdkazVCieliSaNenasleduje) {
+  Docasny t;
+  fs::create_directories(t.p / "ciel");
+  fs::create_directories(t.p / "inde");
+  fs::create_directory_symlink(t.p / "inde", t.p / "ciel/2026");
+  fs::create_directories(t.p / "ciel/a");
+  fs::create_symlink(t.p / "inde/cudzi.xml", t.p / "ciel/a/f.xml");
+  t.subor("zdroj/f.xml", "obsah");
+  struct Pripad {
+    std::string relativna, chyba, kde;  // kde: where the bytes land ("" when nowhere)
+  } pripady[] = {
+      {"2026/f.xml", t.s("ciel/2026") + ": priečinok je symbolický odkaz, nezapisujem cezeň", ""},
+      {"2026/03/f.xml", t.s("ciel/2026") + ": priečinok je symbolický odkaz, nezapisujem cezeň", ""},
+      {"a/f.xml", "", "ciel/a/f (2).xml"},
+      {"b/f.xml", "", "ciel/b/f.xml"},
+  };
+  for (const bool kopia : {false, true}) {
+    for (const auto& p : pripady) {
+      std::vector<std::string> chyby;
+      if (kopia) chyby = kopirujSubory(t.s("ciel"), {{t.s("zdroj/f.xml"), p.relativna}}).chyby;
+      else chyby = zapisSubory(t.s("ciel"), {{p.relativna, "obsah"}}).chyby;
+      EXPECT_EQ(chyby, p.chyba.empty() ? C{} : C{p.chyba}) << p.relativna << (kopia ? " (copy)" : "");
+      if (!p.kde.empty()) {
+        EXPECT_EQ(t.obsah(p.kde), "obsah") << p.relativna;
+      }
+    }
+    EXPECT_TRUE(fs::is_empty(t.p / "inde"));
+  }
+  EXPECT_EQ(zapisSubory("", {{"a.xml", "1"}}).chyby, C{"cieľový priečinok nie je zadaný"});
+}
