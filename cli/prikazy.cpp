@@ -1,5 +1,7 @@
 #include "prikazy.h"
 
+#include "desktop.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -707,10 +709,9 @@ void pomoc(std::ostream& o) {
 }  // namespace
 
 int spusti(int argc, char** argv) {
-  if (argc < 2) {
-    pomoc(std::cerr);
-    return kPouzitie;
-  }
+  bool znamy = false;
+  for (const auto& p : prikazy()) znamy = znamy || (argc > 1 && p.meno == argv[1]);
+  if (jeDesktop(argc, argv, znamy)) return spustiDesktop(argc, argv);
   const std::string_view meno = argv[1];
   if (meno == "--help" || meno == "-h" || meno == "help") {
     pomoc(std::cout);

@@ -1,0 +1,156 @@
+// The real desktop window, driven by WebKitWebDriver: the page under its content security policy,
+// host commands through the bridge, a second launch's file arriving as an event, printing to PDF.
+// Usage: node okno.mjs KVADREL OUTDIR   (inside xvfb-run and a D-Bus session)
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import net from 'node:net';
+import { Builder } from 'selenium-webdriver';
+
+const [kvadrel, vystup] = process.argv.slice(2);
+fs.rmSync(vystup, { recursive: true, force: true });
+fs.mkdirSync(vystup, { recursive: true });
+const pdf = path.join(vystup, 'tlac.pdf');
+const data = path.join(vystup, 'data');
+fs.mkdirSync(path.join(data, 'Faktury', '2024'), { recursive: true });
+fs.writeFileSync(path.join(data, 'Faktury', 'b.xml'), '<b/>');
+fs.writeFileSync(path.join(data, 'Faktury', '2024', 'a.xml'), '<a/>');
+fs.writeFileSync(path.join(data, 'Faktury', '.skryty.xml'), '<s/>');
+const prvy = path.join(data, 'pri-starte.xml');
+const druhy = path.join(data, 'druhe-spustenie.xml');
+fs.writeFileSync(prvy, '<p/>');
+fs.writeFileSync(druhy, '<d/>');
+
+let chyby = 0;
+const over = (podmienka, popis, detail) => {
+  if (!podmienka) {
+    chyby++;
+    console.log(`FAIL: ${popis}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
+  }
+};
+const pockaj = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const volnyPort = () => new Promise((r) => {
+  const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
+});
+const port = await volnyPort();
+const env = { ...process.env, KVADREL_TLAC_DO_SUBORU: pdf, ASAN_OPTIONS: 'detect_leaks=0' };
+const ovladac = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+for (let i = 0; i < 50; i++) {
+  const ok = await new Promise((r) => net.connect(port, '127.0.0.1').on('connect', function () { this.end(); r(true); }).on('error', () => r(false)));
+  if (ok) break;
+  await pockaj(100);
+}
+
+process.on('exit', () => ovladac.kill());
+const driver = await new Builder()
+  .usingServer(`http://127.0.0.1:${port}`)
+  .withCapabilities({
+    browserName: 'kvadrel',
+    'webkitgtk:browserOptions': { binary: kvadrel, args: ['--automation', prvy] },
+  })
+  .build();
+
+// Runs `telo` (the body of an async function with `h` = window.__kvdHostitel) in the page.
+const krok = (t) => process.stderr.write(t + '\n');
+const vPrehliadaci = (telo, ...args) => driver.executeAsyncScript(`
+  const hotovo = arguments[arguments.length - 1];
+  const h = window.__kvdHostitel;
+  (async (...a) => { ${telo} })(...Array.from(arguments).slice(0, -1))
+    .then((v) => hotovo({ ok: v }), (e) => hotovo({ chyba: String(e && e.message !== undefined ? e.message : e) }));`, ...args);
+
+try {
+  krok('await driver.get(');
+  await driver.get('kvadrel://app/index.html');
+  const stranka = await driver.executeScript(() => ({
+    titul: document.title,
+    text: document.body.innerText,
+    bezpecne: window.isSecureContext,
+    ulozisko: (() => { try { localStorage.setItem('kvd.test', '1'); return localStorage.getItem('kvd.test'); } catch (e) { return String(e); } })(),
+  }));
+  over(stranka.text.includes('2026045'), 'the page shows the sample invoice', stranka.text.slice(0, 200));
+  over(stranka.bezpecne === true, 'the page is a secure context');
+  over(stranka.ulozisko === '1', 'local storage works', stranka.ulozisko);
+
+  // The content security policy: an injected inline script and an outside image are refused.
+  krok('const csp = ');
+  const csp = await vPrehliadaci(`
+    const porusenia = [];
+    document.addEventListener('securitypolicyviolation', (e) => porusenia.push(e.violatedDirective));
+    const s = document.createElement('script');
+    s.textContent = 'window.__vlozene = 1';
+    document.body.appendChild(s);
+    const img = new Image();
+    img.src = 'https://example.com/x.png';
+    document.body.appendChild(img);
+    await new Promise((r) => setTimeout(r, 500));
+    return { vlozene: window.__vlozene === 1, porusenia };`);
+  over(csp.ok && !csp.ok.vlozene, 'an inline script without its hash does not run', csp);
+  over(csp.ok && csp.ok.porusenia.some((d) => d.startsWith('script-src')) && csp.ok.porusenia.some((d) => d.startsWith('img-src')),
+    'the policy reports script-src and img-src violations', csp);
+
+  // A missing path is a 404 response.
+  krok('const chyba404');
+  const chyba404 = await vPrehliadaci(`const s = []; for (const u of ['/index.html', '/nic.js']) { try { s.push((await fetch(u)).status); } catch (e) { s.push(String(e)); } } return s;`);
+  over(JSON.stringify(chyba404.ok) === '[200,404]', 'a missing asset answers 404', chyba404);
+
+  // The bridge: present, read-only, and the host commands round-trip.
+  krok('const most = ');
+  const most = await vPrehliadaci(`
+    try { window.__kvdHostitel = null; } catch (e) {}
+    return { typ: typeof window.__kvdHostitel.invoke, zmrazeny: Object.isFrozen(window.__kvdHostitel) };`);
+  over(most.ok && most.ok.typ === 'function' && most.ok.zmrazeny, 'the bridge stays in place and is frozen', most);
+
+  krok('const zoznam = ');
+  const zoznam = await vPrehliadaci(`return await h.invoke('zoznam_ciest', { cesty: [a[0]], rekurzivne: true });`, path.join(data, 'Faktury'));
+  over(JSON.stringify((zoznam.ok || []).map((z) => z.relativna)) === JSON.stringify(['Faktury/2024/a.xml', 'Faktury/b.xml']),
+    'zoznam_ciest lists the folder in order', zoznam);
+  const citanie = await vPrehliadaci(`return await h.invoke('nacitaj_subory', { cesty: [a[0], '/neexistuje.xml'] });`, path.join(data, 'Faktury', 'b.xml'));
+  over(citanie.ok && atob(citanie.ok[0].data_b64) === '<b/>' && citanie.ok[0].chyba === null &&
+       citanie.ok[1].chyba.startsWith('súbor sa nedá otvoriť: '), 'nacitaj_subory reads bytes as Base64 and reports errors', citanie);
+  const nezname = await vPrehliadaci(`return await h.invoke('zmaz_vsetko', {});`);
+  over(nezname.chyba === 'neznámy príkaz: zmaz_vsetko', 'an unknown command is rejected', nezname);
+  const zleArgumenty = await vPrehliadaci(`return await h.invoke('zoznam_ciest', { cesty: 'x', rekurzivne: true });`);
+  over((zleArgumenty.chyba || '').startsWith('neplatné argumenty príkazu zoznam_ciest: '), 'unusable arguments are rejected', zleArgumenty);
+  const chybaPrikazu = await vPrehliadaci(`return await h.invoke('ukaz_v_systeme', { cesta: '/neexistuje' });`);
+  over(chybaPrikazu.chyba === '/neexistuje: neexistuje', "a command's own error text rejects the promise", chybaPrikazu);
+  const aplikacny = await vPrehliadaci(`return await window.webkit.messageHandlers.kvadrel.postMessage({ prikaz: 'stav', argumenty: {} });`);
+  over(aplikacny.chyba !== undefined || aplikacny.ok !== undefined, 'the application channel answers', aplikacny);
+
+  // Opened files: the launch's file waits in the queue; a second launch's file arrives as an event.
+  krok('const start = ');
+  const start = await vPrehliadaci(`
+    window.__prijate = [];
+    await h.listen('otvorit-subory', (e) => window.__prijate.push(e.payload));
+    return [await h.invoke('cakajuce_subory'), await h.invoke('cakajuce_subory')];`);
+  over(JSON.stringify(start.ok) === JSON.stringify([[prvy], []]), 'the launch file is pending once', start);
+  krok('execFileSync(kvadrel');
+  execFileSync(kvadrel, ['open', druhy], { env, timeout: 30000 });
+  let prijate = [];
+  for (let i = 0; i < 50 && prijate.length === 0; i++) {
+    await pockaj(100);
+    prijate = await driver.executeScript(() => window.__prijate);
+  }
+  over(JSON.stringify(prijate) === JSON.stringify([[druhy]]), "a second launch's file arrives as otvorit-subory", prijate);
+
+  await driver.manage().window().setRect({ width: 1280, height: 840 });
+  fs.writeFileSync(path.join(vystup, 'okno.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+
+  // Printing into a PDF file.
+  krok('const tlac = ');
+  const tlac = await vPrehliadaci(`return await h.invoke('tlacit');`);
+  over(tlac.ok === null, 'tlacit answers null at once', tlac);
+  let pdfText = '';
+  for (let i = 0; i < 100; i++) {
+    await pockaj(200);
+    if (fs.existsSync(pdf) && fs.readFileSync(pdf).includes('%%EOF')) {
+      try { pdfText = execFileSync('pdftotext', [pdf, '-']).toString(); break; } catch { /* still being written */ }
+    }
+  }
+  over(pdfText.includes('2026045'), 'the printed PDF holds the invoice', pdfText.slice(0, 200));
+} finally {
+  await driver.quit().catch(() => {});
+  ovladac.kill();
+}
+console.log(chyby === 0 ? 'window tests passed' : `${chyby} window test(s) failed`);
+process.exit(chyby === 0 ? 0 : 1);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# CTest entry: the desktop window under a virtual X server and its own D-Bus session.
+# Skipped (exit 77) where WebKitWebDriver or the X tools are missing.
+set -euo pipefail
+kvadrel=$(realpath "$1")
+vystup=$(realpath -m "$2")
+cd "$(dirname "$0")"
+for n in WebKitWebDriver xvfb-run dbus-run-session node; do
+  command -v "$n" >/dev/null || { echo "SKIP: $n missing (scripts/setup.sh installs it)"; exit 77; }
+done
+[ -d node_modules/selenium-webdriver ] || npm ci --no-audit --no-fund --silent
+exec xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node okno.mjs "$kvadrel" "$vystup"
