@@ -1,7 +1,7 @@
 // The real desktop window, driven by WebKitWebDriver: the page under its content security policy,
 // host commands through the bridge, a second launch's file arriving as an event, printing to PDF.
 // Usage: node okno.mjs KVADREL OUTDIR   (inside xvfb-run and a D-Bus session)
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import net from 'node:net';
@@ -17,8 +17,10 @@ fs.writeFileSync(path.join(data, 'Faktury', 'b.xml'), '<b/>');
 fs.writeFileSync(path.join(data, 'Faktury', '2024', 'a.xml'), '<a/>');
 fs.writeFileSync(path.join(data, 'Faktury', '.skryty.xml'), '<s/>');
 const prvy = path.join(data, 'pri-starte.xml');
+const prvy2 = path.join(data, 'aj-pri-starte.xml');
 const druhy = path.join(data, 'druhe-spustenie.xml');
 fs.writeFileSync(prvy, '<p/>');
+fs.writeFileSync(prvy2, '<p2/>');
 fs.writeFileSync(druhy, '<d/>');
 
 let chyby = 0;
@@ -28,6 +30,15 @@ const over = (podmienka, popis, detail) => {
     console.log(`FAIL: ${popis}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
   }
 };
+
+// Without a display the start-up stops with its fatal error text.
+{
+  const bez = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
+  delete bez.DISPLAY;
+  delete bez.WAYLAND_DISPLAY;
+  const r = spawnSync(kvadrel, [], { env: bez, timeout: 30000 });
+  over(r.status === 1 && r.stderr.toString().startsWith('chyba pri spúšťaní appky: '), 'fatal start-up error', r.stderr.toString());
+}
 const pockaj = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const volnyPort = () => new Promise((r) => {
@@ -47,7 +58,7 @@ const driver = await new Builder()
   .usingServer(`http://127.0.0.1:${port}`)
   .withCapabilities({
     browserName: 'kvadrel',
-    'webkitgtk:browserOptions': { binary: kvadrel, args: ['--automation', prvy] },
+    'webkitgtk:browserOptions': { binary: kvadrel, args: ['--automation', prvy, prvy2, prvy] },
   })
   .build();
 
@@ -123,7 +134,7 @@ try {
     window.__prijate = [];
     await h.listen('otvorit-subory', (e) => window.__prijate.push(e.payload));
     return [await h.invoke('cakajuce_subory'), await h.invoke('cakajuce_subory')];`);
-  over(JSON.stringify(start.ok) === JSON.stringify([[prvy], []]), 'the launch file is pending once', start);
+  over(JSON.stringify(start.ok) === JSON.stringify([[prvy, prvy2], []]), 'the launch files are pending once, in order', start);
   krok('execFileSync(kvadrel');
   execFileSync(kvadrel, ['open', druhy], { env, timeout: 30000 });
   let prijate = [];
