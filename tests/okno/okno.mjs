@@ -7,7 +7,7 @@ import path from 'node:path';
 import net from 'node:net';
 import { Builder } from 'selenium-webdriver';
 
-const [kvadrel, vystup] = process.argv.slice(2);
+const [kvadrel, vystup, snimka] = process.argv.slice(2);
 fs.rmSync(vystup, { recursive: true, force: true });
 fs.mkdirSync(vystup, { recursive: true });
 const pdf = path.join(vystup, 'tlac.pdf');
@@ -40,6 +40,19 @@ const over = (podmienka, popis, detail) => {
   over(r.status === 1 && r.stderr.toString().startsWith('chyba pri spúšťaní appky: '), 'fatal start-up error', r.stderr.toString());
 }
 const pockaj = (ms) => new Promise((r) => setTimeout(r, ms));
+// The largest top-level X window whose UTF-8 title is `titul`: {id, sirka, vyska}.
+const najdiOkno = (titul) => {
+  let najdene = null;
+  for (const riadok of execFileSync('xwininfo', ['-root', '-tree']).toString().split('\n')) {
+    const m = riadok.match(/^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+/);
+    if (!m) continue;
+    const meno = execFileSync('xprop', ['-id', m[1], '_NET_WM_NAME']).toString();
+    if (!meno.includes(`= "${titul}"`)) continue;
+    const o = { id: m[1], sirka: +m[2], vyska: +m[3] };
+    if (!najdene || o.sirka * o.vyska > najdene.sirka * najdene.vyska) najdene = o;
+  }
+  return najdene;
+};
 
 const volnyPort = () => new Promise((r) => {
   const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
@@ -82,6 +95,13 @@ try {
   over(stranka.text.includes('2026045'), 'the page shows the sample invoice', stranka.text.slice(0, 200));
   over(stranka.bezpecne === true, 'the page is a secure context');
   over(stranka.ulozisko === '1', 'local storage works', stranka.ulozisko);
+
+  // The X window: title, size and minimum size.
+  const hlavne = najdiOkno('Kvadrel');
+  over(hlavne && hlavne.sirka === 1280 && hlavne.vyska === 840, 'window "Kvadrel" of 1280 × 840', hlavne);
+  if (hlavne)
+    over(execFileSync('xprop', ['-id', hlavne.id, 'WM_NORMAL_HINTS']).toString().includes('program specified minimum size: 800 by 560'),
+      'minimum size 800 × 560');
 
   // The content security policy: an injected inline script and an outside image are refused.
   krok('const csp = ');
@@ -159,6 +179,22 @@ try {
     }
   }
   over(pdfText.includes('2026045'), 'the printed PDF holds the invoice', pdfText.slice(0, 200));
+
+  // The open panel: a modal dialog of the main window with its title (left open; the session ends it).
+  krok('vyber_subory');
+  await driver.executeScript(() => { window.__kvdHostitel.invoke('vyber_subory'); });
+  let panel = null;
+  for (let i = 0; i < 50 && !panel; i++) { await pockaj(100); panel = najdiOkno('Otvoriť eFaktúry'); }
+  over(panel, 'the open panel "Otvoriť eFaktúry" appears');
+  if (panel && hlavne) {
+    const rodic = execFileSync('xprop', ['-id', panel.id, 'WM_TRANSIENT_FOR', '_NET_WM_STATE']).toString();
+    over(rodic.includes(`window id # ${hlavne.id}`), 'the panel belongs to the main window', rodic);
+    over(rodic.includes('_NET_WM_STATE_MODAL'), 'the panel is modal', rodic);
+  }
+  if (snimka && fs.existsSync(snimka)) {
+    await pockaj(500);
+    execFileSync(snimka, [path.join(vystup, 'obrazovka.png')]);
+  }
 } finally {
   await driver.quit().catch(() => {});
   ovladac.kill();
