@@ -64,6 +64,16 @@ std::optional<std::string> spustiProgram(std::vector<std::string> argumenty) {
   return popis;
 }
 
+// The folder goes to xdg-open as a file:// address, so that no path can read as one of its options.
+std::optional<std::string> otvorCestu(const std::string& cesta) {
+  GFile* f = g_file_new_for_path(cesta.c_str());
+  char* uri = g_file_get_uri(f);
+  g_object_unref(f);
+  auto r = spustiProgram({"xdg-open", uri});
+  g_free(uri);
+  return r;
+}
+
 constexpr const char* kSpravca = "org.freedesktop.FileManager1";
 
 // The file manager's D-Bus service is running or can be started.
@@ -158,15 +168,13 @@ std::optional<std::string> PlatformaGtk::ulozit(const std::string& titul, const 
   return r.front();
 }
 
-std::optional<std::string> PlatformaGtk::otvorPriecinok(const std::string& cesta) {
-  return spustiProgram({"xdg-open", cesta});
-}
+std::optional<std::string> PlatformaGtk::otvorPriecinok(const std::string& cesta) { return otvorCestu(cesta); }
 
 std::optional<std::string> PlatformaGtk::ukazSubor(const std::string& cesta) {
   GDBusConnection* zbernica = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!zbernica || !spravcaDostupny(zbernica)) {
     if (zbernica) g_object_unref(zbernica);
-    return otvorPriecinok(priecinokCesty(cesta));
+    return otvorCestu(priecinokCesty(cesta));  // no file manager service: its folder
   }
   GFile* subor = g_file_new_for_path(cesta.c_str());
   char* uri = g_file_get_uri(subor);
@@ -182,7 +190,7 @@ std::optional<std::string> PlatformaGtk::ukazSubor(const std::string& cesta) {
                            if (v) g_variant_unref(v);
                            if (e) {
                              g_error_free(e);
-                             spustiProgram({"xdg-open", *priecinok});
+                             otvorCestu(*priecinok);
                            }
                          },
                          new std::string(priecinokCesty(cesta)));

@@ -36,7 +36,8 @@ VysledokPrikazu vykonajPrikaz(const Kontext& k, std::string_view prikaz, std::st
 
 // The panel filter offered when saving under `meno`: its extension upper-cased as the name.
 std::optional<FilterSuborov> filterUlozenia(const std::string& meno);
-// Creates or empties `cesta` and writes the bytes; an error text "path: description" on failure.
+// Writes the bytes as `cesta`, replacing the file there; an error text "path: description" on failure,
+// which leaves no partial file and an existing file unchanged.
 std::optional<std::string> ulozSubor(const std::string& cesta, std::string_view data);
 
 }  // namespace kvadrel::hostitel

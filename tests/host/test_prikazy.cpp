@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -151,9 +154,13 @@ TEST(Prikazy, UlozSubor) {
 
   // The chosen file is replaced (only this command overwrites).
   t.subor("vybrany.xml", "stary obsah, dlhsi");
+  chmod(t.s("vybrany.xml").c_str(), 0640);
   h.platforma.vybrana = t.s("vybrany.xml");
   EXPECT_EQ(h.ok("uloz_subor", {{"navrhNazvu", "a.xml"}, {"dataB64", kodujBase64("nový")}}), json(t.s("vybrany.xml")));
   EXPECT_EQ(t.obsah("vybrany.xml"), "nový");
+  struct stat st;
+  ASSERT_EQ(stat(t.s("vybrany.xml").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
   h.platforma.vybrana = t.s("chyba/a.xml");
   EXPECT_TRUE(h.chyba("uloz_subor", {{"navrhNazvu", "a.xml"}, {"dataB64", ""}}).starts_with(t.s("chyba/a.xml") + ": "));
 }
@@ -214,6 +221,28 @@ TEST(Prikazy, SystemoveAkcie) {
   h.stav.prijmi({"/a.xml", "/a.xml"});
   EXPECT_EQ(h.ok("cakajuce_subory"), json({"/a.xml"}));
   EXPECT_EQ(h.ok("cakajuce_subory"), json::array());
+}
+
+// Saving over a file on a full device keeps the old file whole and leaves no partial new file.
+TEST(Prikazy, UlozenieNaPlneZariadenie) {
+  DocasnyPriecinok t;
+  const auto bod = t.s("maly");
+  std::filesystem::create_directory(bod);
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + bod + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  struct Odpoj {
+    std::string bod;
+    ~Odpoj() { (void)!std::system(("umount '" + bod + "'").c_str()); }
+  } odpoj{bod};
+  t.subor("maly/stary.csv", "stary");
+  const std::string velky(256 * 1024, 'x');
+  const auto e = ulozSubor(bod + "/stary.csv", velky);
+  EXPECT_EQ(e, bod + "/stary.csv: " + std::strerror(ENOSPC));
+  EXPECT_EQ(t.obsah("maly/stary.csv"), "stary");
+  EXPECT_EQ(ulozSubor(bod + "/novy.csv", velky), bod + "/novy.csv: " + std::strerror(ENOSPC));
+  std::vector<std::string> mena;
+  for (const auto& x : std::filesystem::directory_iterator(bod)) mena.push_back(x.path().filename().string());
+  EXPECT_EQ(mena, std::vector<std::string>{"stary.csv"});
 }
 
 TEST(Base64, KodovanieADekodovanie) {

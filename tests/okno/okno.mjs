@@ -58,7 +58,12 @@ const volnyPort = () => new Promise((r) => {
   const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
 });
 const port = await volnyPort();
-const env = { ...process.env, KVADREL_TLAC_DO_SUBORU: pdf, ASAN_OPTIONS: 'detect_leaks=0' };
+// A stand-in xdg-open records what the window asks the system to open.
+const xdg = path.join(vystup, 'xdg-open.log');
+fs.mkdirSync(path.join(vystup, 'bin'));
+fs.writeFileSync(path.join(vystup, 'bin', 'xdg-open'), `#!/bin/sh\necho "$@" >> '${xdg}'\n`, { mode: 0o755 });
+const env = { ...process.env, KVADREL_TLAC_DO_SUBORU: pdf, ASAN_OPTIONS: 'detect_leaks=0',
+              PATH: `${path.join(vystup, 'bin')}:${process.env.PATH}` };
 const ovladac = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
 for (let i = 0; i < 50; i++) {
   const ok = await new Promise((r) => net.connect(port, '127.0.0.1').on('connect', function () { this.end(); r(true); }).on('error', () => r(false)));
@@ -145,6 +150,19 @@ try {
   over((zleArgumenty.chyba || '').startsWith('neplatné argumenty príkazu zoznam_ciest: '), 'unusable arguments are rejected', zleArgumenty);
   const chybaPrikazu = await vPrehliadaci(`return await h.invoke('ukaz_v_systeme', { cesta: '/neexistuje' });`);
   over(chybaPrikazu.chyba === '/neexistuje: neexistuje', "a command's own error text rejects the promise", chybaPrikazu);
+  // Folders and web pages open through xdg-open; without a file manager service a file shows its folder.
+  for (const [prikaz, argumenty] of [['ukaz_v_systeme', { cesta: path.join(data, 'Faktury') }],
+                                     ['ukaz_v_systeme', { cesta: path.join(data, 'Faktury', 'b.xml') }],
+                                     ['otvor_web', { jazyk: 'en' }], ['otvor_web', { jazyk: '' }]]) {
+    const r = await vPrehliadaci(`return await h.invoke(a[0], a[1]);`, prikaz, argumenty);
+    over(r.ok === null, `${prikaz} answers null`, r);
+  }
+  await pockaj(500);
+  const otvorene = fs.existsSync(xdg) ? fs.readFileSync(xdg, 'utf8').trim().split('\n') : [];
+  const faktury = 'file://' + path.join(data, 'Faktury');
+  over(JSON.stringify(otvorene) === JSON.stringify([faktury, faktury, 'https://kvadrel.sk/en/', 'https://kvadrel.sk/']),
+    'xdg-open gets the folder, the file\'s folder and the two web pages', otvorene);
+
   const aplikacny = await vPrehliadaci(`return await window.webkit.messageHandlers.kvadrel.postMessage({ prikaz: 'stav', argumenty: {} });`);
   over(aplikacny.chyba !== undefined || aplikacny.ok !== undefined, 'the application channel answers', aplikacny);
 
