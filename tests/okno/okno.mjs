@@ -7,7 +7,7 @@ import path from 'node:path';
 import net from 'node:net';
 import { Builder } from 'selenium-webdriver';
 
-const [kvadrel, vystup, snimka] = process.argv.slice(2);
+const [kvadrel, vystup, snimka, tahaj] = process.argv.slice(2);
 fs.rmSync(vystup, { recursive: true, force: true });
 fs.mkdirSync(vystup, { recursive: true });
 const pdf = path.join(vystup, 'tlac.pdf');
@@ -44,11 +44,11 @@ const pockaj = (ms) => new Promise((r) => setTimeout(r, ms));
 const najdiOkno = (titul) => {
   let najdene = null;
   for (const riadok of execFileSync('xwininfo', ['-root', '-tree']).toString().split('\n')) {
-    const m = riadok.match(/^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+/);
+    const m = riadok.match(/^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
     if (!m) continue;
     const meno = execFileSync('xprop', ['-id', m[1], '_NET_WM_NAME']).toString();
     if (!meno.includes(`= "${titul}"`)) continue;
-    const o = { id: m[1], sirka: +m[2], vyska: +m[3] };
+    const o = { id: m[1], sirka: +m[2], vyska: +m[3], x: +m[4], y: +m[5] };
     if (!najdene || o.sirka * o.vyska > najdene.sirka * najdene.vyska) najdene = o;
   }
   return najdene;
@@ -181,6 +181,23 @@ try {
     prijate = await driver.executeScript(() => window.__prijate);
   }
   over(JSON.stringify(prijate) === JSON.stringify([[druhy]]), "a second launch's file arrives as otvorit-subory", prijate);
+
+  // Files dropped onto the window: one event with the paths in order and the drop point; the page stays.
+  if (tahaj && fs.existsSync(tahaj) && hlavne) {
+    krok('tahaj');
+    await vPrehliadaci(`window.__pustene = []; await h.listen('pretiahnutie-suborov', (e) => window.__pustene.push(e.payload));`);
+    const ciel = [hlavne.x + 400, hlavne.y + 300];
+    execFileSync(tahaj, [String(ciel[0]), String(ciel[1]), path.join(data, 'Faktury'), prvy], { env, timeout: 30000 });
+    let pustene = [];
+    for (let i = 0; i < 30 && pustene.length === 0; i++) {
+      await pockaj(100);
+      pustene = await driver.executeScript(() => window.__pustene);
+    }
+    over(pustene.length === 1 && JSON.stringify(pustene[0].paths) === JSON.stringify([path.join(data, 'Faktury'), prvy]),
+      'a drop delivers its paths in order', pustene);
+    over(pustene.length === 1 && pustene[0].position.x === 400 && pustene[0].position.y === 300, 'the drop point', pustene);
+    over((await driver.getCurrentUrl()) === 'kvadrel://app/index.html', 'a drop does not navigate the window away');
+  }
 
   await driver.manage().window().setRect({ width: 1280, height: 840 });
   fs.writeFileSync(path.join(vystup, 'okno.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
