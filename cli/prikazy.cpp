@@ -696,7 +696,8 @@ const std::vector<Prikaz>& prikazy() {
 }
 
 void pomoc(std::ostream& o) {
-  o << "Usage: kvadrel COMMAND [OPTIONS] [PATH...]\n\nCommands:\n";
+  o << "Usage: kvadrel COMMAND [OPTIONS] [PATH...]\n"
+       "       kvadrel [open] [PATH...]   the desktop window, with these files opened\n\nCommands:\n";
   for (const auto& p : prikazy()) {
     o << "  " << p.meno << " " << p.parametre << "\n      " << p.popis << "\n";
     for (const auto& m : p.moznosti)

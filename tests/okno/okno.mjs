@@ -174,6 +174,7 @@ try {
     return [await h.invoke('cakajuce_subory'), await h.invoke('cakajuce_subory')];`);
   over(JSON.stringify(start.ok) === JSON.stringify([[prvy, prvy2], []]), 'the launch files are pending once, in order', start);
   krok('execFileSync(kvadrel');
+  execFileSync(kvadrel, ['open', 'https://example.com/faktura.xml'], { env, timeout: 30000 });  // not a file: dropped
   execFileSync(kvadrel, ['open', druhy], { env, timeout: 30000 });
   let prijate = [];
   for (let i = 0; i < 50 && prijate.length === 0; i++) {
