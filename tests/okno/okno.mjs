@@ -7,7 +7,7 @@ import path from 'node:path';
 import net from 'node:net';
 import { Builder } from 'selenium-webdriver';
 
-const [kvadrel, vystup, snimka, tahaj] = process.argv.slice(2);
+const [kvadrel, vystup, snimka, tahaj, pis] = process.argv.slice(2);
 fs.rmSync(vystup, { recursive: true, force: true });
 fs.mkdirSync(vystup, { recursive: true });
 const pdf = path.join(vystup, 'tlac.pdf');
@@ -215,18 +215,33 @@ try {
     }
   }
   over(pdfText.includes('2026045'), 'the printed PDF holds the invoice', pdfText.slice(0, 200));
+  try { execFileSync('qpdf', ['--check', pdf], { stdio: 'ignore' }); } catch (e) { over(e.code === 'ENOENT', 'qpdf --check of the printed PDF'); }
 
-  // The open panel: a modal dialog of the main window with its title (left open; the session ends it).
-  krok('vyber_subory');
-  await driver.executeScript(() => { window.__kvdHostitel.invoke('vyber_subory'); });
-  let panel = null;
-  for (let i = 0; i < 50 && !panel; i++) { await pockaj(100); panel = najdiOkno('Otvoriť eFaktúry'); }
-  over(panel, 'the open panel "Otvoriť eFaktúry" appears');
-  if (panel && hlavne) {
-    const rodic = execFileSync('xprop', ['-id', panel.id, 'WM_TRANSIENT_FOR', '_NET_WM_STATE']).toString();
-    over(rodic.includes(`window id # ${hlavne.id}`), 'the panel belongs to the main window', rodic);
-    over(rodic.includes('_NET_WM_STATE_MODAL'), 'the panel is modal', rodic);
-  }
+  // The panels: modal dialogs of the main window with their titles; cancelling gives [] or null, typing a
+  // path and Return gives that path. The panel for the screenshot stays open; the session ends it.
+  const panel = async (prikaz, titul, klavesy) => {
+    krok(prikaz);
+    await driver.executeScript((p) => { window.__panel = undefined; window.__kvdHostitel.invoke(p).then((v) => { window.__panel = { ok: v }; }, (e) => { window.__panel = { chyba: e.message }; }); }, prikaz);
+    let okno = null;
+    for (let i = 0; i < 50 && !okno; i++) { await pockaj(100); okno = najdiOkno(titul); }
+    over(okno, `the panel "${titul}" appears`);
+    if (okno && hlavne) {
+      const p = execFileSync('xprop', ['-id', okno.id, 'WM_TRANSIENT_FOR', '_NET_WM_STATE']).toString();
+      over(p.includes(`window id # ${hlavne.id}`) && p.includes('_NET_WM_STATE_MODAL'), `"${titul}" is modal for the main window`, p);
+    }
+    if (!okno || !klavesy || !pis || !fs.existsSync(pis)) return undefined;
+    await pockaj(500);
+    execFileSync(pis, klavesy);
+    let r;
+    for (let i = 0; i < 50 && r === undefined; i++) { await pockaj(100); r = await driver.executeScript(() => window.__panel); }
+    return r;
+  };
+  over(JSON.stringify(await panel('vyber_subory', 'Otvoriť eFaktúry', ['{Escape}'])) === '{"ok":[]}', 'a cancelled open panel gives []');
+  over(JSON.stringify(await panel('vyber_priecinok', 'Vybrať priečinok s eFaktúrami', ['{Escape}'])) === '{"ok":null}',
+    'a cancelled folder panel gives null');
+  const vybrany = await panel('vyber_subory', 'Otvoriť eFaktúry', [prvy, '{Return}', '{Return}']);
+  over(JSON.stringify(vybrany) === JSON.stringify({ ok: [prvy] }), 'a typed path is chosen', vybrany);
+  await panel('vyber_subory', 'Otvoriť eFaktúry');
   if (snimka && fs.existsSync(snimka)) {
     await pockaj(500);
     execFileSync(snimka, [path.join(vystup, 'obrazovka.png')]);

@@ -6,9 +6,10 @@ kvadrel=$(realpath "$1")
 vystup=$(realpath -m "$2")
 snimka=$(realpath "${3:-/nonexistent}" 2>/dev/null || true)
 tahaj=$(realpath "${4:-/nonexistent}" 2>/dev/null || true)
+pis=$(realpath "${5:-/nonexistent}" 2>/dev/null || true)
 cd "$(dirname "$0")"
 for n in WebKitWebDriver xvfb-run dbus-run-session node xwininfo xprop; do
   command -v "$n" >/dev/null || { echo "SKIP: $n missing (scripts/setup.sh installs it)"; exit 77; }
 done
 [ -d node_modules/selenium-webdriver ] || npm ci --no-audit --no-fund --silent
-exec xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node okno.mjs "$kvadrel" "$vystup" "$snimka" "$tahaj"
+exec xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node okno.mjs "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
