@@ -219,9 +219,9 @@ try {
 
   // The panels: modal dialogs of the main window with their titles; cancelling gives [] or null, typing a
   // path and Return gives that path. The panel for the screenshot stays open; the session ends it.
-  const panel = async (prikaz, titul, klavesy) => {
+  const panel = async (prikaz, titul, klavesy, argumenty = {}) => {
     krok(prikaz);
-    await driver.executeScript((p) => { window.__panel = undefined; window.__kvdHostitel.invoke(p).then((v) => { window.__panel = { ok: v }; }, (e) => { window.__panel = { chyba: e.message }; }); }, prikaz);
+    await driver.executeScript((p, a) => { window.__panel = undefined; window.__kvdHostitel.invoke(p, a).then((v) => { window.__panel = { ok: v }; }, (e) => { window.__panel = { chyba: e.message }; }); }, prikaz, argumenty);
     let okno = null;
     for (let i = 0; i < 50 && !okno; i++) { await pockaj(100); okno = najdiOkno(titul); }
     over(okno, `the panel "${titul}" appears`);
@@ -241,6 +241,12 @@ try {
     'a cancelled folder panel gives null');
   const vybrany = await panel('vyber_subory', 'Otvoriť eFaktúry', [prvy, '{Return}', '{Return}']);
   over(JSON.stringify(vybrany) === JSON.stringify({ ok: [prvy] }), 'a typed path is chosen', vybrany);
+  // The save panel proposes "faktura.pdf" with its stem selected: typing a folder and a stem keeps ".pdf".
+  const ulozene = path.join(data, 'ulozene.pdf');
+  const ulozit = await panel('uloz_subor', 'Uložiť', [path.join(data, 'ulozene'), '{Return}', '{Return}'],
+                             { navrhNazvu: '2024/faktura.pdf', dataB64: Buffer.from('%PDF-1.4 test').toString('base64') });
+  over(JSON.stringify(ulozit) === JSON.stringify({ ok: ulozene }) && fs.readFileSync(ulozene, 'utf8') === '%PDF-1.4 test',
+    'uloz_subor writes the chosen file and answers its path', ulozit);
   await panel('vyber_subory', 'Otvoriť eFaktúry');
   if (snimka && fs.existsSync(snimka)) {
     await pockaj(500);
