@@ -75,7 +75,8 @@ void emituj(Aplikacia* a, const char* udalost, const json& payload) {
 
 void naPoziadavku(WebKitURISchemeRequest* poziadavka, gpointer data) {
   auto* a = static_cast<Aplikacia*>(data);
-  std::string cesta = webkit_uri_scheme_request_get_path(poziadavka) ? webkit_uri_scheme_request_get_path(poziadavka) : "";
+  const char* p = webkit_uri_scheme_request_get_path(poziadavka);
+  std::string cesta = p ? p : "";
   if (cesta.empty() || cesta == "/") cesta = "/index.html";
   auto asset = a->pripojenie.aktiva ? a->pripojenie.aktiva(cesta) : std::nullopt;
   const bool najdene = asset.has_value();
