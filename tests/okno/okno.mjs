@@ -1,11 +1,10 @@
 // The real desktop window, driven by WebKitWebDriver: the page under its content security policy,
 // host commands through the bridge, a second launch's file arriving as an event, printing to PDF.
 // Usage: node okno.mjs KVADREL OUTDIR   (inside xvfb-run and a D-Bus session)
-import { spawn, spawnSync, execFileSync } from 'node:child_process';
+import { spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import net from 'node:net';
-import { Builder } from 'selenium-webdriver';
+import { over, pockaj, krok, relacia, koniec } from './spolocne.mjs';
 
 const [kvadrel, vystup, snimka, tahaj, pis] = process.argv.slice(2);
 fs.rmSync(vystup, { recursive: true, force: true });
@@ -23,14 +22,6 @@ fs.writeFileSync(prvy, '<p/>');
 fs.writeFileSync(prvy2, '<p2/>');
 fs.writeFileSync(druhy, '<d/>');
 
-let chyby = 0;
-const over = (podmienka, popis, detail) => {
-  if (!podmienka) {
-    chyby++;
-    console.log(`FAIL: ${popis}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
-  }
-};
-
 // Without a display the start-up stops with its fatal error text.
 {
   const bez = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
@@ -39,7 +30,6 @@ const over = (podmienka, popis, detail) => {
   const r = spawnSync(kvadrel, [], { env: bez, timeout: 30000 });
   over(r.status === 1 && r.stderr.toString().startsWith('chyba pri spúšťaní appky: '), 'fatal start-up error', r.stderr.toString());
 }
-const pockaj = (ms) => new Promise((r) => setTimeout(r, ms));
 // The largest top-level X window whose UTF-8 title is `titul`: {id, sirka, vyska}.
 const najdiOkno = (titul) => {
   let najdene = null;
@@ -54,39 +44,13 @@ const najdiOkno = (titul) => {
   return najdene;
 };
 
-const volnyPort = () => new Promise((r) => {
-  const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
-});
-const port = await volnyPort();
 // A stand-in xdg-open records what the window asks the system to open.
 const xdg = path.join(vystup, 'xdg-open.log');
 fs.mkdirSync(path.join(vystup, 'bin'));
 fs.writeFileSync(path.join(vystup, 'bin', 'xdg-open'), `#!/bin/sh\necho "$@" >> '${xdg}'\n`, { mode: 0o755 });
 const env = { ...process.env, KVADREL_TLAC_DO_SUBORU: pdf, ASAN_OPTIONS: 'detect_leaks=0',
               PATH: `${path.join(vystup, 'bin')}:${process.env.PATH}` };
-const ovladac = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-for (let i = 0; i < 50; i++) {
-  const ok = await new Promise((r) => net.connect(port, '127.0.0.1').on('connect', function () { this.end(); r(true); }).on('error', () => r(false)));
-  if (ok) break;
-  await pockaj(100);
-}
-
-process.on('exit', () => ovladac.kill());
-const driver = await new Builder()
-  .usingServer(`http://127.0.0.1:${port}`)
-  .withCapabilities({
-    browserName: 'kvadrel',
-    'webkitgtk:browserOptions': { binary: kvadrel, args: ['--automation', prvy, prvy2, prvy] },
-  })
-  .build();
-
-// Runs `telo` (the body of an async function with `h` = window.__kvdHostitel) in the page.
-const krok = (t) => process.stderr.write(t + '\n');
-const vPrehliadaci = (telo, ...args) => driver.executeAsyncScript(`
-  const hotovo = arguments[arguments.length - 1];
-  const h = window.__kvdHostitel;
-  (async (...a) => { ${telo} })(...Array.from(arguments).slice(0, -1))
-    .then((v) => hotovo({ ok: v }), (e) => hotovo({ chyba: String(e && e.message !== undefined ? e.message : e) }));`, ...args);
+const { driver, vPrehliadaci } = await relacia(kvadrel, [prvy, prvy2, prvy], env);
 
 try {
   krok('await driver.get(');
@@ -254,7 +218,5 @@ try {
   }
 } finally {
   await driver.quit().catch(() => {});
-  ovladac.kill();
 }
-console.log(chyby === 0 ? 'window tests passed' : `${chyby} window test(s) failed`);
-process.exit(chyby === 0 ? 0 : 1);
+koniec('window tests');
