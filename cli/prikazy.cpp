@@ -1,5 +1,7 @@
 #include "prikazy.h"
 
+#include "desktop.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -736,12 +738,12 @@ const std::vector<Prikaz>& prikazy() {
 }  // namespace
 
 int spusti(int argc, char** argv) {
+  // No subcommand, `open`, or paths alone: the desktop window.
+  bool znamy = false;
+  for (const auto& p : prikazy()) znamy = znamy || (argc > 1 && p.meno == argv[1]);
+  if (jeDesktop(argc, argv, znamy)) return spustiDesktop(argc, argv);
   const auto jazyk = jazykArgumentov(argc, argv, 1);
   if (!jazyk) return kPouzitie;
-  if (argc < 2) {
-    pomocVseobecna(std::cerr, *jazyk, prikazy());
-    return kPouzitie;
-  }
   const std::string_view meno = argv[1];
   if (meno == "--version" || meno == "-V") {
     std::cout << "kvadrel " << app::verziaProgramu() << "\n";

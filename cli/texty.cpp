@@ -157,6 +157,7 @@ constexpr auto kTexty = std::to_array<Riadok>({
     {"s.varovania", "s upozorneniami: {n}", "with warnings: {n}"},
     {"s.zaznamy", "Záznamy: {n} · doklady: {d}", "Entries: {n} · documents: {d}"},
     {"synopsa", "PRÍKAZ [MOŽNOSTI] [CESTA...]", "COMMAND [OPTIONS] [PATH...]"},
+    {"synopsaOkno", "[open] [CESTA...]   okno aplikácie s týmito súbormi", "[open] [PATH...]   the application window with these files opened"},
     {"uvod", "Kvadrel číta elektronické faktúry v XML, kontroluje ich, vypisuje, exportuje a kreslí. Nič neodosiela.",
      "Kvadrel reads electronic invoices stored as XML, checks, lists, exports and draws them. Nothing is sent anywhere."},
     {"viac", "Pomoc k príkazu: kvadrel PRÍKAZ --help", "Help on a command: kvadrel COMMAND --help"},

@@ -200,7 +200,8 @@ void pomocPrikazu(std::ostream& o, Jazyk jazyk, const Prikaz& p) {
 }
 
 void pomocVseobecna(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy) {
-  o << text(jazyk, "pouzitie") << ": kvadrel " << text(jazyk, "synopsa") << "\n\n" << text(jazyk, "uvod") << "\n\n"
+  o << text(jazyk, "pouzitie") << ": kvadrel " << text(jazyk, "synopsa") << "\n       kvadrel "
+    << text(jazyk, "synopsaOkno") << "\n\n" << text(jazyk, "uvod") << "\n\n"
     << text(jazyk, "prikazy") << "\n";
   std::size_t siroka = 0;
   for (const auto& p : prikazy) siroka = std::max(siroka, p.meno.size());

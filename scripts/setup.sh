@@ -10,6 +10,7 @@ packages=(
   libgtest-dev
   xz-utils zbar-tools librsvg2-bin
   chromium poppler-utils qpdf unzip
+  libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11 webkit2gtk-driver x11-utils libxtst-dev
 )
 # Node.js and npm run the browser tests; the machine image may bring its own newer Node.js.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

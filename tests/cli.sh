@@ -71,7 +71,9 @@ for prikaz in check verify list overview directory export sort pdf qr render com
 done
 
 # Usage errors: exit 2, the message on standard error names the option and what it accepts.
-row 2 - "Usage:" "$kvadrel"
+# Without a subcommand the window opens; with no display that fails with the start-up error.
+row 1 - "nedá sa otvoriť displej" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel"
+row 0 "kvadrel [open]" - "$kvadrel" --help
 row 2 - "unknown command 'bogus'" "$kvadrel" bogus
 row 2 - "neznámy príkaz „bogus“" "$kvadrel" bogus --lang sk
 row 2 - "neznáma možnosť „--nope“" env LC_ALL=sk_SK.UTF-8 "$kvadrel" check --nope

@@ -36,6 +36,7 @@ TEST(Subory, ZoznamPriecinka) {
   EXPECT_EQ(r[1].cesta, priecinok + "/a.xml");
   EXPECT_EQ(r[1].velkost, 1u);
   EXPECT_GT(r[1].zmenene_ms, 0u);
+  EXPECT_EQ(r[4].velkost, 1u);  // a link to a file is listed with its target's size
   EXPECT_EQ(relativne(zoznamCiest({priecinok}, false)).size(), 4u);
 
   // A file given directly is listed whatever its name.

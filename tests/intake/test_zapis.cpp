@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,4 +144,51 @@ TEST(Zapis, OdkazVCieliSaNenasleduje) {
     EXPECT_TRUE(fs::is_empty(t.p / "inde"));
   }
   EXPECT_EQ(zapisSubory("", {{"a.xml", "1"}}).chyby, C{"cieľový priečinok nie je zadaný"});
+}
+
+TEST(Zapis, KopiaNajdeIdentickuDruhuKandidatku) {
+  Docasny t;
+  t.subor("zdroj/a.xml", "A");
+  t.subor("ciel/a.xml", "iny obsah");
+  t.subor("ciel/a (2).xml", "A");
+  auto r = kopirujSubory(t.s("ciel"), {{t.s("zdroj/a.xml"), "a.xml"}});
+  EXPECT_EQ(r.preskocene, 1u);
+  EXPECT_EQ(r.skopirovane, 0u);
+  // Same size, different bytes: not a copy, the next free name is taken.
+  t.subor("zdroj/b.xml", "B");
+  r = kopirujSubory(t.s("ciel"), {{t.s("zdroj/b.xml"), "a.xml"}});
+  EXPECT_EQ(r.skopirovane, 1u);
+  EXPECT_EQ(t.obsah("ciel/a (3).xml"), "B");
+  // A relative or file target is refused as a whole.
+  EXPECT_EQ(kopirujSubory("rel", {{t.s("zdroj/b.xml"), "a.xml"}}).chyby, C{"cieľový priečinok musí byť absolútna cesta"});
+}
+
+// A full device (a 64 KiB tmpfs): the file that does not fit leaves nothing behind, its error is
+// recorded, and the next file is written. Needs the right to mount; skipped without it.
+TEST(Zapis, PlneZariadenie) {
+  Docasny t;
+  const auto bod = t.s("maly");
+  fs::create_directory(bod);
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + bod + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  struct Odpoj {
+    std::string bod;
+    ~Odpoj() { (void)!std::system(("umount '" + bod + "'").c_str()); }
+  } odpoj{bod};
+  const std::string velky(256 * 1024, 'x');
+  const auto r = zapisSubory(bod, {{"a.xml", "1"}, {"velky.xml", velky}, {"c.xml", "3"}});
+  EXPECT_EQ(r.zapisane, 2u);
+  ASSERT_EQ(r.chyby.size(), 1u);
+  EXPECT_EQ(r.chyby[0], bod + "/velky.xml: " + std::strerror(ENOSPC));
+  EXPECT_FALSE(fs::exists(bod + "/velky.xml"));
+  EXPECT_EQ(t.obsah("maly/c.xml"), "3");
+
+  t.subor("zdroj/velky.xml", velky);
+  t.subor("zdroj/d.xml", "4");
+  const auto k = kopirujSubory(bod, {{t.s("zdroj/velky.xml"), "k/velky.xml"}, {t.s("zdroj/d.xml"), "k/d.xml"}});
+  EXPECT_EQ(k.skopirovane, 1u);
+  ASSERT_EQ(k.chyby.size(), 1u);
+  EXPECT_EQ(k.chyby[0], t.s("zdroj/velky.xml") + " → " + bod + "/k/velky.xml: " + std::strerror(ENOSPC));
+  EXPECT_FALSE(fs::exists(bod + "/k/velky.xml"));
+  EXPECT_EQ(t.obsah("maly/k/d.xml"), "4");
 }

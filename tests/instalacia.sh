@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: the binary, the launcher, the file types and the icon,
+# and the system's MIME database built from our declarations maps the invoice files to their types.
+set -u
+build="$1"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+chyby=0
+zle() { echo "FAIL: $*"; chyby=$((chyby + 1)); }
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+desktop="$prefix/share/applications/sk.kvadrel.Kvadrel.desktop"
+for f in bin/kvadrel share/applications/sk.kvadrel.Kvadrel.desktop share/mime/packages/kvadrel-mime.xml \
+         share/icons/hicolor/scalable/apps/sk.kvadrel.Kvadrel.svg; do
+  [ -e "$prefix/$f" ] || zle "$f not installed"
+done
+[ -x "$prefix/bin/kvadrel" ] || zle "kvadrel not executable"
+grep -qx 'Exec=kvadrel open %F' "$desktop" || zle "launcher Exec line"
+grep -qx 'MimeType=application/xml;text/xml;application/x-isdoc;application/x-isdocx;application/zip;' "$desktop" || zle "launcher MimeType line"
+grep -qx 'Icon=sk.kvadrel.Kvadrel' "$desktop" || zle "launcher Icon line"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || zle "desktop-file-validate"; fi
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$prefix/share/mime/packages/kvadrel-mime.xml" || zle "MIME declarations are not well-formed"
+  xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/sk.kvadrel.Kvadrel.svg" || zle "icon is not well-formed"
+fi
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" 2>/dev/null || zle "update-mime-database"
+  grep -q '^50:application/x-isdoc:\*\.isdoc$' "$prefix/share/mime/globs2" || zle "*.isdoc not mapped"
+  grep -q '^50:application/x-isdocx:\*\.isdocx$' "$prefix/share/mime/globs2" || zle "*.isdocx not mapped"
+fi
+[ "$chyby" -eq 0 ] && echo "install layout passed"
+exit $(( chyby > 0 ))

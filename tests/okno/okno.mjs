@@ -1,0 +1,222 @@
+// The real desktop window, driven by WebKitWebDriver: the page under its content security policy,
+// host commands through the bridge, a second launch's file arriving as an event, printing to PDF.
+// Usage: node okno.mjs KVADREL OUTDIR   (inside xvfb-run and a D-Bus session)
+import { spawnSync, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { over, pockaj, krok, relacia, koniec } from './spolocne.mjs';
+
+const [kvadrel, vystup, snimka, tahaj, pis] = process.argv.slice(2);
+fs.rmSync(vystup, { recursive: true, force: true });
+fs.mkdirSync(vystup, { recursive: true });
+const pdf = path.join(vystup, 'tlac.pdf');
+const data = path.join(vystup, 'data');
+fs.mkdirSync(path.join(data, 'Faktury', '2024'), { recursive: true });
+fs.writeFileSync(path.join(data, 'Faktury', 'b.xml'), '<b/>');
+fs.writeFileSync(path.join(data, 'Faktury', '2024', 'a.xml'), '<a/>');
+fs.writeFileSync(path.join(data, 'Faktury', '.skryty.xml'), '<s/>');
+const prvy = path.join(data, 'pri-starte.xml');
+const prvy2 = path.join(data, 'aj-pri-starte.xml');
+const druhy = path.join(data, 'druhe-spustenie.xml');
+fs.writeFileSync(prvy, '<p/>');
+fs.writeFileSync(prvy2, '<p2/>');
+fs.writeFileSync(druhy, '<d/>');
+
+// Without a display the start-up stops with its fatal error text.
+{
+  const bez = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
+  delete bez.DISPLAY;
+  delete bez.WAYLAND_DISPLAY;
+  const r = spawnSync(kvadrel, [], { env: bez, timeout: 30000 });
+  over(r.status === 1 && r.stderr.toString().startsWith('chyba pri spúšťaní appky: '), 'fatal start-up error', r.stderr.toString());
+}
+// The largest top-level X window whose UTF-8 title is `titul`: {id, sirka, vyska}.
+const najdiOkno = (titul) => {
+  let najdene = null;
+  for (const riadok of execFileSync('xwininfo', ['-root', '-tree']).toString().split('\n')) {
+    const m = riadok.match(/^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
+    if (!m) continue;
+    const meno = execFileSync('xprop', ['-id', m[1], '_NET_WM_NAME']).toString();
+    if (!meno.includes(`= "${titul}"`)) continue;
+    const o = { id: m[1], sirka: +m[2], vyska: +m[3], x: +m[4], y: +m[5] };
+    if (!najdene || o.sirka * o.vyska > najdene.sirka * najdene.vyska) najdene = o;
+  }
+  return najdene;
+};
+
+// A stand-in xdg-open records what the window asks the system to open.
+const xdg = path.join(vystup, 'xdg-open.log');
+fs.mkdirSync(path.join(vystup, 'bin'));
+fs.writeFileSync(path.join(vystup, 'bin', 'xdg-open'), `#!/bin/sh\necho "$@" >> '${xdg}'\n`, { mode: 0o755 });
+const env = { ...process.env, KVADREL_TLAC_DO_SUBORU: pdf, ASAN_OPTIONS: 'detect_leaks=0',
+              PATH: `${path.join(vystup, 'bin')}:${process.env.PATH}` };
+const { driver, vPrehliadaci } = await relacia(kvadrel, [prvy, prvy2, prvy], env);
+
+try {
+  krok('await driver.get(');
+  await driver.get('kvadrel://app/index.html');
+  const stranka = await driver.executeScript(() => ({
+    titul: document.title,
+    text: document.body.innerText,
+    bezpecne: window.isSecureContext,
+    ulozisko: (() => { try { localStorage.setItem('kvd.test', '1'); return localStorage.getItem('kvd.test'); } catch (e) { return String(e); } })(),
+  }));
+  over(stranka.text.includes('2026045'), 'the page shows the sample invoice', stranka.text.slice(0, 200));
+  over(stranka.bezpecne === true, 'the page is a secure context');
+  over(stranka.ulozisko === '1', 'local storage works', stranka.ulozisko);
+
+  // The X window: title, size and minimum size.
+  const hlavne = najdiOkno('Kvadrel');
+  over(hlavne && hlavne.sirka === 1280 && hlavne.vyska === 840, 'window "Kvadrel" of 1280 × 840', hlavne);
+  if (hlavne)
+    over(execFileSync('xprop', ['-id', hlavne.id, 'WM_NORMAL_HINTS']).toString().includes('program specified minimum size: 800 by 560'),
+      'minimum size 800 × 560');
+
+  // The content security policy: an injected inline script and an outside image are refused.
+  krok('const csp = ');
+  const csp = await vPrehliadaci(`
+    const porusenia = [];
+    document.addEventListener('securitypolicyviolation', (e) => porusenia.push(e.violatedDirective));
+    const s = document.createElement('script');
+    s.textContent = 'window.__vlozene = 1';
+    document.body.appendChild(s);
+    const img = new Image();
+    img.src = 'https://example.com/x.png';
+    document.body.appendChild(img);
+    await new Promise((r) => setTimeout(r, 500));
+    return { vlozene: window.__vlozene === 1, porusenia };`);
+  over(csp.ok && !csp.ok.vlozene, 'an inline script without its hash does not run', csp);
+  over(csp.ok && csp.ok.porusenia.some((d) => d.startsWith('script-src')) && csp.ok.porusenia.some((d) => d.startsWith('img-src')),
+    'the policy reports script-src and img-src violations', csp);
+
+  // A missing path is a 404 response.
+  krok('const chyba404');
+  const chyba404 = await vPrehliadaci(`const s = []; for (const u of ['/index.html', '/nic.js']) { try { s.push((await fetch(u)).status); } catch (e) { s.push(String(e)); } } return s;`);
+  over(JSON.stringify(chyba404.ok) === '[200,404]', 'a missing asset answers 404', chyba404);
+
+  // The bridge: present, read-only, and the host commands round-trip.
+  krok('const most = ');
+  const most = await vPrehliadaci(`
+    try { window.__kvdHostitel = null; } catch (e) {}
+    return { typ: typeof window.__kvdHostitel.invoke, zmrazeny: Object.isFrozen(window.__kvdHostitel) };`);
+  over(most.ok && most.ok.typ === 'function' && most.ok.zmrazeny, 'the bridge stays in place and is frozen', most);
+
+  krok('const zoznam = ');
+  const zoznam = await vPrehliadaci(`return await h.invoke('zoznam_ciest', { cesty: [a[0]], rekurzivne: true });`, path.join(data, 'Faktury'));
+  over(JSON.stringify((zoznam.ok || []).map((z) => z.relativna)) === JSON.stringify(['Faktury/2024/a.xml', 'Faktury/b.xml']),
+    'zoznam_ciest lists the folder in order', zoznam);
+  const citanie = await vPrehliadaci(`return await h.invoke('nacitaj_subory', { cesty: [a[0], '/neexistuje.xml'] });`, path.join(data, 'Faktury', 'b.xml'));
+  over(citanie.ok && atob(citanie.ok[0].data_b64) === '<b/>' && citanie.ok[0].chyba === null &&
+       citanie.ok[1].chyba.startsWith('súbor sa nedá otvoriť: '), 'nacitaj_subory reads bytes as Base64 and reports errors', citanie);
+  const nezname = await vPrehliadaci(`return await h.invoke('zmaz_vsetko', {});`);
+  over(nezname.chyba === 'neznámy príkaz: zmaz_vsetko', 'an unknown command is rejected', nezname);
+  const zleArgumenty = await vPrehliadaci(`return await h.invoke('zoznam_ciest', { cesty: 'x', rekurzivne: true });`);
+  over((zleArgumenty.chyba || '').startsWith('neplatné argumenty príkazu zoznam_ciest: '), 'unusable arguments are rejected', zleArgumenty);
+  const chybaPrikazu = await vPrehliadaci(`return await h.invoke('ukaz_v_systeme', { cesta: '/neexistuje' });`);
+  over(chybaPrikazu.chyba === '/neexistuje: neexistuje', "a command's own error text rejects the promise", chybaPrikazu);
+  // Folders and web pages open through xdg-open; without a file manager service a file shows its folder.
+  for (const [prikaz, argumenty] of [['ukaz_v_systeme', { cesta: path.join(data, 'Faktury') }],
+                                     ['ukaz_v_systeme', { cesta: path.join(data, 'Faktury', 'b.xml') }],
+                                     ['otvor_web', { jazyk: 'en' }], ['otvor_web', { jazyk: '' }]]) {
+    const r = await vPrehliadaci(`return await h.invoke(a[0], a[1]);`, prikaz, argumenty);
+    over(r.ok === null, `${prikaz} answers null`, r);
+  }
+  await pockaj(500);
+  const otvorene = fs.existsSync(xdg) ? fs.readFileSync(xdg, 'utf8').trim().split('\n') : [];
+  const faktury = 'file://' + path.join(data, 'Faktury');
+  over(JSON.stringify(otvorene) === JSON.stringify([faktury, faktury, 'https://kvadrel.sk/en/', 'https://kvadrel.sk/']),
+    'xdg-open gets the folder, the file\'s folder and the two web pages', otvorene);
+
+  const aplikacny = await vPrehliadaci(`return await window.webkit.messageHandlers.kvadrel.postMessage({ prikaz: 'stav', argumenty: {} });`);
+  over(aplikacny.chyba !== undefined || aplikacny.ok !== undefined, 'the application channel answers', aplikacny);
+
+  // Opened files: the launch's file waits in the queue; a second launch's file arrives as an event.
+  krok('const start = ');
+  const start = await vPrehliadaci(`
+    window.__prijate = [];
+    await h.listen('otvorit-subory', (e) => window.__prijate.push(e.payload));
+    return [await h.invoke('cakajuce_subory'), await h.invoke('cakajuce_subory')];`);
+  over(JSON.stringify(start.ok) === JSON.stringify([[prvy, prvy2], []]), 'the launch files are pending once, in order', start);
+  krok('execFileSync(kvadrel');
+  execFileSync(kvadrel, ['open', 'https://example.com/faktura.xml'], { env, timeout: 30000 });  // not a file: dropped
+  execFileSync(kvadrel, ['open', druhy], { env, timeout: 30000 });
+  let prijate = [];
+  for (let i = 0; i < 50 && prijate.length === 0; i++) {
+    await pockaj(100);
+    prijate = await driver.executeScript(() => window.__prijate);
+  }
+  over(JSON.stringify(prijate) === JSON.stringify([[druhy]]), "a second launch's file arrives as otvorit-subory", prijate);
+
+  // Files dropped onto the window: one event with the paths in order and the drop point; the page stays.
+  if (tahaj && fs.existsSync(tahaj) && hlavne) {
+    krok('tahaj');
+    await vPrehliadaci(`window.__pustene = []; await h.listen('pretiahnutie-suborov', (e) => window.__pustene.push(e.payload));`);
+    const ciel = [hlavne.x + 400, hlavne.y + 300];
+    execFileSync(tahaj, [String(ciel[0]), String(ciel[1]), path.join(data, 'Faktury'), prvy], { env, timeout: 30000 });
+    let pustene = [];
+    for (let i = 0; i < 30 && pustene.length === 0; i++) {
+      await pockaj(100);
+      pustene = await driver.executeScript(() => window.__pustene);
+    }
+    over(pustene.length === 1 && JSON.stringify(pustene[0].paths) === JSON.stringify([path.join(data, 'Faktury'), prvy]),
+      'a drop delivers its paths in order', pustene);
+    over(pustene.length === 1 && pustene[0].position.x === 400 && pustene[0].position.y === 300, 'the drop point', pustene);
+    over((await driver.getCurrentUrl()) === 'kvadrel://app/index.html', 'a drop does not navigate the window away');
+  }
+
+  await driver.manage().window().setRect({ width: 1280, height: 840 });
+  fs.writeFileSync(path.join(vystup, 'okno.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+
+  // Printing into a PDF file.
+  krok('const tlac = ');
+  const tlac = await vPrehliadaci(`return await h.invoke('tlacit');`);
+  over(tlac.ok === null, 'tlacit answers null at once', tlac);
+  let pdfText = '';
+  for (let i = 0; i < 100; i++) {
+    await pockaj(200);
+    if (fs.existsSync(pdf) && fs.readFileSync(pdf).includes('%%EOF')) {
+      try { pdfText = execFileSync('pdftotext', [pdf, '-']).toString(); break; } catch { /* still being written */ }
+    }
+  }
+  over(pdfText.includes('2026045'), 'the printed PDF holds the invoice', pdfText.slice(0, 200));
+  try { execFileSync('qpdf', ['--check', pdf], { stdio: 'ignore' }); } catch (e) { over(e.code === 'ENOENT', 'qpdf --check of the printed PDF'); }
+
+  // The panels: modal dialogs of the main window with their titles; cancelling gives [] or null, typing a
+  // path and Return gives that path. The panel for the screenshot stays open; the session ends it.
+  const panel = async (prikaz, titul, klavesy, argumenty = {}) => {
+    krok(prikaz);
+    await driver.executeScript((p, a) => { window.__panel = undefined; window.__kvdHostitel.invoke(p, a).then((v) => { window.__panel = { ok: v }; }, (e) => { window.__panel = { chyba: e.message }; }); }, prikaz, argumenty);
+    let okno = null;
+    for (let i = 0; i < 50 && !okno; i++) { await pockaj(100); okno = najdiOkno(titul); }
+    over(okno, `the panel "${titul}" appears`);
+    if (okno && hlavne) {
+      const p = execFileSync('xprop', ['-id', okno.id, 'WM_TRANSIENT_FOR', '_NET_WM_STATE']).toString();
+      over(p.includes(`window id # ${hlavne.id}`) && p.includes('_NET_WM_STATE_MODAL'), `"${titul}" is modal for the main window`, p);
+    }
+    if (!okno || !klavesy || !pis || !fs.existsSync(pis)) return undefined;
+    await pockaj(500);
+    execFileSync(pis, klavesy);
+    let r;
+    for (let i = 0; i < 50 && r === undefined; i++) { await pockaj(100); r = await driver.executeScript(() => window.__panel); }
+    return r;
+  };
+  over(JSON.stringify(await panel('vyber_subory', 'Otvoriť eFaktúry', ['{Escape}'])) === '{"ok":[]}', 'a cancelled open panel gives []');
+  over(JSON.stringify(await panel('vyber_priecinok', 'Vybrať priečinok s eFaktúrami', ['{Escape}'])) === '{"ok":null}',
+    'a cancelled folder panel gives null');
+  const vybrany = await panel('vyber_subory', 'Otvoriť eFaktúry', [prvy, '{Return}', '{Return}']);
+  over(JSON.stringify(vybrany) === JSON.stringify({ ok: [prvy] }), 'a typed path is chosen', vybrany);
+  // The save panel proposes "faktura.pdf" with its stem selected: typing a folder and a stem keeps ".pdf".
+  const ulozene = path.join(data, 'ulozene.pdf');
+  const ulozit = await panel('uloz_subor', 'Uložiť', [path.join(data, 'ulozene'), '{Return}', '{Return}'],
+                             { navrhNazvu: '2024/faktura.pdf', dataB64: Buffer.from('%PDF-1.4 test').toString('base64') });
+  over(JSON.stringify(ulozit) === JSON.stringify({ ok: ulozene }) && fs.readFileSync(ulozene, 'utf8') === '%PDF-1.4 test',
+    'uloz_subor writes the chosen file and answers its path', ulozit);
+  await panel('vyber_subory', 'Otvoriť eFaktúry');
+  if (snimka && fs.existsSync(snimka)) {
+    await pockaj(500);
+    execFileSync(snimka, [path.join(vystup, 'obrazovka.png')]);
+  }
+} finally {
+  await driver.quit().catch(() => {});
+}
+koniec('window tests');

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# CTest entry: the desktop window under a virtual X server and its own D-Bus session.
+# Usage: okno.sh KVADREL OUTDIR SNIMKA TAHAJ PIS SPOJENIE (the helpers built beside the tests).
+# Skipped (exit 77) where WebKitWebDriver or the X tools are missing.
+set -euo pipefail
+kvadrel=$(realpath "$1")
+vystup=$(realpath -m "$2")
+snimka=$(realpath "$3")
+tahaj=$(realpath "$4")
+pis=$(realpath "$5")
+spojenie=$(realpath "$6")
+cd "$(dirname "$0")"
+for n in WebKitWebDriver xvfb-run dbus-run-session node xwininfo xprop; do
+  command -v "$n" >/dev/null || { echo "SKIP: $n missing (scripts/setup.sh installs it)"; exit 77; }
+done
+[ -d node_modules/selenium-webdriver ] || npm ci --no-audit --no-fund --silent
+xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node okno.mjs "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
+xvfb-run -a dbus-run-session -- node spojenie.mjs "$spojenie"
