@@ -15,7 +15,21 @@ namespace app {
 
 std::string_view stylesheet() { return zdroje::stylKvadrel(); }
 
+std::optional<std::string> hlaskaKontajnera(std::string_view chyba) {
+  for (const std::string_view druh : {"pdf:", "isdocx:"}) {
+    if (!chyba.starts_with(druh)) continue;
+    const auto zvysok = chyba.substr(druh.size());
+    const auto dvojbodka = zvysok.find(':');
+    const std::string kluc = std::string(druh.substr(0, druh.size() - 1)) + "." + std::string(zvysok.substr(0, dvojbodka));
+    const std::string detail(dvojbodka == std::string_view::npos ? std::string_view() : zvysok.substr(dvojbodka + 1));
+    return preklad(kluc, {{"e", detail}});
+  }
+  return std::nullopt;
+}
+
 std::string hlaskaStromu(const Zaznam& z) {
+  if (z.chyba)
+    if (auto h = hlaskaKontajnera(*z.chyba)) return *h;
   const bool maText = z.xml && !z.xml->empty();
   if (!maText) return preklad("prazdnySubor");
   if (z.chyba && z.chyba->starts_with("xml:")) return preklad("chybaXml", {{"e", z.chyba->substr(4)}});
@@ -28,7 +42,13 @@ std::string hlaskaStromu(const Zaznam& z) {
 std::string detailHtml(const Zaznam& z) {
   std::string r;
   if (z.doklad) {
-    r += "<div class=\"detail\">" + dokladNaHtml(*z.doklad, *z.zdroj, z.upozornenia);
+    // The container's files (the PDF around a hybrid invoice, an ISDOCX's files) follow the XML's own.
+    std::optional<Doklad> sPrilohami;
+    if (!z.prilohy.empty()) {
+      sPrilohami = *z.doklad;
+      sPrilohami->prilohy.insert(sPrilohami->prilohy.end(), z.prilohy.begin(), z.prilohy.end());
+    }
+    r += "<div class=\"detail\">" + dokladNaHtml(sPrilohami ? *sPrilohami : *z.doklad, *z.zdroj, z.upozornenia);
     r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad("kontrola")) + "</h3>" +
          zoznamKontrol(z.upozornenia) + "</aside></div>";
     return r;

@@ -11,6 +11,8 @@
 
 namespace kvadrel::app {
 
+// The text of a container's error ("pdf:…", "isdocx:…"); nothing for other errors.
+std::optional<std::string> hlaskaKontajnera(std::string_view chyba);
 // The notice of the structure tab for an entry without a document ("" when there is none).
 std::string hlaskaStromu(const Zaznam& z);
 // The main content: document page and findings card, or notice and structure view.

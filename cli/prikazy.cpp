@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "collection/zbierka.h"
 #include "export/mksoft.h"
 #include "export/pdf.h"
+#include "export/pdf_xml.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
 #include "intake/json.h"
@@ -100,6 +102,7 @@ void strana(std::string_view kluc, const Strana& s) {
 // The entry error as the detail view words it.
 std::string textChyby(const std::string& chyba) {
   if (chyba == "prazdny") return preklad("prazdnySubor");
+  if (auto h = app::hlaskaKontajnera(chyba)) return *h;
   if (chyba.starts_with("xml:")) return preklad("chybaXml", {{"e", chyba.substr(4)}});
   if (chyba.starts_with("neznamy:")) return preklad("neznamyFormat", {{"koren", chyba.substr(8)}});
   return chyba;
@@ -497,8 +500,13 @@ int triedenie(const Argumenty& a) {
   if (ciel) {
     // Files from disk are copied; files read from inside a container have no path and are left out.
     std::vector<subory::PolozkaKopie> polozky;
-    for (const auto* z : zobrazene)
-      if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
+    for (const auto* z : zobrazene) {
+      if (!z->zdroj->cesta) continue;
+      auto cesta = roztriedenaCesta(*z, schema);
+      // A hybrid PDF or ISDOCX is copied whole, under its own name.
+      if (z->zdroj->vlozeny) cesta = cesta.substr(0, cesta.rfind('/') + 1) + std::filesystem::path(*z->zdroj->cesta).filename().string();
+      polozky.push_back({*z->zdroj->cesta, std::move(cesta)});
+    }
     const auto r = subory::kopirujSubory(absolutna(*ciel), polozky);
     riadky.push_back(preklad("skopirovane", {{"n", static_cast<double>(r.skopirovane)}}));
     if (r.preskocene) riadky.push_back(preklad("preskocene", {{"n", static_cast<double>(r.preskocene)}}));
@@ -512,7 +520,7 @@ int triedenie(const Argumenty& a) {
   std::vector<SuborZipu> subory;
   for (const auto* z : zobrazene) {
     if (!z->xml || z->xml->empty()) continue;
-    subory.push_back({roztriedenaCesta(*z, schema), *z->xml, {}});
+    subory.push_back({roztriedenaCesta(*z, schema), z->bajty ? *z->bajty : *z->xml, {}});
   }
   const auto bajty = zapisZip(subory);
   if (!bajty) {
@@ -548,7 +556,7 @@ int pdf(const Argumenty& a) {
     return kNalezy;
   }
   if (subor) {
-    if (!a.ma("--all")) return zapis("pdf", *subor, dokladNaPdf(*doklady[0]->doklad, *doklady[0]->zdroj)) ? kOk : kNalezy;
+    if (!a.ma("--all")) return zapis("pdf", *subor, zaznamNaPdf(*doklady[0])) ? kOk : kNalezy;
     std::vector<std::string> pdfka;
     for (const auto* z : doklady) pdfka.push_back(dokladNaPdf(*z->doklad, *z->zdroj));
     const auto spojene = spojPdf(pdfka);
@@ -565,7 +573,7 @@ int pdf(const Argumenty& a) {
       const auto* p = protistrana(*z);
       cesta = (p && p->nazov && !p->nazov->empty() ? bezpecnyNazov(*p->nazov, 60) : "bez-odberatela") + "/" + meno;
     }
-    subory.push_back({cesta, dokladNaPdf(*z->doklad, *z->zdroj)});
+    subory.push_back({cesta, zaznamNaPdf(*z)});
   }
   const auto r = subory::zapisSubory(absolutna(*ciel), subory);
   std::cout << preklad("pdfHotovo", {{"n", static_cast<double>(r.zapisane)}}) << "\n";
