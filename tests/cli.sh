@@ -69,5 +69,13 @@ head -c 5 "$tmp/u.pdf" | grep -q '%PDF-' || { echo "FAIL: not a PDF"; chyby=$((c
 ocakavaj 0 "pdfs into folders" "$kvadrel" pdf "$fixtures/pohoda" --to "$tmp/pdf" --scheme rokMesiac
 [ "$(find "$tmp/pdf" -name '*.pdf' | wc -l)" -eq 3 ] || { echo "FAIL: three PDFs expected"; find "$tmp/pdf"; chyby=$((chyby + 1)); }
 ocakavaj 2 "pdf without a target" "$kvadrel" pdf
+# Our PDF opens again as the invoice, the PDF itself among the attachments of the detail view.
+ocakavaj 0 "check of our own pdf" "$kvadrel" check --json "$tmp/u.pdf"
+grep -q '"vlozeny": *"ukazka' "$tmp/out" || { echo "FAIL: PDF not read as its XML"; cat "$tmp/out"; chyby=$((chyby + 1)); }
+ocakavaj 0 "render of our own pdf" "$kvadrel" render "$tmp/u.pdf" -o "$tmp/u.html"
+grep -q 'u.pdf</span>.*data-akcia="priloha-otvor"' "$tmp/u.html" || { echo "FAIL: PDF not among the attachments"; chyby=$((chyby + 1)); }
+printf 'not a pdf' > "$tmp/zly.pdf"
+ocakavaj 1 "broken pdf" "$kvadrel" check "$tmp/zly.pdf" --lang en
+grep -q "The PDF is damaged" "$tmp/out" || { echo "FAIL: broken PDF not reported"; cat "$tmp/out"; chyby=$((chyby + 1)); }
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"
