@@ -3,7 +3,7 @@
 #define POINTERHOLDER_TRANSITION 4  // qpdf: std::shared_ptr only
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 
@@ -63,8 +63,11 @@ std::vector<Kandidat> zoznam(QPDF& q) {
     if (const auto lomka = meno.find_last_of("/\\"); lomka != std::string::npos) meno = meno.substr(lomka + 1);
     r.push_back({text::opravUtf8(meno), spec});
   };
-  QPDFEmbeddedFileDocumentHelper efdh(q);
-  for (const auto& [kluc, spec] : efdh.getEmbeddedFiles()) pridaj(spec->getObjectHandle(), kluc);
+  // The name tree walked here rather than through QPDFEmbeddedFileDocumentHelper, which wraps every
+  // value, dictionary or not, and complains of the others on stderr.
+  auto names = q.getRoot().getKey("/Names");
+  if (auto strom = names.isDictionary() ? names.getKey("/EmbeddedFiles") : QPDFObjectHandle(); strom.isDictionary())
+    for (const auto& [kluc, spec] : QPDFNameTreeObjectHelper(strom, q)) pridaj(spec, kluc);
   auto af = q.getRoot().getKey("/AF");
   if (af.isArray())
     for (int i = 0; i < af.getArrayNItems(); ++i) pridaj(af.getArrayItem(i), {});
