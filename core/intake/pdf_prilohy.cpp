@@ -122,10 +122,10 @@ std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view
       if (!data) return chyba ? *chyba : ChybaPdf{"poskodeny", kandidati[*vybrany].nazov};
       return FakturaZPdf{kandidati[*vybrany].nazov, std::move(*data)};
     }
+    // Other XML files are only looked at: one that cannot be decoded is passed over, not an error.
     for (const auto& k : kandidati) {
       if (!text::konciBezVelkosti(k.nazov, ".xml")) continue;
       auto data = precitaj(k);
-      if (chyba) return *chyba;
       if (data && jeFaktura(*data)) return FakturaZPdf{k.nazov, std::move(*data)};
     }
     return std::monostate{};

@@ -24,10 +24,11 @@ struct ChybaPdf {
 };
 
 // The invoice among the embedded files: the first with a hybrid-invoice name (factur-x.xml,
-// zugferd-invoice.xml, xrechnung.xml, …, any case), else the first ".isdoc", else the first other
-// ".xml" for which `jeFaktura` holds. Nothing (monostate) when the PDF carries no invoice. Files are
-// decoded one at a time and only when needed, each within `limity.naPolozku`, all within
-// `limity.spolu`. qpdf's exceptions stay inside: errors are values.
+// zugferd-invoice.xml, xrechnung.xml, any case), else the first ".isdoc", else the first other ".xml"
+// for which `jeFaktura` holds (such a file that cannot be decoded is passed over). Nothing
+// (monostate) when the PDF carries no invoice. Files are decoded one at a time and only when needed,
+// each within `limity.naPolozku`, all within `limity.spolu`. qpdf's exceptions stay inside: errors
+// are values.
 std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
                                                                 const std::function<bool(std::string_view)>& jeFaktura);
 

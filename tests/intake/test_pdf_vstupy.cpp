@@ -65,6 +65,22 @@ std::string pdfSPrilohami(const std::vector<Priloha>& prilohy, bool vStrome = tr
   return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
 }
 
+// A PDF whose one attachment claims FlateDecode but holds plain bytes: its stream cannot be decoded.
+std::string pdfSoZlouPrilohou(const std::string& nazov) {
+  QPDF q;
+  q.emptyPDF();
+  auto ef = QPDFEFStreamObjectHelper::createEFStream(q, std::string("nie je deflate"));
+  ef.getObjectHandle().replaceStreamData("nie je deflate", QPDFObjectHandle::newName("/FlateDecode"),
+                                         QPDFObjectHandle::newNull());
+  QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(nazov, QPDFFileSpecObjectHelper::createFileSpec(q, nazov, ef));
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setDecodeLevel(qpdf_dl_none);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
 std::vector<Zaznam> citaj(const std::string& nazov, const std::string& bajty) {
   Nacitavac n("2026-12-01");
   return n.citajSubor(bajty, Vstup::zBajtov(nazov, bajty));
@@ -133,6 +149,11 @@ TEST_F(PdfVstupy, IsdocAInaXmlPodlaObsahu) {
 TEST_F(PdfVstupy, PdfBezFakturyNepridaNic) {
   EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({})).empty());
   EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}})).empty());
+  // An undecodable XML of no telling name is passed over; under an invoice's name it is an error.
+  EXPECT_TRUE(citaj("sken.pdf", pdfSoZlouPrilohou("data.xml")).empty());
+  const auto z = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_EQ(z[0].chyba, "pdf:poskodeny:factur-x.xml");
 }
 
 TEST_F(PdfVstupy, PoskodeneASifrovanePdfSuChybou) {
