@@ -15,31 +15,40 @@ namespace app {
 
 std::string_view stylesheet() { return zdroje::stylKvadrel(); }
 
-std::optional<std::string> hlaskaKontajnera(std::string_view chyba) {
+namespace {
+// A container's error: "pdf:<code>[:<detail>]" or "isdocx:<code>", worded by the key "pdf.<code>" /
+// "isdocx.<code>" with the detail as {e}.
+std::optional<std::string> textChybyKontajnera(Jazyk jazyk, std::string_view chyba) {
   for (const std::string_view druh : {"pdf:", "isdocx:"}) {
     if (!chyba.starts_with(druh)) continue;
     const auto zvysok = chyba.substr(druh.size());
     const auto dvojbodka = zvysok.find(':');
-    const std::string kluc = std::string(druh.substr(0, druh.size() - 1)) + "." + std::string(zvysok.substr(0, dvojbodka));
+    const auto kluc = std::string(druh.substr(0, druh.size() - 1)) + "." + std::string(zvysok.substr(0, dvojbodka));
     const std::string detail(dvojbodka == std::string_view::npos ? std::string_view() : zvysok.substr(dvojbodka + 1));
-    return preklad(kluc, {{"e", detail}});
+    return preklad(jazyk, kluc, {{"e", detail}});
   }
   return std::nullopt;
 }
+}  // namespace
 
-std::string hlaskaStromu(const Zaznam& z) {
+std::string textChyby(Jazyk jazyk, const std::string& chyba) {
+  if (chyba == "prazdny") return preklad(jazyk, "prazdnySubor");
+  if (auto t = textChybyKontajnera(jazyk, chyba)) return *t;
+  if (chyba.starts_with("xml:")) return preklad(jazyk, "chybaXml", {{"e", chyba.substr(4)}});
+  if (chyba.starts_with("neznamy:")) return preklad(jazyk, "neznamyFormat", {{"koren", chyba.substr(8)}});
+  return chyba;
+}
+
+std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z) {
   if (z.chyba)
-    if (auto h = hlaskaKontajnera(*z.chyba)) return *h;
-  const bool maText = z.xml && !z.xml->empty();
-  if (!maText) return preklad("prazdnySubor");
-  if (z.chyba && z.chyba->starts_with("xml:")) return preklad("chybaXml", {{"e", z.chyba->substr(4)}});
-  if (!z.doklad) {
-    if (z.chyba && z.chyba->starts_with("neznamy:")) return preklad("neznamyFormat", {{"koren", z.chyba->substr(8)}});
-  }
+    if (auto t = textChybyKontajnera(jazyk, *z.chyba)) return *t;
+  if (!z.xml || z.xml->empty()) return preklad(jazyk, "prazdnySubor");
+  if (z.chyba && (z.chyba->starts_with("xml:") || (!z.doklad && z.chyba->starts_with("neznamy:"))))
+    return textChyby(jazyk, *z.chyba);
   return {};
 }
 
-std::string detailHtml(const Zaznam& z) {
+std::string detailHtml(Jazyk jazyk, const Zaznam& z) {
   std::string r;
   if (z.doklad) {
     // The container's files (the PDF around a hybrid invoice, an ISDOCX's files) follow the XML's own.
@@ -48,22 +57,22 @@ std::string detailHtml(const Zaznam& z) {
       sPrilohami = *z.doklad;
       sPrilohami->prilohy.insert(sPrilohami->prilohy.end(), z.prilohy.begin(), z.prilohy.end());
     }
-    r += "<div class=\"detail\">" + dokladNaHtml(sPrilohami ? *sPrilohami : *z.doklad, *z.zdroj, z.upozornenia);
-    r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad("kontrola")) + "</h3>" +
-         zoznamKontrol(z.upozornenia) + "</aside></div>";
+    r += "<div class=\"detail\">" + dokladNaHtml(jazyk, sPrilohami ? *sPrilohami : *z.doklad, *z.zdroj, z.upozornenia);
+    r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad(jazyk, "kontrola")) + "</h3>" +
+         zoznamKontrol(jazyk, z.upozornenia, kKontrolVPaneli) + "</aside></div>";
     return r;
   }
   r += "<div class=\"karta\">";
-  if (const auto hlaska = hlaskaStromu(z); !hlaska.empty()) r += "<p class=\"hlaska\">" + escapujHtml(hlaska) + "</p>";
+  if (const auto hlaska = hlaskaStromu(jazyk, z); !hlaska.empty()) r += "<p class=\"hlaska\">" + escapujHtml(hlaska) + "</p>";
   if (z.xml && !z.xml->empty()) {
     auto vysledok = parsujXml(*z.xml);
-    if (auto* strom = std::get_if<std::shared_ptr<XmlStrom>>(&vysledok)) r += xmlStrom((*strom)->koren());
+    if (auto* strom = std::get_if<std::shared_ptr<XmlStrom>>(&vysledok)) r += xmlStrom(jazyk, (*strom)->koren());
   }
   return r + "</div>";
 }
 
-std::string samostatnyDokument(std::string_view telo, std::string_view titul, const std::optional<std::string>& tema) {
-  std::string r = "<!DOCTYPE html>\n<html lang=\"" + std::string(aktualnyJazyk()) + "\"";
+std::string samostatnyDokument(Jazyk jazyk, std::string_view telo, std::string_view titul, const std::optional<std::string>& tema) {
+  std::string r = "<!DOCTYPE html>\n<html lang=\"" + std::string(kodJazyka(jazyk)) + "\"";
   if (tema && (*tema == "dark" || *tema == "light")) r += " data-theme=\"" + *tema + "\"";
   r += "><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; img-src data:\">"

@@ -8,17 +8,19 @@
 #include <string_view>
 
 #include "intake/nacitanie.h"
+#include "present/jazyk.h"
 
 namespace kvadrel::app {
 
-// The text of a container's error ("pdf:…", "isdocx:…"); nothing for other errors.
-std::optional<std::string> hlaskaKontajnera(std::string_view chyba);
+// The wording of an entry's read error ("prazdny", "xml:…", "neznamy:…", "pdf:…", "isdocx:…"; another
+// as it is).
+std::string textChyby(Jazyk jazyk, const std::string& chyba);
 // The notice of the structure tab for an entry without a document ("" when there is none).
-std::string hlaskaStromu(const Zaznam& z);
+std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z);
 // The main content: document page and findings card, or notice and structure view.
-std::string detailHtml(const Zaznam& z);
+std::string detailHtml(Jazyk jazyk, const Zaznam& z);
 // A whole HTML document; `tema` "light" / "dark" sets data-theme, nothing follows the system.
-std::string samostatnyDokument(std::string_view telo, std::string_view titul, const std::optional<std::string>& tema);
+std::string samostatnyDokument(Jazyk jazyk, std::string_view telo, std::string_view titul, const std::optional<std::string>& tema);
 // The page's stylesheet, carried inside the executable.
 std::string_view stylesheet();
 

@@ -1,42 +1,38 @@
-// Loading hybrid invoices: N copies of the system's PDF of the built-in sample (its XML embedded),
-// against the same N XML files, on one thread and on all cores. Prints milliseconds and files/s.
-//   bench_pdf [N]
+// Time to draw the PDF of the sample invoice whose first line name is one word of N characters, and
+// one of N characters in short words: wrapping and cutting must grow linearly with N.
+//   bench_pdf [N...]   (default 10000 100000 1000000)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "export/pdf_xml.h"
+#include "export/pdf.h"
+#include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 
 using namespace kvadrel;
 using Hodiny = std::chrono::steady_clock;
 
-namespace {
-double ms(const std::vector<Vstup>& vstupy, unsigned vlakna, std::size_t& zaznamov) {
-  Nacitavac n("2026-01-01");
-  const auto a = Hodiny::now();
-  zaznamov = n.citajVsetky(vstupy, vlakna).size();
-  return std::chrono::duration<double, std::milli>(Hodiny::now() - a).count();
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 2000;
-  Nacitavac nacitavac("2026-01-01");
-  const auto ukazka = nacitavac.citajVsetky({ukazkovyVstup()});
-  const auto pdf = zaznamNaPdf(ukazka[0]);
-  const std::string xml(ukazkaXml());
-  std::vector<Vstup> pdfka, xmlka;
-  for (std::size_t i = 0; i < n; ++i) {
-    pdfka.push_back(Vstup::zBajtov("f" + std::to_string(i) + ".pdf", pdf));
-    xmlka.push_back(Vstup::zBajtov("f" + std::to_string(i) + ".xml", xml));
-  }
-  std::printf("%zu files; PDF %zu bytes, XML %zu bytes\n", n, pdf.size(), xml.size());
-  for (unsigned vlakna : {1u, 0u}) {
-    std::size_t zp = 0, zx = 0;
-    const double tp = ms(pdfka, vlakna, zp), tx = ms(xmlka, vlakna, zx);
-    std::printf("%-10s PDF %8.1f ms (%6.0f files/s, %zu entries)   XML %8.1f ms (%6.0f files/s)\n",
-                vlakna ? "1 thread" : "all cores", tp, n / tp * 1000, zp, tx, n / tx * 1000);
+  std::vector<std::size_t> velkosti;
+  for (int i = 1; i < argc; ++i) velkosti.push_back(std::strtoull(argv[i], nullptr, 10));
+  if (velkosti.empty()) velkosti = {10'000, 100'000, 1'000'000};
+  Nacitavac n("2026-01-01");
+  const auto vzor = n.citajVsetky({ukazkovyVstup()})[0];
+  dokladNaPdf(*vzor.doklad, *vzor.zdroj);  // fonts loaded outside the timing
+  for (const auto velkost : velkosti) {
+    for (const bool slova : {false, true}) {
+      auto d = *vzor.doklad;
+      std::string meno;
+      meno.reserve(velkost);
+      while (meno.size() < velkost) meno += slova && meno.size() % 8 == 7 ? ' ' : static_cast<char>('a' + meno.size() % 26);
+      d.polozky[0].nazov = std::move(meno);
+      const auto t0 = Hodiny::now();
+      const auto pdf = dokladNaPdf(d, *vzor.zdroj);
+      const double s = std::chrono::duration<double>(Hodiny::now() - t0).count();
+      std::printf("name of %zu characters (%s): %.3f s, PDF %.1f MB\n", velkost, slova ? "words of 7" : "one word", s,
+                  pdf.size() / 1e6);
+    }
   }
 }

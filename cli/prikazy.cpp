@@ -1,32 +1,34 @@
 #include "prikazy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "app/detail.h"
-#include "app/zbierka.h"
-#include "checks/kontroly.h"
-#include "collection/adresar.h"
-#include "collection/zbierka.h"
-#include "export/mksoft.h"
-#include "export/pdf.h"
-#include "export/pdf_xml.h"
+#include "app/json.h"
+#include "app/nacitanie.h"
+#include "app/pohlad.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
-#include "intake/json.h"
 #include "intake/ukazka.h"
+#include "pdf/pdf.h"
+#include "pdf/pdf_xml.h"
 #include "present/formatovanie.h"
 #include "present/paybysquare.h"
 #include "present/slovnik.h"
 #include "present/xmlpohlady.h"
 #include "reader/operacie.h"
+#include "reader/text.h"
+#include "subory/subory.h"
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 
@@ -56,20 +58,16 @@ const Moznost kJazyk{"--lang", true, "sk or en: the language of texts (default: 
 void vypisJson(const J& j) { std::cout << j.dump(2, ' ', false, J::error_handler_t::replace) << "\n"; }
 
 // Slovak for a locale of sk or cs, else English; --lang wins.
-void zvolJazyk(const Argumenty& a) {
-  if (auto j = a.hodnota("--lang")) {
-    nastavJazyk(*j);
-    return;
-  }
+Jazyk zvolJazyk(const Argumenty& a) {
+  if (auto j = a.hodnota("--lang")) return jazykZKodu(*j);
   for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(premenna);
     if (v && *v) {
       const std::string_view s = v;
-      nastavJazyk(s.starts_with("sk") || s.starts_with("cs") ? "sk" : "en");
-      return;
+      return s.starts_with("sk") || s.starts_with("cs") ? Jazyk::sk : Jazyk::en;
     }
   }
-  nastavJazyk("en");
+  return Jazyk::en;
 }
 
 // Loads the paths (or the built-in sample when there is none) with backups verified.
@@ -81,111 +79,58 @@ app::Nacitane nacitaj(const std::vector<std::string>& cesty) {
   return app::pridajVstupy(nacitavac, std::move(vstupy));
 }
 
-std::vector<const Zaznam*> ukazovatele(const std::vector<Zaznam>& z) {
-  std::vector<const Zaznam*> r;
-  for (const auto& x : z) r.push_back(&x);
-  return r;
-}
-
-void riadok(std::string_view kluc, const std::string& hodnota) {
-  if (!hodnota.empty()) std::cout << "  " << preklad(kluc) << ": " << hodnota << "\n";
-}
-
-void strana(std::string_view kluc, const Strana& s) {
-  std::string t = s.nazov.value_or("—");
-  if (s.ico) t += ", " + preklad("ico") + " " + *s.ico;
-  if (s.dic) t += ", " + preklad("dic") + " " + *s.dic;
-  if (s.icDph) t += ", " + preklad("icDph") + " " + *s.icDph;
-  riadok(kluc, t);
-}
-
-// The entry error as the detail view words it.
-std::string textChyby(const std::string& chyba) {
-  if (chyba == "prazdny") return preklad("prazdnySubor");
-  if (auto h = app::hlaskaKontajnera(chyba)) return *h;
-  if (chyba.starts_with("xml:")) return preklad("chybaXml", {{"e", chyba.substr(4)}});
-  if (chyba.starts_with("neznamy:")) return preklad("neznamyFormat", {{"koren", chyba.substr(8)}});
-  return chyba;
-}
-
-std::string textZalohy(const ZalohaDokladu& z) {
+std::string textZalohy(Jazyk jazyk, const ZalohaDokladu& z) {
   std::vector<std::string> c;
-  if (z.smer) c.push_back(preklad(*z.smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana"));
+  if (z.smer) c.push_back(preklad(jazyk, *z.smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana"));
   if (z.stav) {
     const auto k = "zaloha.stav." + *z.stav;
-    c.push_back(textSlovnika(k, aktualnyJazyk()) ? preklad(k) : *z.stav);
+    c.push_back(textSlovnika(k, jazyk) ? preklad(jazyk, k) : *z.stav);
   }
-  c.push_back(preklad("zaloha.integrita." + z.integrita));
-  if (z.pdf && z.pdf->integrita != "ok") c.push_back(preklad("zaloha.integrita.pdf"));
+  c.push_back(preklad(jazyk, "zaloha.integrita." + z.integrita));
+  if (z.pdf && z.pdf->integrita != "ok") c.push_back(preklad(jazyk, "zaloha.integrita.pdf"));
   std::string r;
   for (const auto& x : c) r += (r.empty() ? "" : " · ") + x;
   return r;
 }
 
-void blok(const Zaznam& z) {
+void blok(Jazyk jazyk, const Zaznam& z) {
+  auto riadok = [&](std::string_view kluc, const std::string& hodnota) {
+    if (!hodnota.empty()) std::cout << "  " << preklad(jazyk, kluc) << ": " << hodnota << "\n";
+  };
+  auto strana = [&](std::string_view kluc, const Strana& s) {
+    std::string t = s.nazov.value_or("—");
+    if (s.ico) t += ", " + preklad(jazyk, "ico") + " " + *s.ico;
+    if (s.dic) t += ", " + preklad(jazyk, "dic") + " " + *s.dic;
+    if (s.icDph) t += ", " + preklad(jazyk, "icDph") + " " + *s.icDph;
+    riadok(kluc, t);
+  };
   std::cout << z.zdroj->relativna.value_or(z.zdroj->nazov) << "\n";
   riadok("kodovanie", z.zdroj->kodovanie.value_or(""));
   if (const auto& d = z.doklad) {
     riadok("format", nazovFormatu(*d));
-    riadok("f.typ", preklad("druh." + d->druh));
+    riadok("f.typ", preklad(jazyk, "druh." + d->druh));
     riadok("cislo", d->cislo);
-    riadok("datumVystavenia", formatujDatum(d->datumVystavenia));
-    riadok("datumSplatnosti", formatujDatum(d->datumSplatnosti));
-    riadok("datumDodania", formatujDatum(d->datumDodania));
-    riadok("datumDanovy", formatujDatum(d->datumDanovy));
+    riadok("datumVystavenia", formatujDatum(jazyk, d->datumVystavenia));
+    riadok("datumSplatnosti", formatujDatum(jazyk, d->datumSplatnosti));
+    riadok("datumDodania", formatujDatum(jazyk, d->datumDodania));
+    riadok("datumDanovy", formatujDatum(jazyk, d->datumDanovy));
     strana("dodavatel", d->dodavatel);
     strana("odberatel", d->odberatel);
     riadok("mena", d->mena);
     const auto& s = d->sumy;
-    riadok("sum.bezDph", formatujSumu(s.bezDph, d->mena));
-    riadok("sum.dph", formatujSumu(s.dph, d->mena));
-    riadok("sum.sDph", formatujSumu(s.sDph, d->mena));
-    riadok("sum.naUhradu", formatujSumu(s.naUhradu, d->mena));
+    riadok("sum.bezDph", formatujSumu(jazyk, s.bezDph, d->mena));
+    riadok("sum.dph", formatujSumu(jazyk, s.dph, d->mena));
+    riadok("sum.sDph", formatujSumu(jazyk, s.sDph, d->mena));
+    riadok("sum.naUhradu", formatujSumu(jazyk, s.naUhradu, d->mena));
   }
-  if (z.zaloha) riadok("zaloha.nadpis", textZalohy(*z.zaloha));
-  if (z.chyba) std::cout << "  " << textChyby(*z.chyba) << "\n";
+  if (z.zaloha) riadok("zaloha.nadpis", textZalohy(jazyk, *z.zaloha));
+  if (z.chyba) std::cout << "  " << app::textChyby(jazyk, *z.chyba) << "\n";
   for (const auto& u : z.upozornenia) {
-    std::cout << "  [" << preklad("uroven." + u.uroven) << "] " << textUpozornenia(u);
+    std::cout << "  [" << preklad(jazyk, std::string("uroven.") + nazovUrovne(u.uroven)) << "] " << textUpozornenia(jazyk, u);
     if (!u.kod.empty()) std::cout << " (" << u.kod << ")";
     std::cout << "\n";
   }
   std::cout << "\n";
-}
-
-J zaznamJson(const Zaznam& z) {
-  auto j = zaznamNaJson(z);
-  if (z.doklad) {
-    const auto kod = platobnyKod(*z.doklad);
-    j["platobnyKod"] = kod ? J(kod->payload) : J();
-  }
-  return j;
-}
-
-J suhrnJson(const SuhrnZalohy& s) {
-  J j = {{"firma", s.firma}};
-  if (s.od) j["od"] = *s.od;
-  if (s.do_) j["do"] = *s.do_;
-  if (s.vytvorene) j["vytvorene"] = *s.vytvorene;
-  j["dokladov"] = s.dokladov;
-  j["suborov"] = s.suborov;
-  j["ok"] = s.ok;
-  j["zmenene"] = s.zmenene;
-  j["chybajuce"] = s.chybajuce;
-  j["mimoIndexu"] = s.mimoIndexu;
-  return j;
-}
-
-J suctyJson(const Sucty& sucty) {
-  J j = J::object();
-  for (const auto& [mena, s] : sucty) j[mena] = {{"pocet", s.pocet}, {"bezDph", s.bezDph}, {"dph", s.dph}, {"sDph", s.sDph}};
-  return j;
-}
-
-bool maChybu(const Zaznam& z) {
-  if (!z.doklad || z.chyba) return true;
-  for (const auto& u : z.upozornenia)
-    if (u.uroven == "chyba") return true;
-  return false;
 }
 
 // Writes a whole output file; false (with a message) when it cannot.
@@ -207,30 +152,34 @@ std::string absolutna(const std::string& cesta) {
   return getcwd(pwd, sizeof pwd) ? std::string(pwd) + "/" + cesta : cesta;
 }
 
+void vypisBanery(Jazyk jazyk, const std::vector<SuhrnZalohy>& zalohy) {
+  for (const auto& s : zalohy) {
+    for (const auto& r : app::banerZalohy(jazyk, s)) std::cout << r << "\n";
+    std::cout << "\n";
+  }
+}
+
 // ---- commands ----
 
 int check(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto n = nacitaj(a.cesty);
   bool chyby = n.polozky.empty();
   for (const auto& z : n.polozky) chyby = chyby || maChybu(z);
   if (a.ma("--json")) {
     auto pole = J::array();
-    for (const auto& z : n.polozky) pole.push_back(zaznamJson(z));
+    for (const auto& z : n.polozky) pole.push_back(app::zaznamJson(z));
     vypisJson(pole);
   } else {
-    for (const auto& s : n.zalohy) {
-      for (const auto& r : app::banerZalohy(s)) std::cout << r << "\n";
-      std::cout << "\n";
-    }
-    for (const auto& z : n.polozky) blok(z);
+    vypisBanery(jazyk, n.zalohy);
+    for (const auto& z : n.polozky) blok(jazyk, z);
   }
   if (n.polozky.empty()) std::cerr << "kvadrel: no invoice files found\n";
   return chyby ? kNalezy : kOk;
 }
 
 int verify(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   if (a.cesty.empty()) {
     std::cerr << "kvadrel verify: give the backup folder or ZIP\n";
     return kPouzitie;
@@ -244,243 +193,175 @@ int verify(const Argumenty& a) {
   for (const auto& s : n.zalohy) zle = zle || !s.zmenene.empty() || !s.chybajuce.empty();
   if (a.ma("--json")) {
     auto pole = J::array();
-    for (const auto& s : n.zalohy) pole.push_back(suhrnJson(s));
+    for (const auto& s : n.zalohy) pole.push_back(app::suhrnJson(s));
     vypisJson(pole);
   } else {
-    for (const auto& s : n.zalohy) {
-      for (const auto& r : app::banerZalohy(s)) std::cout << r << "\n";
-      std::cout << "\n";
-    }
+    vypisBanery(jazyk, n.zalohy);
   }
   return zle ? kNalezy : kOk;
 }
 
-// "--filter FIELD=VALUE" into the engine's filter record.
-std::optional<Filter> filterZ(const Argumenty& a) {
-  Filter f;
-  const auto it = a.moznosti.find("--filter");
-  if (it == a.moznosti.end()) return f;
-  for (const auto& x : it->second) {
-    const auto rovna = x.find('=');
-    if (rovna == std::string::npos) return std::nullopt;
-    const auto pole = x.substr(0, rovna), hodnota = x.substr(rovna + 1);
-    if (pole == "text") f.text = hodnota;
-    else if (pole == "rok") f.rok = hodnota;
-    else if (pole == "mesiac") f.mesiac = hodnota;
-    else if (pole == "od") f.od = hodnota;
-    else if (pole == "do") f.do_ = hodnota;
-    else if (pole == "firma") f.firma = hodnota;
-    else if (pole == "druh") f.druh = hodnota;
-    else if (pole == "splatnost") f.splatnost = hodnota;
-    else if (pole == "format") f.format = hodnota;
-    else if (pole == "smer") f.smer = hodnota;
-    else if (pole == "integrita") f.integrita = hodnota;
-    else if (pole == "stav") f.stav = hodnota;
-    else if (pole == "sumaOd" || pole == "sumaDo") {
-      const auto c = parsujCislo(std::string_view(hodnota));
-      if (!c) return std::nullopt;
-      (pole == "sumaOd" ? f.sumaOd : f.sumaDo) = c;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return f;
-}
-
-std::string stav(const Zaznam& z) {
-  if (z.chyba && !z.doklad) return textChyby(*z.chyba);
-  std::size_t chyb = 0, varovani = 0;
-  for (const auto& u : z.upozornenia) {
-    chyb += u.uroven == "chyba";
-    varovani += u.uroven == "varovanie";
-  }
-  if (chyb) return preklad("stavChyby", {{"n", static_cast<double>(chyb)}});
-  if (varovani) return preklad("stavVarovania", {{"n", static_cast<double>(varovani)}});
-  return "✓";
-}
-
-void vypisSucty(const Sucty& sucty) {
+void vypisSucty(Jazyk jazyk, const Sucty& sucty) {
   for (const auto& [mena, s] : sucty)
-    std::cout << "  " << (mena.empty() ? "—" : mena) << ": " << preklad("pocet") << " " << s.pocet << " · "
-              << preklad("st.bezDph") << " " << formatujSumu(s.bezDph, mena) << " · " << preklad("st.dph") << " "
-              << formatujSumu(s.dph, mena) << " · " << preklad("st.sDph") << " " << formatujSumu(s.sDph, mena) << "\n";
+    std::cout << "  " << (mena.empty() ? "—" : mena) << ": " << preklad(jazyk, "pocet") << " " << s.pocet << " · "
+              << preklad(jazyk, "st.bezDph") << " " << formatujSumu(jazyk, s.bezDph, mena) << " · " << preklad(jazyk, "st.dph")
+              << " " << formatujSumu(jazyk, s.dph, mena) << " · " << preklad(jazyk, "st.sDph") << " "
+              << formatujSumu(jazyk, s.sDph, mena) << "\n";
 }
 
 // The filter and sort records from --filter, --sort, --asc and --desc; nothing (with a message) when wrong.
 std::optional<std::pair<Filter, Zoradenie>> pohladZ(std::string_view prikaz, const Argumenty& a) {
-  const auto f = filterZ(a);
+  std::vector<app::PoleFiltra> polia;
+  bool zle = false;
+  if (const auto it = a.moznosti.find("--filter"); it != a.moznosti.end())
+    for (const auto& x : it->second) {
+      const auto rovna = x.find('=');
+      if (rovna == std::string::npos) zle = true;
+      else polia.emplace_back(x.substr(0, rovna), x.substr(rovna + 1));
+    }
+  const auto f = zle ? std::nullopt : app::filterZPoli(polia);
   if (!f) {
     std::cerr << "kvadrel " << prikaz << ": --filter takes FIELD=VALUE with a field of the filter record\n";
     return std::nullopt;
   }
-  Zoradenie zor;
-  if (auto s = a.hodnota("--sort")) {
-    static const std::vector<std::string> stlpce{"cislo", "datum", "odberatel", "sDph", "naUhradu", "bezDph", "splatnost", "subor"};
-    if (std::find(stlpce.begin(), stlpce.end(), *s) == stlpce.end()) {
-      std::cerr << "kvadrel " << prikaz << ": unknown sort column '" << *s << "'\n";
-      return std::nullopt;
-    }
-    zor = klikNaStlpec(Zoradenie{"", false}, *s);
+  std::optional<bool> zostupne;
+  if (a.ma("--asc")) zostupne = false;
+  if (a.ma("--desc")) zostupne = true;
+  const auto sort = a.hodnota("--sort");
+  const auto zor = app::zoradenieZ(sort, zostupne);
+  if (!zor) {
+    std::cerr << "kvadrel " << prikaz << ": unknown sort column '" << *sort << "'\n";
+    return std::nullopt;
   }
-  if (a.ma("--asc")) zor.zostupne = false;
-  if (a.ma("--desc")) zor.zostupne = true;
-  return std::pair{*f, zor};
+  return std::pair{*f, *zor};
+}
+
+// The shown list of the loaded entries under the command's filter and sort.
+std::vector<const Zaznam*> zobrazene(const app::Nacitane& n, const std::pair<Filter, Zoradenie>& pohlad) {
+  return app::zobrazene(n.polozky, pohlad.first, pohlad.second);
 }
 
 std::vector<std::string> roleAdresara(const Argumenty& a) {
-  std::vector<std::string> role{"odberatel"};
-  if (a.ma("--suppliers")) role.emplace_back("dodavatel");
-  if (!a.ma("--no-places")) role.emplace_back("prijemca");
-  return role;
-}
-
-std::vector<const Doklad*> dokladyAdresara(const std::vector<const Zaznam*>& zaznamy) {
-  std::vector<const Doklad*> r;
-  for (const auto* z : zaznamy)
-    if (z->doklad && !z->doklad->neuplny.value_or(false)) r.push_back(&*z->doklad);
-  return r;
+  return app::roleAdresara(a.ma("--suppliers"), !a.ma("--no-places"));
 }
 
 int list(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto pohlad = pohladZ("list", a);
   if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a.cesty);
-  const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
-  const auto sucty = spocitajSucty(zobrazene);
+  const auto zoznam = zobrazene(n, *pohlad);
+  const auto sucty = spocitajSucty(zoznam);
   if (a.ma("--json")) {
     J j = {{"zobrazene", J::array()}};
-    for (const auto* z : zobrazene) j["zobrazene"].push_back(zaznamJson(*z));
-    j["sucty"] = suctyJson(sucty);
+    for (const auto* z : zoznam) j["zobrazene"].push_back(app::zaznamJson(*z));
+    j["sucty"] = app::suctyJson(sucty);
     vypisJson(j);
     return kOk;
   }
-  for (const auto* z : zobrazene) {
+  for (const auto* z : zoznam) {
     const auto* d = z->doklad ? &*z->doklad : nullptr;
     const auto* p = protistrana(*z);
     std::cout << (d && !d->cislo.empty() ? d->cislo : z->zdroj->nazov) << "\t"
-              << (d ? formatujDatum(d->datumVystavenia) : "") << "\t" << (p ? p->nazov.value_or("") : "") << "\t"
-              << (d ? formatujSumu(d->sumy.sDph, d->mena) : "") << "\t" << (d ? formatujDatum(d->datumSplatnosti) : "")
-              << "\t" << stav(*z) << "\n";
+              << (d ? formatujDatum(jazyk, d->datumVystavenia) : "") << "\t" << (p ? p->nazov.value_or("") : "") << "\t"
+              << (d ? formatujSumu(jazyk, d->sumy.sDph, d->mena) : "") << "\t"
+              << (d ? formatujDatum(jazyk, d->datumSplatnosti) : "") << "\t" << app::stavZaznamu(jazyk, *z) << "\n";
   }
-  std::cout << "\n" << preklad("sucty") << " (" << preklad("dokladov", {{"n", static_cast<double>(zobrazene.size())}}) << ")\n";
-  vypisSucty(sucty);
+  std::cout << "\n" << preklad(jazyk, "sucty") << " ("
+            << preklad(jazyk, "dokladov", {{"n", static_cast<double>(zoznam.size())}}) << ")\n";
+  vypisSucty(jazyk, sucty);
   return kOk;
 }
 
 int overview(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto podla = a.hodnota("--by").value_or("");
   if (podla != "rok" && podla != "mesiac" && podla != "firma") {
     std::cerr << "kvadrel overview: --by takes rok, mesiac or firma\n";
     return kPouzitie;
   }
   const auto n = nacitaj(a.cesty);
-  const auto skupiny = zoskup(ukazovatele(n.polozky), podla);
+  const auto skupiny = zoskup(app::ukazovatele(n.polozky), podla);
   if (a.ma("--json")) {
-    auto pole = J::array();
-    for (const auto& s : skupiny) {
-      J j = {{"kluc", s.kluc}, {"nazov", s.nazov}, {"pocet", s.polozky.size()}, {"sucty", suctyJson(s.sucty)}};
-      j["prva"] = s.prva ? J(*s.prva) : J();
-      j["posledna"] = s.posledna ? J(*s.posledna) : J();
-      pole.push_back(j);
-    }
-    vypisJson(pole);
+    vypisJson(app::skupinyJson(skupiny));
     return kOk;
   }
-  std::cout << preklad(podla == "rok" ? "poRokoch" : podla == "mesiac" ? "poMesiacoch" : "poFirmach") << "\n";
+  std::cout << preklad(jazyk, podla == "rok" ? "poRokoch" : podla == "mesiac" ? "poMesiacoch" : "poFirmach") << "\n";
   for (const auto& s : skupiny) {
-    std::cout << (podla == "mesiac" ? nazovMesiaca(s.kluc) : s.nazov) << " · " << preklad("pocet") << " "
+    std::cout << (podla == "mesiac" ? nazovMesiaca(jazyk, s.kluc) : s.nazov) << " · " << preklad(jazyk, "pocet") << " "
               << s.polozky.size();
-    if (podla == "firma" && s.posledna) std::cout << " · " << preklad("posledna") << " " << formatujDatum(s.posledna);
+    if (podla == "firma" && s.posledna) std::cout << " · " << preklad(jazyk, "posledna") << " " << formatujDatum(jazyk, s.posledna);
     std::cout << "\n";
-    vypisSucty(s.sucty);
+    vypisSucty(jazyk, s.sucty);
   }
   return kOk;
 }
 
 int directory(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto n = nacitaj(a.cesty);
-  const auto firmy = zostavAdresar(dokladyAdresara(ukazovatele(n.polozky)), roleAdresara(a));
+  const auto firmy = app::adresarZoznamu(app::ukazovatele(n.polozky), roleAdresara(a));
   if (a.ma("--json")) {
-    const auto riadky = riadkyAdresara(firmy);
-    auto pole = J::array();
-    for (std::size_t i = 1; i < riadky.size(); ++i) {
-      J j = J::object();
-      for (std::size_t k = 0; k < riadky[0].size(); ++k)
-        std::visit(
-            [&](const auto& h) {
-              using T = std::decay_t<decltype(h)>;
-              auto& bunka = j[std::get<std::string>(riadky[0][k])];
-              if constexpr (std::is_same_v<T, std::monostate>) {
-                bunka = "";
-              } else if constexpr (std::is_same_v<T, double>) {
-                if (h == static_cast<double>(static_cast<long long>(h))) bunka = static_cast<long long>(h);
-                else bunka = h;
-              } else {
-                bunka = h;
-              }
-            },
-            riadky[i][k]);
-      pole.push_back(j);
-    }
-    vypisJson(pole);
+    vypisJson(app::tabulkaJson(riadkyAdresara(firmy)));
     return kOk;
   }
-  std::cout << preklad("adresar") << " (" << firmy.size() << ")\n";
+  std::cout << preklad(jazyk, "adresar") << " (" << firmy.size() << ")\n";
   for (const auto& f : firmy) {
     std::string role;
-    for (const auto& r : f.role) role += (role.empty() ? "" : ", ") + preklad("rola." + r);
+    for (const auto& r : f.role) role += (role.empty() ? "" : ", ") + preklad(jazyk, "rola." + r);
     std::cout << f.nazov << (f.nazov2.empty() ? "" : " (" + f.nazov2 + ")") << "\t" << f.ico << "\t" << f.dic << "\t"
-              << f.icDph << "\t" << f.ulica << "\t" << f.psc << " " << f.mesto << "\t" << preklad("a.pocet") << " "
-              << f.pocet << "\t" << formatujSumu(f.obrat) << "\t" << role;
-    if (!f.prevadzky.empty()) std::cout << "\t" << preklad("a.prevadzky") << ": " << f.prevadzky.size();
-    if (f.zmeny) std::cout << "\t" << preklad("a.zmeny") << ": " << f.zmeny;
+              << f.icDph << "\t" << f.ulica << "\t" << f.psc << " " << f.mesto << "\t" << preklad(jazyk, "a.pocet") << " "
+              << f.pocet << "\t" << formatujSumu(jazyk, f.obrat) << "\t" << role;
+    if (!f.prevadzky.empty()) std::cout << "\t" << preklad(jazyk, "a.prevadzky") << ": " << f.prevadzky.size();
+    if (f.zmeny) std::cout << "\t" << preklad(jazyk, "a.zmeny") << ": " << f.zmeny;
     std::cout << "\n";
   }
   return kOk;
 }
 
 int exportuj(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto subor = a.hodnota("-o");
-  auto koncovka = [&](std::string_view k) { return subor && subor->size() > k.size() && subor->ends_with(k); };
-  if (!subor || !(koncovka(".csv") || koncovka(".xlsx") || koncovka(".xml"))) {
+  const auto format = subor ? app::formatExportu(*subor) : std::nullopt;
+  if (!format) {
     std::cerr << "kvadrel export: -o FILE.csv, FILE.xlsx or FILE.xml (MK Soft) is required\n";
     return kPouzitie;
   }
   const auto pohlad = pohladZ("export", a);
   if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a.cesty);
-  const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
+  const auto zoznam = zobrazene(n, *pohlad);
+  const bool win1250 = a.ma("--win1250");
   std::string bajty;
+  std::string zapisane;  // what the file holds
   if (a.ma("--directory")) {
-    const auto firmy = zostavAdresar(dokladyAdresara(zobrazene), roleAdresara(a));
-    if (koncovka(".xml")) {
-      bajty = mksoftAdresar(firmy);
-    } else if (koncovka(".xlsx")) {
-      bajty = zostavXlsx({{"Adresar", riadkyAdresara(firmy),
-                           std::vector<double>(std::begin(kSirkyStlpcovAdresara), std::end(kSirkyStlpcovAdresara))}});
-    } else {
-      const auto csv = zostavCsv(riadkyAdresara(firmy));
-      bajty = a.ma("--win1250") ? kodujWin1250(csv) : utf8SBom(csv);
-    }
-  } else if (koncovka(".xml")) {
-    bajty = mksoftFaktury(dokladyAdresara(zobrazene));
-  } else if (koncovka(".xlsx")) {
-    bajty = zostavXlsx({{"Doklady", riadkyDokladov(zobrazene), {}}});
+    const auto firmy = app::adresarZoznamu(zoznam, roleAdresara(a));
+    bajty = app::exportAdresara(firmy, *format, win1250);
+    zapisane = std::to_string(firmy.size()) + " companies";
   } else {
-    const auto csv = zostavCsv(riadkyDokladov(zobrazene));
-    bajty = a.ma("--win1250") ? kodujWin1250(csv) : utf8SBom(csv);
+    bajty = app::exportDokladov(jazyk, zoznam, *format, win1250);
+    zapisane = *format == app::FormatExportu::mksoft
+                   ? std::to_string(app::pocetDokladovMksoft(zoznam)) + " documents"
+                   : std::to_string(zoznam.size()) + " entries";
   }
   if (!zapis("export", *subor, bajty)) return kNalezy;
-  std::cerr << "kvadrel export: " << zobrazene.size() << " entries written to " << *subor << "\n";
+  std::cerr << "kvadrel export: " << zapisane << " written to " << *subor << "\n";
   return kOk;
 }
 
+// The sorted copy's summary: what was written, skipped and the first ten errors.
+int vysledokKopie(Jazyk jazyk, std::uint64_t skopirovane, std::uint64_t preskocene, const std::vector<std::string>& chyby) {
+  std::cout << preklad(jazyk, "skopirovane", {{"n", static_cast<double>(skopirovane)}}) << "\n";
+  if (preskocene) std::cout << preklad(jazyk, "preskocene", {{"n", static_cast<double>(preskocene)}}) << "\n";
+  if (!chyby.empty()) {
+    std::cout << preklad(jazyk, "chyby", {{"n", static_cast<double>(chyby.size())}}) << "\n";
+    for (std::size_t i = 0; i < chyby.size() && i < 10; ++i) std::cout << "  " << chyby[i] << "\n";
+  }
+  return chyby.empty() ? kOk : kNalezy;
+}
+
 int triedenie(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto schema = a.hodnota("--scheme").value_or("rokMesiac");
   if (!jeSchemaTriedenia(schema)) {
     std::cerr << "kvadrel sort: --scheme takes rokMesiac, rokMesiacFirma, rokFirma, firmaRok or typRokMesiac\n";
@@ -495,49 +376,67 @@ int triedenie(const Argumenty& a) {
   const auto pohlad = pohladZ("sort", a);
   if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a.cesty);
-  const auto zobrazene = zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second);
-  std::vector<std::string> riadky;
+  const auto zoznam = zobrazene(n, *pohlad);
+  // The sorted path of a file from disk: a hybrid PDF or an ISDOCX goes whole, under its own name.
+  auto cestaSuboru = [&](const Zaznam& z) {
+    auto c = roztriedenaCesta(z, schema);
+    if (z.zdroj->vlozeny && z.zdroj->cesta)
+      c = c.substr(0, c.rfind('/') + 1) + std::filesystem::path(*z.zdroj->cesta).filename().string();
+    return c;
+  };
   if (ciel) {
     // Files from disk are copied; files read from inside a container have no path and are left out.
     std::vector<subory::PolozkaKopie> polozky;
-    for (const auto* z : zobrazene) {
-      if (!z->zdroj->cesta) continue;
-      auto cesta = roztriedenaCesta(*z, schema);
-      // A hybrid PDF or ISDOCX is copied whole, under its own name.
-      if (z->zdroj->vlozeny) cesta = cesta.substr(0, cesta.rfind('/') + 1) + std::filesystem::path(*z->zdroj->cesta).filename().string();
-      polozky.push_back({*z->zdroj->cesta, std::move(cesta)});
-    }
+    for (const auto* z : zoznam)
+      if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, cestaSuboru(*z)});
     const auto r = subory::kopirujSubory(absolutna(*ciel), polozky);
-    riadky.push_back(preklad("skopirovane", {{"n", static_cast<double>(r.skopirovane)}}));
-    if (r.preskocene) riadky.push_back(preklad("preskocene", {{"n", static_cast<double>(r.preskocene)}}));
-    if (!r.chyby.empty()) {
-      riadky.push_back(preklad("chyby", {{"n", static_cast<double>(r.chyby.size())}}));
-      for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) riadky.push_back("  " + r.chyby[i]);
+    return vysledokKopie(jazyk, r.skopirovane, r.preskocene, r.chyby);
+  }
+  // The archive holds the source files as the folder copy would: a file from disk with its own bytes
+  // and time (read once however many documents it holds), else the text that was read.
+  std::map<std::string, subory::NacitanySubor> zdroje;
+  std::vector<subory::PolozkaArchivu> polozky;
+  std::vector<std::optional<std::tm>> casy;
+  std::vector<std::string> chybyCitania;
+  for (const auto* z : zoznam) {
+    if (const auto& cesta = z->zdroj->cesta) {
+      auto it = zdroje.find(*cesta);
+      if (it == zdroje.end()) {
+        it = zdroje.emplace(*cesta, subory::nacitajSubor(*cesta)).first;
+        if (it->second.chyba) chybyCitania.push_back(*cesta + ": " + *it->second.chyba);
+      }
+      if (it->second.chyba) continue;
+      const auto sekundy = static_cast<std::time_t>(it->second.zmenene_ms / 1000);
+      std::tm cas{};
+      localtime_r(&sekundy, &cas);
+      polozky.push_back({cestaSuboru(*z), it->second.data});
+      casy.emplace_back(cas);
+    } else if (z->xml && !z->xml->empty()) {
+      polozky.push_back({roztriedenaCesta(*z, schema), z->bajty ? *z->bajty : *z->xml});
+      casy.emplace_back();
     }
-    for (const auto& x : riadky) std::cout << x << "\n";
-    return r.chyby.empty() ? kOk : kNalezy;
   }
+  const auto plan = subory::naplanujArchiv(polozky);
   std::vector<SuborZipu> subory;
-  for (const auto* z : zobrazene) {
-    if (!z->xml || z->xml->empty()) continue;
-    subory.push_back({roztriedenaCesta(*z, schema), z->bajty ? *z->bajty : *z->xml, {}});
-  }
+  for (std::size_t i = 0; i < polozky.size(); ++i)
+    if (plan.cesty[i]) subory.push_back({*plan.cesty[i], std::string(polozky[i].data), casy[i]});
   const auto bajty = zapisZip(subory);
   if (!bajty) {
     std::cerr << "kvadrel sort: too much for one ZIP file\n";
     return kNalezy;
   }
   if (!zapis("sort", *zip, *bajty)) return kNalezy;
-  std::cout << preklad("skopirovane", {{"n", static_cast<double>(subory.size())}}) << "\n";
-  return kOk;
+  auto chyby = std::move(chybyCitania);
+  chyby.insert(chyby.end(), plan.chyby.begin(), plan.chyby.end());
+  return vysledokKopie(jazyk, subory.size(), plan.preskocene, chyby);
 }
 
 int pdf(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   const auto subor = a.hodnota("-o");
   const auto ciel = a.hodnota("--to");
   const auto schema = a.hodnota("--scheme").value_or(ciel ? "plocho" : "jedno");
-  if (schema != "plocho" && schema != "rokMesiac" && schema != "firma" && schema != "jedno") {
+  if (!jeSchemaPdf(schema) && schema != "jedno") {
     std::cerr << "kvadrel pdf: --scheme takes plocho, rokMesiac, firma or jedno\n";
     return kPouzitie;
   }
@@ -548,37 +447,25 @@ int pdf(const Argumenty& a) {
   const auto pohlad = pohladZ("pdf", a);
   if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a.cesty);
-  std::vector<const Zaznam*> doklady;
-  for (const auto* z : zoradPolozky(filtruj(ukazovatele(n.polozky), pohlad->first, dnesUtc()), pohlad->second))
-    if (z->doklad && !z->doklad->neuplny.value_or(false)) doklady.push_back(z);
+  const auto doklady = app::uplneDoklady(zobrazene(n, *pohlad));
   if (doklady.empty()) {
     std::cerr << "kvadrel pdf: no document found\n";
     return kNalezy;
   }
+  auto pdfDokladu = [&](const Zaznam* z) { return zaznamNaPdf(jazyk, *z); };
   if (subor) {
-    if (!a.ma("--all")) return zapis("pdf", *subor, zaznamNaPdf(*doklady[0])) ? kOk : kNalezy;
+    if (!a.ma("--all")) return zapis("pdf", *subor, pdfDokladu(doklady[0])) ? kOk : kNalezy;
     std::vector<std::string> pdfka;
-    for (const auto* z : doklady) pdfka.push_back(dokladNaPdf(*z->doklad, *z->zdroj));
+    for (const auto* z : doklady) pdfka.push_back(pdfDokladu(z));
     const auto spojene = spojPdf(pdfka);
     return spojene && zapis("pdf", *subor, *spojene) ? kOk : kNalezy;
   }
   std::vector<subory::SuborNaZapis> subory;
-  for (const auto* z : doklady) {
-    const auto meno = nazovPdf(*z);
-    std::string cesta = meno;
-    if (schema == "rokMesiac") {
-      const auto d = z->doklad->datumVystavenia.value_or("");
-      cesta = (d.size() >= 4 ? d.substr(0, 4) : "bez-datumu") + "/" + (d.size() >= 7 ? d.substr(0, 7) : "bez-datumu") + "/" + meno;
-    } else if (schema == "firma") {
-      const auto* p = protistrana(*z);
-      cesta = (p && p->nazov && !p->nazov->empty() ? bezpecnyNazov(*p->nazov, 60) : "bez-odberatela") + "/" + meno;
-    }
-    subory.push_back({cesta, zaznamNaPdf(*z)});
-  }
+  for (const auto* z : doklady) subory.push_back({cestaPdf(*z, schema), pdfDokladu(z)});
   const auto r = subory::zapisSubory(absolutna(*ciel), subory);
-  std::cout << preklad("pdfHotovo", {{"n", static_cast<double>(r.zapisane)}}) << "\n";
+  std::cout << preklad(jazyk, "pdfHotovo", {{"n", static_cast<double>(r.zapisane)}}) << "\n";
   if (!r.chyby.empty()) {
-    std::cout << preklad("chyby", {{"n", static_cast<double>(r.chyby.size())}}) << "\n";
+    std::cout << preklad(jazyk, "chyby", {{"n", static_cast<double>(r.chyby.size())}}) << "\n";
     for (std::size_t i = 0; i < r.chyby.size() && i < 10; ++i) std::cout << "  " << r.chyby[i] << "\n";
   }
   return r.chyby.empty() ? kOk : kNalezy;
@@ -606,7 +493,7 @@ int qr(const Argumenty& a) {
 }
 
 int render(const Argumenty& a) {
-  zvolJazyk(a);
+  const auto jazyk = zvolJazyk(a);
   std::optional<std::string> tema = a.hodnota("--theme");
   if (tema && *tema != "light" && *tema != "dark") {
     std::cerr << "kvadrel render: --theme takes light or dark\n";
@@ -619,7 +506,7 @@ int render(const Argumenty& a) {
   }
   const auto& z = n.polozky.front();
   const auto titul = z.doklad && !z.doklad->cislo.empty() ? z.doklad->cislo : z.zdroj->nazov;
-  const auto html = app::samostatnyDokument(app::detailHtml(z), titul, tema);
+  const auto html = app::samostatnyDokument(jazyk, app::detailHtml(jazyk, z), titul, tema);
   if (const auto subor = a.hodnota("-o")) {
     if (!zapis("render", *subor, html)) return kNalezy;
   } else {

@@ -50,8 +50,12 @@ PY
 ocakavaj 0 "export csv windows-1250" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/d.csv" --win1250 --lang sk
 python3 -c "import sys; t=open(sys.argv[1],'rb').read().decode('cp1250'); assert t.startswith('Subor;Typ;') and 'Faktúra' in t and t.endswith('\r\n')" "$tmp/d.csv" \
   || { echo "FAIL: csv"; chyby=$((chyby + 1)); }
+ocakavaj 0 "export csv with an upper-case ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/D.CSV"
+grep -q "4 entries written" "$tmp/err" || { echo "FAIL: csv count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
 ocakavaj 0 "export MK Soft" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/m.xml"
+grep -q "3 documents written" "$tmp/err" || { echo "FAIL: MK Soft count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
 ocakavaj 0 "export MK Soft directory" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/a.xml" --directory --suppliers
+grep -Eq "^kvadrel export: [0-9]+ companies written" "$tmp/err" || { echo "FAIL: directory count"; cat "$tmp/err"; chyby=$((chyby + 1)); }
 python3 -c "import sys, xml.etree.ElementTree as ET; r=ET.parse(sys.argv[1]).getroot(); assert len(r.findall('faktura'))==3; a=ET.parse(sys.argv[2]).getroot(); assert len(a.find('firmy'))>=2" "$tmp/m.xml" "$tmp/a.xml" \
   || { echo "FAIL: MK Soft"; chyby=$((chyby + 1)); }
 ocakavaj 2 "export without a known ending" "$kvadrel" export "$fixtures/pohoda" -o "$tmp/x.txt"
@@ -63,6 +67,24 @@ grep -q "Skipped (already exist): 2" "$tmp/out" || { echo "FAIL: second run not 
 ocakavaj 0 "sorted copy as ZIP" "$kvadrel" sort "$fixtures/nusk" --zip "$tmp/t.zip"
 python3 -c "import sys, zipfile; n=sorted(zipfile.ZipFile(sys.argv[1]).namelist()); assert n==['2026/2026-02/dodaci-list.xml','2026/2026-10/faktura.xml'], n" "$tmp/t.zip" \
   || { echo "FAIL: sorted ZIP"; chyby=$((chyby + 1)); }
+# A pack of three invoices is one file: stored once with its own bytes; a different file with the same
+# name and date takes the next free name.
+mkdir -p "$tmp/dva/a" "$tmp/dva/b"
+cp "$fixtures/nusk/faktura.xml" "$tmp/dva/a/"
+sed 's/<\/FORM>/<!-- ina kopia --><\/FORM>/' "$fixtures/nusk/faktura.xml" > "$tmp/dva/b/faktura.xml"
+ocakavaj 0 "sorted ZIP of a pack" "$kvadrel" sort "$fixtures/pohoda" "$tmp/dva" --zip "$tmp/p.zip" --lang en
+grep -q "^Copied: 4$" "$tmp/out" && grep -q "^Skipped (already exist): 2$" "$tmp/out" \
+  || { echo "FAIL: sorted ZIP counts"; cat "$tmp/out"; chyby=$((chyby + 1)); }
+python3 - "$tmp/p.zip" "$fixtures/pohoda/balik-3-faktury-cp1250.xml" <<'PY' || { echo "FAIL: sorted ZIP of a pack"; chyby=$((chyby + 1)); }
+import os, sys, time, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+n = sorted(z.namelist())
+assert n == ['2026/2026-03/balik-3-faktury-cp1250.xml', '2026/2026-10/faktura (2).xml', '2026/2026-10/faktura.xml',
+             'bez-datumu/bez-datumu/balik-bez-faktur.xml'], n
+i = z.getinfo('2026/2026-03/balik-3-faktury-cp1250.xml')
+assert z.read(i) == open(sys.argv[2], 'rb').read()
+assert abs(time.mktime(i.date_time + (0, 0, -1)) - os.path.getmtime(sys.argv[2])) <= 2, i.date_time
+PY
 ocakavaj 2 "sort without a target" "$kvadrel" sort "$fixtures/nusk"
 ocakavaj 0 "pdf of the sample" "$kvadrel" pdf -o "$tmp/u.pdf"
 head -c 5 "$tmp/u.pdf" | grep -q '%PDF-' || { echo "FAIL: not a PDF"; chyby=$((chyby + 1)); }

@@ -16,14 +16,6 @@
 
 namespace kvadrel::test {
 
-// Sets the interface language for one scope and restores Slovak afterwards.
-struct Jazyk {
-  explicit Jazyk(const char* j) { nastavJazyk(j); }
-  ~Jazyk() { nastavJazyk("sk"); }
-  Jazyk(const Jazyk&) = delete;
-  Jazyk& operator=(const Jazyk&) = delete;
-};
-
 // Runs a shell command with `vstup` on its standard input; its standard output, or nothing when it failed.
 inline std::optional<std::string> spusti(const std::string& prikaz, std::string_view vstup) {
   char vzor[] = "/tmp/kvadrel-test-XXXXXX";

@@ -85,7 +85,7 @@ class Kontrola {
 
   std::vector<Upozornenie> spusti() {
     if (d_.neuplny.value_or(false)) {
-      pridaj("chyba", "neuplny", "");
+      pridaj(Uroven::chyba, "neuplny", "");
       return std::move(v_);
     }
     hlavicka();
@@ -105,7 +105,7 @@ class Kontrola {
   }
 
  private:
-  Upozornenie& pridaj(const char* uroven, const char* kluc, std::string kod,
+  Upozornenie& pridaj(Uroven uroven, const char* kluc, std::string kod,
                       std::map<std::string, HodnotaParametra> param = {}) {
     v_.push_back(Upozornenie{uroven, kluc, std::move(kod), std::move(param)});
     return v_.back();
@@ -114,23 +114,23 @@ class Kontrola {
   static std::string kodKategorie(const std::string& g) { return g == "K" ? "IC" : g; }
 
   void hlavicka() {
-    if (en_ && prazdne(d_.profil)) pridaj("chyba", "chybaProfil", "BR-01");
-    if (prazdne(d_.cislo)) pridaj("chyba", "chybaCislo", "BR-02");
-    if (prazdne(d_.datumVystavenia)) pridaj("chyba", "chybaDatum", "BR-03");
-    if (en_ && prazdne(d_.typKod)) pridaj("chyba", "chybaTyp", "BR-04");
-    if (prazdne(d_.mena)) pridaj("chyba", "chybaMena", "BR-05");
-    if (prazdne(d_.dodavatel.nazov)) pridaj("chyba", "chybaNazovDod", "BR-06");
-    if (prazdne(d_.odberatel.nazov)) pridaj("chyba", "chybaNazovOdb", "BR-07");
+    if (en_ && prazdne(d_.profil)) pridaj(Uroven::chyba, "chybaProfil", "BR-01");
+    if (prazdne(d_.cislo)) pridaj(Uroven::chyba, "chybaCislo", "BR-02");
+    if (prazdne(d_.datumVystavenia)) pridaj(Uroven::chyba, "chybaDatum", "BR-03");
+    if (en_ && prazdne(d_.typKod)) pridaj(Uroven::chyba, "chybaTyp", "BR-04");
+    if (prazdne(d_.mena)) pridaj(Uroven::chyba, "chybaMena", "BR-05");
+    if (prazdne(d_.dodavatel.nazov)) pridaj(Uroven::chyba, "chybaNazovDod", "BR-06");
+    if (prazdne(d_.odberatel.nazov)) pridaj(Uroven::chyba, "chybaNazovOdb", "BR-07");
     if (en_) {
-      if (!d_.dodavatel.adresa) pridaj("chyba", "chybaAdresaDod", "BR-08");
-      else if (prazdne(d_.dodavatel.adresa->krajina)) pridaj("chyba", "chybaKrajinaDod", "BR-09");
-      if (!d_.odberatel.adresa) pridaj("chyba", "chybaAdresaOdb", "BR-10");
-      else if (prazdne(d_.odberatel.adresa->krajina)) pridaj("chyba", "chybaKrajinaOdb", "BR-11");
+      if (!d_.dodavatel.adresa) pridaj(Uroven::chyba, "chybaAdresaDod", "BR-08");
+      else if (prazdne(d_.dodavatel.adresa->krajina)) pridaj(Uroven::chyba, "chybaKrajinaDod", "BR-09");
+      if (!d_.odberatel.adresa) pridaj(Uroven::chyba, "chybaAdresaOdb", "BR-10");
+      else if (prazdne(d_.odberatel.adresa->krajina)) pridaj(Uroven::chyba, "chybaKrajinaOdb", "BR-11");
       const auto& s = d_.sumy;
-      if (!s.riadky) pridaj("chyba", "chybaSuma", "BR-12", {{"pole", std::string("BT-106")}});
-      if (!s.bezDph) pridaj("chyba", "chybaSuma", "BR-13", {{"pole", std::string("BT-109")}});
-      if (!s.sDph) pridaj("chyba", "chybaSuma", "BR-14", {{"pole", std::string("BT-112")}});
-      if (!s.naUhradu) pridaj("chyba", "chybaSuma", "BR-15", {{"pole", std::string("BT-115")}});
+      if (!s.riadky) pridaj(Uroven::chyba, "chybaSuma", "BR-12", {{"pole", std::string("BT-106")}});
+      if (!s.bezDph) pridaj(Uroven::chyba, "chybaSuma", "BR-13", {{"pole", std::string("BT-109")}});
+      if (!s.sDph) pridaj(Uroven::chyba, "chybaSuma", "BR-14", {{"pole", std::string("BT-112")}});
+      if (!s.naUhradu) pridaj(Uroven::chyba, "chybaSuma", "BR-15", {{"pole", std::string("BT-115")}});
     }
   }
 
@@ -138,23 +138,23 @@ class Kontrola {
     const auto profil = text::maleAscii(d_.profil.value_or(""));
     if (pocitane_.empty() && profil.find("minimum") == std::string::npos &&
         profil.find("basicwl") == std::string::npos && d_.druh != "dodaci") {
-      if (en_) pridaj("chyba", "ziadnePolozky", "BR-16");
-      else pridaj("varovanie", "ziadnePolozky", "");
+      if (en_) pridaj(Uroven::chyba, "ziadnePolozky", "BR-16");
+      else pridaj(Uroven::varovanie, "ziadnePolozky", "");
     }
     for (std::size_t i = 0; i < pocitane_.size(); ++i) {
       const auto& l = *pocitane_[i];
       const std::string r = !prazdne(l.cislo) ? *l.cislo : std::to_string(i + 1);
-      auto pr = [&](const char* uroven, const char* kluc, const char* kod) { pridaj(uroven, kluc, kod, {{"r", r}}); };
+      auto pr = [&](Uroven uroven, const char* kluc, const char* kod) { pridaj(uroven, kluc, kod, {{"r", r}}); };
       if (en_ && !vnorene_) {
-        if (prazdne(l.cislo)) pr("chyba", "riadokBezId", "BR-21");
-        if (!l.mnozstvo) pr("chyba", "riadokBezMnozstva", "BR-22");
-        if (prazdne(l.jednotka)) pr("chyba", "riadokBezJednotky", "BR-23");
-        if (!l.suma) pr("chyba", "riadokBezSumy", "BR-24");
-        if (prazdne(l.nazov)) pr("chyba", "riadokBezNazvu", "BR-25");
-        if (!l.jednCena) pr("chyba", "riadokBezCeny", "BR-26");
-        if (prazdne(l.dphKategoria)) pr("chyba", "riadokBezKategorie", "BR-CO-04");
+        if (prazdne(l.cislo)) pr(Uroven::chyba, "riadokBezId", "BR-21");
+        if (!l.mnozstvo) pr(Uroven::chyba, "riadokBezMnozstva", "BR-22");
+        if (prazdne(l.jednotka)) pr(Uroven::chyba, "riadokBezJednotky", "BR-23");
+        if (!l.suma) pr(Uroven::chyba, "riadokBezSumy", "BR-24");
+        if (prazdne(l.nazov)) pr(Uroven::chyba, "riadokBezNazvu", "BR-25");
+        if (!l.jednCena) pr(Uroven::chyba, "riadokBezCeny", "BR-26");
+        if (prazdne(l.dphKategoria)) pr(Uroven::chyba, "riadokBezKategorie", "BR-CO-04");
       }
-      if (l.jednCena && *l.jednCena < 0) pr("chyba", "zapornaCena", "BR-27");
+      if (l.jednCena && *l.jednCena < 0) pr(Uroven::chyba, "zapornaCena", "BR-27");
       if (l.mnozstvo && l.jednCena && l.suma) {
         const double zaklad = (l.zakladMnozstva && *l.zakladMnozstva != 0) ? *l.zakladMnozstva : 1;
         double x = *l.mnozstvo * *l.jednCena / zaklad;
@@ -163,7 +163,7 @@ class Kontrola {
         for (const auto& z : l.zlavyPrirazky) zp.push_back(z.prirazka ? z.suma : -z.suma);
         x += sucet(zp);
         if (!sedi(zaokruhli(x), l.suma, 0.02))
-          pridaj("info", "riadokVypocet", "", {{"r", r}, {"ocak", hodnotaSpravy(zaokruhli(x))}, {"je", hodnotaSpravy(l.suma)}});
+          pridaj(Uroven::info, "riadokVypocet", "", {{"r", r}, {"ocak", hodnotaSpravy(zaokruhli(x))}, {"je", hodnotaSpravy(l.suma)}});
       }
     }
   }
@@ -176,7 +176,7 @@ class Kontrola {
     for (const auto& r : d_.rozpisDph) vs.push_back(r.dan);
     const double L = sucet(ls), A = sucet(as), C = sucet(cs), V = sucet(vs);
     auto nesedi = [&](const char* kluc, const char* kod, Cislo ocak, Cislo je) {
-      pridaj("chyba", kluc, kod, {{"ocak", hodnotaSpravy(ocak)}, {"je", hodnotaSpravy(je)}});
+      pridaj(Uroven::chyba, kluc, kod, {{"ocak", hodnotaSpravy(ocak)}, {"je", hodnotaSpravy(je)}});
     };
     if (!pocitane_.empty() && s.riadky && !sedi(L, s.riadky)) nesedi("nesediRiadky", "BR-CO-10", L, s.riadky);
     if (en_) {
@@ -201,7 +201,7 @@ class Kontrola {
   }
 
   void rozpis() {
-    if (en_ && d_.rozpisDph.empty()) pridaj("chyba", "chybaRozpis", "BR-CO-18");
+    if (en_ && d_.rozpisDph.empty()) pridaj(Uroven::chyba, "chybaRozpis", "BR-CO-18");
     static const std::set<std::string> celeJednotky{"HUF", "JPY", "ISK", "KRW", "CLP", "XOF", "XAF"};
     static const std::set<std::string> lubovolnaSadzba{"O", "E", "AE", "K", "G", "Z"};
     static const std::set<std::string> oslobodene{"E", "AE", "K", "G", "O"};
@@ -211,7 +211,7 @@ class Kontrola {
       if (r.zaklad && r.sadzba && r.dan) {
         const double T = zaokruhli(*r.zaklad * *r.sadzba / 100);
         if (!sedi(T, r.dan, t))
-          pridaj("chyba", "nesediDanSadzby", "BR-CO-17",
+          pridaj(Uroven::chyba, "nesediDanSadzby", "BR-CO-17",
                  {{"kat", g}, {"sadzba", *r.sadzba}, {"ocak", hodnotaSpravy(T)}, {"je", hodnotaSpravy(r.dan)}});
       }
       if (!en_ || g.empty()) continue;
@@ -228,14 +228,14 @@ class Kontrola {
       const auto riadkovKategorie = std::count_if(d_.rozpisDph.begin(), d_.rozpisDph.end(),
                                                   [&](const RiadokDph& x) { return x.kategoria == g; });
       if (!pocitane_.empty() && !vnorene_ && r.zaklad && (riadkovKategorie == 1 || g == "S") && !sedi(B, r.zaklad, 0.02))
-        pridaj("chyba", "nesediZakladKategorie", "BR-" + kodKategorie(g) + "-08",
+        pridaj(Uroven::chyba, "nesediZakladKategorie", "BR-" + kodKategorie(g) + "-08",
                {{"kat", g}, {"sadzba", sadzba}, {"ocak", hodnotaSpravy(B)}, {"je", hodnotaSpravy(r.zaklad)}});
       if (oslobodene.contains(g)) {
         if (prazdne(r.dovod) && prazdne(r.dovodKod))
-          pridaj("chyba", "chybaDovod", "BR-" + kodKategorie(g) + "-10", {{"kat", g}});
-        if (r.dan.value_or(0) != 0) pridaj("chyba", "nenulovaDan", "BR-" + kodKategorie(g) + "-09", {{"kat", g}});
+          pridaj(Uroven::chyba, "chybaDovod", "BR-" + kodKategorie(g) + "-10", {{"kat", g}});
+        if (r.dan.value_or(0) != 0) pridaj(Uroven::chyba, "nenulovaDan", "BR-" + kodKategorie(g) + "-09", {{"kat", g}});
       }
-      if (g == "Z" && sadzba != 0) pridaj("chyba", "nulovaSadzba", "BR-Z-05", {{"kat", g}});
+      if (g == "Z" && sadzba != 0) pridaj(Uroven::chyba, "nulovaSadzba", "BR-Z-05", {{"kat", g}});
     }
   }
 
@@ -244,19 +244,19 @@ class Kontrola {
     const bool maIcDph = !prazdne(d_.dodavatel.icDph) || (d_.danovyZastupca && !prazdne(d_.danovyZastupca->icDph));
     for (const char* g : {"S", "Z", "E", "AE", "K", "G"}) {
       if (!kategorie_.contains(g)) continue;
-      if (!maIcDph && prazdne(d_.dodavatel.dic)) pridaj("chyba", "chybaIcDphDod", "BR-" + kodKategorie(g) + "-02");
+      if (!maIcDph && prazdne(d_.dodavatel.dic)) pridaj(Uroven::chyba, "chybaIcDphDod", "BR-" + kodKategorie(g) + "-02");
       break;
     }
     if ((kategorie_.contains("AE") || kategorie_.contains("K")) && prazdne(d_.odberatel.icDph) &&
         prazdne(d_.odberatel.dic))
-      pridaj("chyba", "chybaIcDphOdb", kategorie_.contains("AE") ? "BR-AE-02" : "BR-IC-02");
+      pridaj(Uroven::chyba, "chybaIcDphOdb", kategorie_.contains("AE") ? "BR-AE-02" : "BR-IC-02");
     if (kategorie_.contains("O")) {
-      if (!prazdne(d_.dodavatel.icDph) || !prazdne(d_.odberatel.icDph)) pridaj("chyba", "oSIcDph", "BR-O-02");
-      if (kategorie_.size() > 1) pridaj("chyba", "oZmiesane", "BR-O-11");
+      if (!prazdne(d_.dodavatel.icDph) || !prazdne(d_.odberatel.icDph)) pridaj(Uroven::chyba, "oSIcDph", "BR-O-02");
+      if (kategorie_.size() > 1) pridaj(Uroven::chyba, "oZmiesane", "BR-O-11");
     }
     for (const auto* l : pocitane_) {
       if (!prazdne(l->dphKategoria) && !kategorie_.contains(*l->dphKategoria)) {
-        pridaj("chyba", "kategoriaBezRozpisu", "BR-CO-18", {{"kat", *l->dphKategoria}});
+        pridaj(Uroven::chyba, "kategoriaBezRozpisu", "BR-CO-18", {{"kat", *l->dphKategoria}});
         break;
       }
     }
@@ -266,54 +266,54 @@ class Kontrola {
     const auto& p = d_.platba;
     if (jePrevod(p.sposobKod) &&
         std::none_of(p.ucty.begin(), p.ucty.end(), [](const Ucet& u) { return !prazdne(u.iban) || !prazdne(u.cislo); }))
-      pridaj("chyba", "prevodBezUctu", "BR-61");
+      pridaj(Uroven::chyba, "prevodBezUctu", "BR-61");
     for (const auto& u : p.ucty)
-      if (!prazdne(u.iban) && !platnyIban(*u.iban)) pridaj("varovanie", "ibanNeplatny", "", {{"iban", *u.iban}});
+      if (!prazdne(u.iban) && !platnyIban(*u.iban)) pridaj(Uroven::varovanie, "ibanNeplatny", "", {{"iban", *u.iban}});
     if (en_ && d_.druh != "dobropis" && d_.sumy.naUhradu.value_or(0) > 0 && prazdne(d_.datumSplatnosti) &&
         prazdne(p.podmienky))
-      pridaj("chyba", "chybaSplatnost", "BR-CO-25");
+      pridaj(Uroven::chyba, "chybaSplatnost", "BR-CO-25");
     if (d_.datumSplatnosti && d_.datumVystavenia && *d_.datumSplatnosti < *d_.datumVystavenia)
-      pridaj("varovanie", "splatnostPredVystavenim", "");
+      pridaj(Uroven::varovanie, "splatnostPredVystavenim", "");
   }
 
   void peppol() {
     if (d_.format != "ubl" || d_.profil.value_or("").find("peppol") == std::string::npos) return;
     if (prazdne(d_.referencie.kupujuci) && prazdne(d_.referencie.objednavka))
-      pridaj("chyba", "chybaReferencia", "PEPPOL-EN16931-R003");
-    if (!d_.dodavatel.endpoint) pridaj("chyba", "chybaEndpoint", "PEPPOL-EN16931-R020", {{"kto", std::string("dod")}});
-    if (!d_.odberatel.endpoint) pridaj("chyba", "chybaEndpoint", "PEPPOL-EN16931-R010", {{"kto", std::string("odb")}});
-    if (prazdne(d_.proces)) pridaj("chyba", "chybaProces", "PEPPOL-EN16931-R001");
+      pridaj(Uroven::chyba, "chybaReferencia", "PEPPOL-EN16931-R003");
+    if (!d_.dodavatel.endpoint) pridaj(Uroven::chyba, "chybaEndpoint", "PEPPOL-EN16931-R020", {{"kto", std::string("dod")}});
+    if (!d_.odberatel.endpoint) pridaj(Uroven::chyba, "chybaEndpoint", "PEPPOL-EN16931-R010", {{"kto", std::string("odb")}});
+    if (prazdne(d_.proces)) pridaj(Uroven::chyba, "chybaProces", "PEPPOL-EN16931-R001");
   }
 
   void slovenske(const std::string& kto, const Strana& s) {
     if (s.endpoint && s.endpoint->schema == "0245" &&
         !(s.endpoint->hodnota.size() == 10 && text::suCislice(s.endpoint->hodnota)))
-      pridaj("chyba", "endpointDic", "SK-0245", {{"kto", kto}});
+      pridaj(Uroven::chyba, "endpointDic", "SK-0245", {{"kto", kto}});
     const bool slovenska = !s.adresa || !s.adresa->krajina || *s.adresa->krajina == "SK";
     if (!slovenska) return;
     if (s.icDph && text::zacinaBezVelkosti(*s.icDph, "SK")) {
       const auto bez = text::bezMedzier(*s.icDph);
       if (!(bez.size() == 12 && text::zacinaBezVelkosti(bez, "SK") && text::suCislice(std::string_view(bez).substr(2))))
-        pridaj("varovanie", "icDphFormat", "", {{"kto", kto}, {"v", *s.icDph}});
+        pridaj(Uroven::varovanie, "icDphFormat", "", {{"kto", kto}, {"v", *s.icDph}});
     }
-    if (!prazdne(s.ico) && !platneIco(*s.ico)) pridaj("varovanie", "icoNeplatne", "", {{"kto", kto}, {"v", *s.ico}});
+    if (!prazdne(s.ico) && !platneIco(*s.ico)) pridaj(Uroven::varovanie, "icoNeplatne", "", {{"kto", kto}, {"v", *s.ico}});
     if (!prazdne(s.dic)) {
       std::string_view dic = *s.dic;
       if (text::zacinaBezVelkosti(dic, "SK")) dic.remove_prefix(2);
-      if (!(dic.size() == 10 && text::suCislice(dic))) pridaj("varovanie", "dicFormat", "", {{"kto", kto}, {"v", *s.dic}});
+      if (!(dic.size() == 10 && text::suCislice(dic))) pridaj(Uroven::varovanie, "dicFormat", "", {{"kto", kto}, {"v", *s.dic}});
     }
   }
 
   void poznamky() {
     if (!prazdne(d_.dodavatel.ico) && !prazdne(d_.odberatel.ico) && *d_.dodavatel.ico == *d_.odberatel.ico)
-      pridaj("info", "rovnakeIco", "");
+      pridaj(Uroven::info, "rovnakeIco", "");
     if ((en_ || d_.format == "isdoc") && d_.druh != "dobropis" && d_.datumSplatnosti &&
         *d_.datumSplatnosti < dnes_ && d_.sumy.naUhradu.value_or(0) > 0)
-      pridaj("info", "poSplatnosti", "", {{"datum", *d_.datumSplatnosti}});
+      pridaj(Uroven::info, "poSplatnosti", "", {{"datum", *d_.datumSplatnosti}});
     if (!en_ && std::any_of(d_.polozky.begin(), d_.polozky.end(), [](const Polozka& l) {
           return !l.textovyRiadok.value_or(false) && l.dphSadzba && *l.dphSadzba == 0 && prazdne(l.dphKategoria);
         }))
-      pridaj("info", "bezKategorie", "");
+      pridaj(Uroven::info, "bezKategorie", "");
   }
 
   const Doklad& d_;

@@ -10,8 +10,16 @@ namespace kvadrel {
 
 using HodnotaParametra = std::variant<std::string, double>;
 
+// The level of a finding.
+enum class Uroven { chyba, varovanie, info };
+
+// "chyba", "varovanie" or "info": the level's name in JSON, in CSS classes and in dictionary keys.
+constexpr const char* nazovUrovne(Uroven u) {
+  return u == Uroven::chyba ? "chyba" : u == Uroven::varovanie ? "varovanie" : "info";
+}
+
 struct Upozornenie {
-  std::string uroven;  // "chyba", "varovanie", "info"
+  Uroven uroven = Uroven::info;
   std::string kluc;    // the message is the dictionary entry "k." + kluc
   std::string kod;     // rule code, empty when none
   std::map<std::string, HodnotaParametra> param;

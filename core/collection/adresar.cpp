@@ -155,60 +155,6 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& vstup, const 
   return r;
 }
 
-std::string nazovStatu(const std::string& kod) {
-  static const std::map<std::string, std::string> mena{{"SK", "Slovensko"}, {"CZ", "Česká republika"},
-                                                       {"AT", "Rakúsko"},   {"HU", "Maďarsko"},
-                                                       {"PL", "Poľsko"},    {"DE", "Nemecko"}};
-  const auto it = mena.find(kod);
-  return it == mena.end() ? kod : it->second;
-}
-
-bool jeClenEu(const std::string& kod) {
-  static const std::set<std::string> eu{"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",
-                                        "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE"};
-  return eu.contains(kod);
-}
-
-const int kSirkyStlpcovAdresara[25] = {10, 12, 15, 10, 6, 36, 24, 18, 30, 7, 20, 14, 6, 4, 14, 12, 14, 26, 26, 16, 14, 8, 11, 11, 12};
-
-namespace {
-
-bool jeMobil(const std::string& tel) {
-  const auto t = text::bezMedzier(tel);
-  return t.starts_with("+4219") || t.starts_with("09");
-}
-}  // namespace
-
-Tabulka riadkyAdresara(const std::vector<Firma>& firmy) {
-  Tabulka r;
-  std::vector<Bunka> hlavicka;
-  for (const char* h : {"Ico", "Dic", "IcDph", "RegCisloZahr", "FyzOsoba", "Nazov1", "Nazov2", "KontaktOsoba", "Ulica", "Psc",
-                        "Obec", "Stat", "KodStatu", "EU", "Telefon", "Fax", "Mobil", "Email", "Iban", "CisloUctu", "Rola",
-                        "PocetFaktur", "PrvaFaktura", "PoslednaFaktura", "ObratSDph"})
-    hlavicka.emplace_back(std::string(h));
-  r.push_back(std::move(hlavicka));
-  for (const auto& f : firmy) {
-    std::string krajina = f.krajina;
-    if (krajina.empty() && f.icDph.size() >= 2 && f.icDph[0] >= 'A' && f.icDph[0] <= 'Z' && f.icDph[1] >= 'A' &&
-        f.icDph[1] <= 'Z')
-      krajina = f.icDph.substr(0, 2);
-    if (krajina.empty()) krajina = "SK";
-    const bool domace = krajina == "SK";
-    const bool mobil = jeMobil(f.telefon);
-    std::string role;
-    for (const auto& x : f.role) role += (role.empty() ? "" : ",") + x;
-    auto t = [](std::string s) -> Bunka { return s.empty() ? Bunka() : Bunka(std::move(s)); };
-    r.push_back({t(domace ? f.ico : ""), t(domace ? f.dic : ""), t(f.icDph), t(domace ? "" : f.ico), Bunka(),
-                 t(text::prvychZnakov(f.nazov, 40)),
-                 t(text::prvychZnakov(f.nazov2, 40)), t(text::prvychZnakov(f.kontaktOsoba, 40)), t(text::prvychZnakov(f.ulica, 40)), t(text::prvychZnakov(f.psc, 5)),
-                 t(text::prvychZnakov(f.mesto, 40)), t(nazovStatu(krajina)), t(krajina), t(jeClenEu(krajina) ? "A" : ""),
-                 t(mobil ? "" : text::prvychZnakov(f.telefon, 30)), t(text::prvychZnakov(f.fax, 20)), t(mobil ? text::prvychZnakov(f.telefon, 20) : ""),
-                 t(text::prvychZnakov(f.email, 60)), t(f.iban), t(f.ucet), t(role), static_cast<double>(f.pocet),
-                 t(f.prva.value_or("")), t(f.posledna.value_or("")), std::floor(f.obrat * 100 + 0.5) / 100});
-  }
-  return r;
-}
-
 std::string klucCacheAdresara(std::size_t pocet, std::optional<std::uint64_t> prveId, const std::vector<std::string>& role,
                               std::string_view jazyk) {
   std::string k = std::to_string(pocet) + "|" + (prveId ? std::to_string(*prveId) : "") + "|";

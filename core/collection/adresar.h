@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "export/bunka.h"
 #include "reader/doklad.h"
 
 namespace kvadrel {
@@ -38,16 +37,8 @@ std::optional<std::string> klucFirmy(const Strana& s);
 // must already be left out.
 std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, const std::vector<std::string>& role);
 
-// The export table: 25 headers, then one row per record.
-Tabulka riadkyAdresara(const std::vector<Firma>& firmy);
-extern const int kSirkyStlpcovAdresara[25];
-
 // The key the directory is cached under.
 std::string klucCacheAdresara(std::size_t pocetZobrazenych, std::optional<std::uint64_t> prveId,
                               const std::vector<std::string>& role, std::string_view jazyk);
-
-// Country names and EU members of the accounting exports.
-std::string nazovStatu(const std::string& kod);
-bool jeClenEu(const std::string& kod);
 
 }  // namespace kvadrel

@@ -145,6 +145,11 @@ Zoradenie klikNaStlpec(const Zoradenie& teraz, std::string_view stlpec) {
   return {std::string(stlpec), stlpec == "datum" || stlpec == "sDph" || stlpec == "bezDph"};
 }
 
+bool maChybu(const Zaznam& z) {
+  if (!z.doklad || z.chyba) return true;
+  return std::any_of(z.upozornenia.begin(), z.upozornenia.end(), [](const Upozornenie& u) { return u.uroven == Uroven::chyba; });
+}
+
 std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, const Filter& f, std::string_view dnes) {
   std::vector<std::string> tokeny;
   {
@@ -185,9 +190,7 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
         (!z->zaloha || (z->zaloha->integrita == "ok" && (!z->zaloha->pdf || z->zaloha->pdf->integrita == "ok"))))
       continue;
     if (f.stav) {
-      const bool chyby = z->chyba.has_value() || std::any_of(z->upozornenia.begin(), z->upozornenia.end(),
-                                                             [](const Upozornenie& u) { return u.uroven == "chyba"; });
-      if ((*f.stav == "chyby") != chyby) continue;
+      if ((*f.stav == "chyby") != maChybu(*z)) continue;
     }
     if (!tokeny.empty()) {
       const auto& t = textNaHladanie(*z);
@@ -318,12 +321,12 @@ std::vector<Skupina> zoskup(const std::vector<const Zaznam*>& zaznamy, std::stri
   return skupiny;
 }
 
-std::string nazovMesiaca(std::string_view kluc) {
+std::string nazovMesiaca(Jazyk jazyk, std::string_view kluc) {
   if (kluc.size() < 7 || kluc[4] != '-') return std::string(kluc);
   const int mesiac = std::atoi(std::string(kluc.substr(5, 2)).c_str());
   if (mesiac < 1 || mesiac > 12) return std::string(kluc);
   UErrorCode e = U_ZERO_ERROR;
-  const bool en = aktualnyJazyk() == "en";
+  const bool en = jazyk == Jazyk::en;
   icu::DateFormatSymbols sym(en ? icu::Locale("en", "GB") : icu::Locale("sk", "SK"), e);
   int32_t n = 0;
   const auto* mena = sym.getMonths(n, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);

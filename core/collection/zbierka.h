@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "intake/nacitanie.h"
+#include "present/jazyk.h"
 
 namespace kvadrel {
 
@@ -22,6 +23,9 @@ const Strana* protistrana(const Zaznam& z);
 std::string klucOdberatela(const Zaznam& z);
 // "st.protistrana" when the collection holds a received backup document, else "st.odberatel".
 std::string popisProtistrany(const std::vector<const Zaznam*>& zbierka);
+
+// An entry has errors when it holds no document, failed to read, or has a finding of level error.
+bool maChybu(const Zaznam& z);
 
 struct Filter {
   std::string text;
@@ -59,8 +63,8 @@ struct Skupina {
 };
 // "rok", "mesiac" or "firma".
 std::vector<Skupina> zoskup(const std::vector<const Zaznam*>& zaznamy, std::string_view podla);
-// "marec 2024" / "March 2024" in the current language; a key without a month as it is.
-std::string nazovMesiaca(std::string_view kluc);
+// "marec 2024" / "March 2024"; a key without a month as it is.
+std::string nazovMesiaca(Jazyk jazyk, std::string_view kluc);
 
 // The derived view, recomputed only when the filter, the sort or the number of entries changed.
 class OdvodenyPohlad {

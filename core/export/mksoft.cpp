@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "export/tabulky.h"
 #include "reader/text.h"
 
 namespace kvadrel {
+
+std::string nazovStatu(const std::string& kod) {
+  static const std::map<std::string, std::string> mena{{"SK", "Slovensko"}, {"CZ", "Česká republika"},
+                                                       {"AT", "Rakúsko"},   {"HU", "Maďarsko"},
+                                                       {"PL", "Poľsko"},    {"DE", "Nemecko"}};
+  const auto it = mena.find(kod);
+  return it == mena.end() ? kod : it->second;
+}
+
+bool jeClenEu(const std::string& kod) {
+  static const std::set<std::string> eu{"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",
+                                        "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE"};
+  return eu.contains(kod);
+}
+
 
 namespace {
 std::string esc(std::string_view s) {
@@ -73,10 +89,12 @@ std::array<double, 3> slotySadzieb(const Doklad& d) {
   return sloty;
 }
 
+bool ideDoMksoft(const Doklad* d) { return d->druh != "dodaci"; }
+
 std::string mksoftFaktury(const std::vector<const Doklad*>& doklady, const std::string& kniha) {
   std::string r = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<data verzia=\"2\">";
   for (const auto* d : doklady) {
-    if (d->druh == "dodaci") continue;
+    if (!ideDoMksoft(d)) continue;
     const auto& o = d->odberatel;
     const std::string krajina = o.adresa && o.adresa->krajina ? *o.adresa->krajina : "SK";
     const bool domace = krajina == "SK";

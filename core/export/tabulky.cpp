@@ -10,16 +10,17 @@
 #include <unordered_map>
 
 #include "collection/zbierka.h"
-#include "present/crc32.h"
+#include "export/mksoft.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
 #include "reader/text.h"
+#include "zaklad/crc32.h"
 
 namespace kvadrel {
 
 // ---- documents table ----
 
-Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
+Tabulka riadkyDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zaznamy) {
   Tabulka t;
   std::vector<Bunka> h;
   for (const char* x : {"Subor", "Typ", "Cislo", "VS", "DatumVystavenia", "DatumDodania", "DatumSplatnosti", "Odberatel",
@@ -35,7 +36,7 @@ Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
     r[0] = z->zdroj->relativna.value_or(z->zdroj->nazov);
     if (const auto& d = z->doklad) {
       const auto& o = d->odberatel;
-      r[1] = preklad("druh." + d->druh);
+      r[1] = preklad(jazyk, "druh." + d->druh);
       r[2] = d->cislo.empty() ? Bunka() : Bunka(d->cislo);
       r[3] = text(d->platba.vs);
       r[4] = text(d->datumVystavenia);
@@ -57,7 +58,7 @@ Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
       r[20] = text(d->referencie.objednavka);
       r[21] = nazovFormatu(*d);
       std::size_t chyb = 0;
-      for (const auto& u : z->upozornenia) chyb += u.uroven == "chyba";
+      for (const auto& u : z->upozornenia) chyb += u.uroven == Uroven::chyba;
       if (chyb) r[22] = static_cast<double>(chyb);
       if (const auto* p = protistrana(*z)) {
         r[24] = text(p->nazov);
@@ -69,8 +70,8 @@ Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy) {
       r[21] = *z->chyba;
     }
     if (z->zaloha) {
-      if (z->zaloha->smer) r[23] = preklad(*z->zaloha->smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana");
-      r[28] = preklad("zaloha.integrita." + z->zaloha->integrita);
+      if (z->zaloha->smer) r[23] = preklad(jazyk, *z->zaloha->smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana");
+      r[28] = preklad(jazyk, "zaloha.integrita." + z->zaloha->integrita);
     }
     t.push_back(std::move(r));
   }
@@ -102,8 +103,11 @@ std::string zostavCsv(const Tabulka& t) {
     for (std::size_t i = 0; i < riadok.size(); ++i) {
       if (i) r += ';';
       std::string s;
-      if (const auto* x = std::get_if<std::string>(&riadok[i])) s = *x;
-      else if (const auto* c = std::get_if<double>(&riadok[i])) {
+      if (const auto* x = std::get_if<std::string>(&riadok[i])) {
+        s = *x;
+        // A text that a spreadsheet would take for a formula is kept a text by a leading apostrophe.
+        if (!s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos) s.insert(0, 1, '\'');
+      } else if (const auto* c = std::get_if<double>(&riadok[i])) {
         s = cisloNaText(*c);
         for (auto& ch : s)
           if (ch == '.') ch = ',';
@@ -216,6 +220,15 @@ std::string harokXml(const Harok& h) {
            cisloNaText(h.sirky[k]) + "\" customWidth=\"1\"/>";
     r += "</cols>";
   }
+  // A column holding any fraction shows all its numbers with two decimals, whole ones too; a column of
+  // whole numbers only (counts) stays unstyled.
+  std::vector<bool> sDesatinami;
+  for (std::size_t n = 1; n < h.riadky.size(); ++n)
+    for (std::size_t c = 0; c < h.riadky[n].size(); ++c)
+      if (const auto* x = std::get_if<double>(&h.riadky[n][c]); x && std::isfinite(*x) && *x != std::floor(*x)) {
+        if (sDesatinami.size() <= c) sDesatinami.resize(c + 1);
+        sDesatinami[c] = true;
+      }
   r += "<sheetData>";
   for (std::size_t n = 0; n < h.riadky.size(); ++n) {
     const auto cisloRiadku = std::to_string(n + 1);
@@ -224,8 +237,8 @@ std::string harokXml(const Harok& h) {
     for (std::size_t c = 0; c < riadok.size(); ++c) {
       const auto ref = stlpecXlsx(c) + cisloRiadku;
       if (const auto* x = std::get_if<double>(&riadok[c]); x && std::isfinite(*x)) {
-        const bool cele = *x == std::floor(*x);
-        r += "<c r=\"" + ref + "\"" + (n > 0 && !cele ? " s=\"2\"" : "") + "><v>" + cisloNaText(*x) + "</v></c>";
+        const bool styl = n > 0 && c < sDesatinami.size() && sDesatinami[c];
+        r += "<c r=\"" + ref + "\"" + (styl ? " s=\"2\"" : "") + "><v>" + cisloNaText(*x) + "</v></c>";
       } else if (const auto* t = std::get_if<std::string>(&riadok[c]); t && !t->empty()) {
         r += "<c r=\"" + ref + "\" t=\"inlineStr\"" + (n == 0 ? " s=\"1\"" : "") + "><is><t xml:space=\"preserve\">" +
              xmlText(*t) + "</t></is></c>";
@@ -351,6 +364,46 @@ std::optional<std::string> zapisZip(const std::vector<SuborZipu>& subory) {
   u32(koniec, static_cast<std::uint32_t>(lokalne.size()));
   u16(koniec, 0);
   return lokalne + centralne + koniec;
+}
+
+const int kSirkyStlpcovAdresara[25] = {10, 12, 15, 10, 6, 36, 24, 18, 30, 7, 20, 14, 6, 4, 14, 12, 14, 26, 26, 16, 14, 8, 11, 11, 12};
+
+namespace {
+
+bool jeMobil(const std::string& tel) {
+  const auto t = text::bezMedzier(tel);
+  return t.starts_with("+4219") || t.starts_with("09");
+}
+}  // namespace
+
+Tabulka riadkyAdresara(const std::vector<Firma>& firmy) {
+  Tabulka r;
+  std::vector<Bunka> hlavicka;
+  for (const char* h : {"Ico", "Dic", "IcDph", "RegCisloZahr", "FyzOsoba", "Nazov1", "Nazov2", "KontaktOsoba", "Ulica", "Psc",
+                        "Obec", "Stat", "KodStatu", "EU", "Telefon", "Fax", "Mobil", "Email", "Iban", "CisloUctu", "Rola",
+                        "PocetFaktur", "PrvaFaktura", "PoslednaFaktura", "ObratSDph"})
+    hlavicka.emplace_back(std::string(h));
+  r.push_back(std::move(hlavicka));
+  for (const auto& f : firmy) {
+    std::string krajina = f.krajina;
+    if (krajina.empty() && f.icDph.size() >= 2 && f.icDph[0] >= 'A' && f.icDph[0] <= 'Z' && f.icDph[1] >= 'A' &&
+        f.icDph[1] <= 'Z')
+      krajina = f.icDph.substr(0, 2);
+    if (krajina.empty()) krajina = "SK";
+    const bool domace = krajina == "SK";
+    const bool mobil = jeMobil(f.telefon);
+    std::string role;
+    for (const auto& x : f.role) role += (role.empty() ? "" : ",") + x;
+    auto t = [](std::string s) -> Bunka { return s.empty() ? Bunka() : Bunka(std::move(s)); };
+    r.push_back({t(domace ? f.ico : ""), t(domace ? f.dic : ""), t(f.icDph), t(domace ? "" : f.ico), Bunka(),
+                 t(text::prvychZnakov(f.nazov, 40)),
+                 t(text::prvychZnakov(f.nazov2, 40)), t(text::prvychZnakov(f.kontaktOsoba, 40)), t(text::prvychZnakov(f.ulica, 40)), t(text::prvychZnakov(f.psc, 5)),
+                 t(text::prvychZnakov(f.mesto, 40)), t(nazovStatu(krajina)), t(krajina), t(jeClenEu(krajina) ? "A" : ""),
+                 t(mobil ? "" : text::prvychZnakov(f.telefon, 30)), t(text::prvychZnakov(f.fax, 20)), t(mobil ? text::prvychZnakov(f.telefon, 20) : ""),
+                 t(text::prvychZnakov(f.email, 60)), t(f.iban), t(f.ucet), t(role), static_cast<double>(f.pocet),
+                 t(f.prva.value_or("")), t(f.posledna.value_or("")), std::floor(f.obrat * 100 + 0.5) / 100});
+  }
+  return r;
 }
 
 }  // namespace kvadrel

@@ -11,12 +11,18 @@
 #include <vector>
 
 #include "export/bunka.h"
+#include "collection/adresar.h"
 #include "intake/nacitanie.h"
+#include "present/jazyk.h"
 
 namespace kvadrel {
 
-// The documents export: 29 columns, one row per entry (language-dependent texts in the current language).
-Tabulka riadkyDokladov(const std::vector<const Zaznam*>& zaznamy);
+// The documents export: 29 columns, one row per entry (language-dependent texts in `jazyk`).
+Tabulka riadkyDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zaznamy);
+
+// The company directory export: 25 headers, then one row per record; the column widths of its sheet.
+Tabulka riadkyAdresara(const std::vector<Firma>& firmy);
+extern const int kSirkyStlpcovAdresara[25];
 
 // Cells joined by ";", rows by CR LF; numbers with a decimal comma; quoted where needed.
 std::string zostavCsv(const Tabulka& t);

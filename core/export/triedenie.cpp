@@ -57,4 +57,31 @@ std::string roztriedenaCesta(const Zaznam& z, std::string_view schema) {
   return rok + "/" + mesiac + "/" + nazov;
 }
 
+std::string nazovPdf(const Zaznam& z) {
+  std::string cislo = z.doklad ? z.doklad->cislo : "";
+  if (cislo.empty()) {
+    cislo = z.zdroj->nazov;
+    if (text::konciBezVelkosti(cislo, ".xml")) cislo.resize(cislo.size() - 4);
+  }
+  const auto* p = protistrana(z);
+  std::string meno = cislo + " " + (p ? p->nazov.value_or("") : "");
+  while (!meno.empty() && meno.back() == ' ') meno.pop_back();
+  return bezpecnyNazov(meno, 90) + ".pdf";
+}
+
+bool jeSchemaPdf(std::string_view schema) { return schema == "plocho" || schema == "rokMesiac" || schema == "firma"; }
+
+std::string cestaPdf(const Zaznam& z, std::string_view schema) {
+  const auto meno = nazovPdf(z);
+  if (schema == "rokMesiac") {
+    const auto d = z.doklad ? z.doklad->datumVystavenia.value_or("") : std::string();
+    return (d.size() >= 4 ? d.substr(0, 4) : "bez-datumu") + "/" + (d.size() >= 7 ? d.substr(0, 7) : "bez-datumu") + "/" + meno;
+  }
+  if (schema == "firma") {
+    const auto* p = protistrana(z);
+    return (p && p->nazov && !p->nazov->empty() ? bezpecnyNazov(*p->nazov, 60) : "bez-odberatela") + "/" + meno;
+  }
+  return meno;
+}
+
 }  // namespace kvadrel

@@ -265,7 +265,7 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
   }
   j["upozornenia"] = J::array();
   for (const auto& u : z.upozornenia) {
-    J x = {{"uroven", u.uroven}, {"kluc", u.kluc}};
+    J x = {{"uroven", nazovUrovne(u.uroven)}, {"kluc", u.kluc}};
     if (!u.kod.empty()) x["kod"] = u.kod;
     x["param"] = J::object();
     for (const auto& par : u.param) std::visit([&](const auto& h) { x["param"][par.first] = h; }, par.second);

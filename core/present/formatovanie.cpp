@@ -18,9 +18,9 @@ namespace kvadrel {
 namespace {
 namespace nf = icu::number;
 
-const icu::Locale& lokalita(std::string_view jazyk) {
+const icu::Locale& lokalita(Jazyk jazyk) {
   static const icu::Locale sk("sk", "SK"), en("en", "GB");
-  return jazyk == "en" ? en : sk;
+  return jazyk == Jazyk::en ? en : sk;
 }
 
 // Formatters are built on first use per key and kept for the life of the process.
@@ -54,9 +54,8 @@ std::string formatuj(const nf::LocalizedNumberFormatter& f, double x) {
   return r;
 }
 
-std::string cislo(double x, int minD, int maxD) {
-  const std::string jazyk(aktualnyJazyk());
-  const auto* f = cache().daj(jazyk + "|" + std::to_string(minD) + "|" + std::to_string(maxD), [&] {
+std::string cislo(Jazyk jazyk, double x, int minD, int maxD) {
+  const auto* f = cache().daj(std::string(kodJazyka(jazyk)) + "|" + std::to_string(minD) + "|" + std::to_string(maxD), [&] {
     return std::optional(nf::NumberFormatter::withLocale(lokalita(jazyk))
                              .precision(nf::Precision::minMaxFraction(minD, maxD))
                              .roundingMode(UNUM_ROUND_HALFUP));
@@ -69,11 +68,10 @@ bool jeKodMeny(std::string_view m) {
 }
 }  // namespace
 
-std::string formatujSumu(const Cislo& x, std::string_view mena) {
+std::string formatujSumu(Jazyk jazyk, const Cislo& x, std::string_view mena) {
   if (!x || !std::isfinite(*x)) return {};
   if (jeKodMeny(mena)) {
-    const std::string jazyk(aktualnyJazyk());
-    const auto* f = cache().daj(jazyk + "|" + std::string(mena), [&]() -> std::optional<nf::LocalizedNumberFormatter> {
+    const auto* f = cache().daj(std::string(kodJazyka(jazyk)) + "|" + std::string(mena), [&]() -> std::optional<nf::LocalizedNumberFormatter> {
       UErrorCode e = U_ZERO_ERROR;
       const std::u16string kod(mena.begin(), mena.end());
       icu::CurrencyUnit jednotka(kod.c_str(), e);
@@ -88,20 +86,20 @@ std::string formatujSumu(const Cislo& x, std::string_view mena) {
       if (!r.empty()) return r;
     }
   }
-  return cislo(*x, 2, 2);
+  return cislo(jazyk, *x, 2, 2);
 }
 
-std::string formatujCislo(const Cislo& x, int desatinne) {
+std::string formatujCislo(Jazyk jazyk, const Cislo& x, int desatinne) {
   if (!x || !std::isfinite(*x)) return {};
-  return cislo(*x, 0, desatinne);
+  return cislo(jazyk, *x, 0, desatinne);
 }
 
-std::string formatujCenu(const Cislo& x) {
+std::string formatujCenu(Jazyk jazyk, const Cislo& x) {
   if (!x || !std::isfinite(*x)) return {};
-  return cislo(*x, 2, 6);
+  return cislo(jazyk, *x, 2, 6);
 }
 
-std::string formatujDatum(const Text& datum) {
+std::string formatujDatum(Jazyk jazyk, const Text& datum) {
   if (!datum || datum->empty()) return {};
   const auto& t = *datum;
   const auto a = t.find('-');
@@ -109,7 +107,7 @@ std::string formatujDatum(const Text& datum) {
   if (b == std::string::npos || t.find('-', b + 1) != std::string::npos) return t;
   const auto rok = t.substr(0, a), mesiac = t.substr(a + 1, b - a - 1), den = t.substr(b + 1);
   if (rok.empty() || mesiac.empty() || den.empty()) return t;
-  if (aktualnyJazyk() == "en") return den + "/" + mesiac + "/" + rok;
+  if (jazyk == Jazyk::en) return den + "/" + mesiac + "/" + rok;
   auto bezNul = [](const std::string& s) {
     const auto i = s.find_first_not_of('0');
     return i == std::string::npos ? std::string("0") : s.substr(i);
@@ -117,10 +115,10 @@ std::string formatujDatum(const Text& datum) {
   return bezNul(den) + ". " + bezNul(mesiac) + ". " + rok;
 }
 
-std::string formatujVelkost(std::uint64_t b) {
+std::string formatujVelkost(Jazyk jazyk, std::uint64_t b) {
   if (b < 1024) return std::to_string(b) + " B";
-  if (b < 1024 * 1024) return formatujCislo(static_cast<double>(b) / 1024, 1) + " kB";
-  return formatujCislo(static_cast<double>(b) / 1024 / 1024, 1) + " MB";
+  if (b < 1024 * 1024) return formatujCislo(jazyk, static_cast<double>(b) / 1024, 1) + " kB";
+  return formatujCislo(jazyk, static_cast<double>(b) / 1024 / 1024, 1) + " MB";
 }
 
 Text nazovKrajiny(const Text& kod, std::string_view jazyk) {

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "checks/kontroly.h"
-#include "present/crc32.h"
+#include "zaklad/crc32.h"
 #include "reader/operacie.h"
 #include "reader/text.h"
 

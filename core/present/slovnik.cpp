@@ -10,7 +10,6 @@
 namespace kvadrel {
 
 namespace {
-std::atomic<bool> anglictina{false};
 
 struct Mapa {
   std::unordered_map<std::string_view, const HeslaSlovnika*> podlaKluca;
@@ -23,7 +22,7 @@ const Mapa& mapa() {
   return m;
 }
 
-std::string hodnota(const std::string& meno, const HodnotaParametra& h, std::string_view jazyk) {
+std::string hodnota(const std::string& meno, const HodnotaParametra& h, Jazyk jazyk) {
   if (const auto* d = std::get_if<double>(&h)) return najkratsieCislo(*d);
   const auto& s = std::get<std::string>(h);
   if (meno == "kto") {
@@ -35,14 +34,11 @@ std::string hodnota(const std::string& meno, const HodnotaParametra& h, std::str
 }
 }  // namespace
 
-void nastavJazyk(std::string_view jazyk) { anglictina = jazyk == "en"; }
-std::string_view aktualnyJazyk() { return anglictina ? "en" : "sk"; }
-
-const char* textSlovnika(std::string_view kluc, std::string_view jazyk) {
+const char* textSlovnika(std::string_view kluc, Jazyk jazyk) {
   const auto& m = mapa().podlaKluca;
   const auto it = m.find(kluc);
   if (it == m.end()) return nullptr;
-  return jazyk == "en" ? it->second->en : it->second->sk;
+  return jazyk == Jazyk::en ? it->second->en : it->second->sk;
 }
 
 std::vector<std::string_view> klucSlovnika() {
@@ -53,8 +49,9 @@ std::vector<std::string_view> klucSlovnika() {
 
 std::string najkratsieCislo(double x) {
   if (x == 0) return "0";  // also for -0
-  char b[64];
-  const auto [p, ec] = std::to_chars(b, b + sizeof b, x);
+  // Fixed notation, never an exponent: the largest double has 309 digits, the smallest 324 decimals.
+  char b[400];
+  const auto [p, ec] = std::to_chars(b, b + sizeof b, x, std::chars_format::fixed);
   return ec == std::errc() ? std::string(b, p) : std::string();
 }
 
@@ -62,7 +59,7 @@ Parametre parametre(const std::map<std::string, HodnotaParametra>& param) {
   return Parametre(param.begin(), param.end());
 }
 
-std::string preklad(std::string_view kluc, const Parametre& param, std::string_view jazyk) {
+std::string preklad(Jazyk jazyk, std::string_view kluc, const Parametre& param) {
   const char* t = textSlovnika(kluc, jazyk);
   const std::string_view text = t ? std::string_view(t) : kluc;
   if (param.empty()) return std::string(text);
@@ -85,7 +82,5 @@ std::string preklad(std::string_view kluc, const Parametre& param, std::string_v
   }
   return r;
 }
-
-std::string preklad(std::string_view kluc, const Parametre& param) { return preklad(kluc, param, aktualnyJazyk()); }
 
 }  // namespace kvadrel

@@ -1,5 +1,5 @@
-// The bilingual dictionary and the current interface language. Every text of the system comes from
-// here; data objects hold keys and raw values, so a language switch takes effect at the next render.
+// The bilingual dictionary. Every text of the system comes from here, in the language the caller
+// passes; data objects hold keys and raw values, so a language switch takes effect at the next render.
 #pragma once
 
 #include <string>
@@ -8,27 +8,23 @@
 #include <vector>
 
 #include "checks/upozornenie.h"
+#include "present/jazyk.h"
 
 namespace kvadrel {
 
 using Parametre = std::vector<std::pair<std::string, HodnotaParametra>>;
 
-// "sk" or "en"; "sk" until set. Any value other than "en" sets "sk".
-void nastavJazyk(std::string_view jazyk);
-std::string_view aktualnyJazyk();
-
-// The text of `kluc` in the current language (else Slovak, else the key itself) with every
-// "{name}" replaced by its parameter; `kto` is looked up as "kto_" + value. Values are inserted
-// literally and never scanned again; numbers in their shortest form.
-std::string preklad(std::string_view kluc, const Parametre& param = {});
-std::string preklad(std::string_view kluc, const Parametre& param, std::string_view jazyk);
+// The text of `kluc` in `jazyk` (else Slovak, else the key itself) with every "{name}" replaced by its
+// parameter; `kto` is looked up as "kto_" + value. Values are inserted literally and never scanned
+// again; numbers in their shortest form.
+std::string preklad(Jazyk jazyk, std::string_view kluc, const Parametre& param = {});
 Parametre parametre(const std::map<std::string, HodnotaParametra>& param);
 
 // The keys of the dictionary in their order, and one language's map (for tests and tools).
 std::vector<std::string_view> klucSlovnika();
-const char* textSlovnika(std::string_view kluc, std::string_view jazyk);  // nullptr when absent
+const char* textSlovnika(std::string_view kluc, Jazyk jazyk);  // nullptr when absent
 
-// The shortest decimal form of a number ("23", "5.5").
+// The shortest decimal form of a number in plain notation, however large ("23", "5.5", "100000").
 std::string najkratsieCislo(double x);
 
 }  // namespace kvadrel

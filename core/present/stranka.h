@@ -9,15 +9,16 @@
 
 #include "checks/upozornenie.h"
 #include "intake/nacitanie.h"
+#include "present/jazyk.h"
 #include "reader/doklad.h"
 
 namespace kvadrel {
 
-std::string dokladNaHtml(const Doklad& doklad, const Zdroj& zdroj, const std::vector<Upozornenie>& upozornenia);
+std::string dokladNaHtml(Jazyk jazyk, const Doklad& doklad, const Zdroj& zdroj, const std::vector<Upozornenie>& upozornenia);
 // One party card, or "" when the party has no name, address, IČO or IČ DPH.
-std::string stranaNaHtml(std::string_view titulKluc, const Strana* strana, std::string_view trieda = {});
-std::string popisPolozky(const Polozka& polozka);
-std::string bunkaDph(const Text& kategoria, const Cislo& sadzba);
+std::string stranaNaHtml(Jazyk jazyk, std::string_view titulKluc, const Strana* strana, std::string_view trieda = {});
+std::string popisPolozky(Jazyk jazyk, const Polozka& polozka);
+std::string bunkaDph(Jazyk jazyk, const Text& kategoria, const Cislo& sadzba);
 // A label/value row: nothing when the value (already escaped HTML) is empty.
 std::string udajKv(std::string_view popis, std::string_view hodnotaHtml, std::string_view trieda = {});
 

@@ -1,5 +1,8 @@
 #include "present/xmlpohlady.h"
 
+#include <algorithm>
+#include <span>
+
 #include "present/formatovanie.h"
 #include "reader/text.h"
 
@@ -21,18 +24,18 @@ std::string meno(const Prvok& p) {
   return r;
 }
 
-void prvok(const Prvok& p, int uroven, int otvorena, std::string& r) {
+void prvok(Jazyk jazyk, const Prvok& p, int uroven, int otvorena, std::string& r) {
   const auto deti = p.deti();
   if (!deti.empty()) {
     r += uroven < otvorena ? "<details open><summary>" : "<details><summary>";
     r += meno(p) + " <span class=\"muted mala\">(" + std::to_string(deti.size()) + ")</span></summary><div class=\"x-deti\">";
-    for (const auto& d : deti) prvok(d, uroven + 1, otvorena, r);
+    for (const auto& d : deti) prvok(jazyk, d, uroven + 1, otvorena, r);
     r += "</div></details>";
     return;
   }
   r += "<div class=\"x-list\">" + meno(p);
   const auto t = text::orez(p.surovyText());
-  if (!t.empty()) r += " <span class=\"x-t\">" + textUzla(t) + "</span>";
+  if (!t.empty()) r += " <span class=\"x-t\">" + textUzla(jazyk, t) + "</span>";
   r += "</div>";
 }
 
@@ -41,23 +44,23 @@ bool znakMena(char c) {
 }
 }  // namespace
 
-std::string textUzla(std::string_view vstup) {
+std::string textUzla(Jazyk jazyk, std::string_view vstup) {
   const auto t = text::orez(vstup);
   const auto znakov = text::pocetZnakov(t);
   if (znakov > 400) {
     bool b64 = true;
     for (std::size_t i = 0; i < t.size() && b64; ++i)
       b64 = base64Znak(t[i]) || t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r' || t[i] == '\f' || t[i] == '\v';
-    if (b64) return "<span class=\"muted\">[base64, " + escapujHtml(formatujCislo(static_cast<double>(znakov), 0)) + " znakov]</span>";
+    if (b64) return "<span class=\"muted\">[base64, " + escapujHtml(formatujCislo(jazyk, static_cast<double>(znakov), 0)) + " znakov]</span>";
   }
   if (znakov > 1200) return escapujHtml(text::prvychZnakov(t, 1200)) + "…";
   return escapujHtml(t);
 }
 
-std::string xmlStrom(Prvok koren, int otvorenaHlbka) {
+std::string xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka) {
   std::string r = "<div class=\"strom\">";
   // Depth is bounded by the parser's nesting limit, so the recursion is too.
-  if (koren) prvok(koren, 0, otvorenaHlbka, r);
+  if (koren) prvok(jazyk, koren, 0, otvorenaHlbka, r);
   return r + "</div>";
 }
 
@@ -137,47 +140,52 @@ std::string xmlSurove(std::string_view xml) {
   return r + "</pre>";
 }
 
-Parametre parametreSpravy(const std::map<std::string, HodnotaParametra>& param) {
+Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param) {
   Parametre r;
   for (const auto& [k, v] : param) {
-    if (k == "datum" && std::holds_alternative<std::string>(v)) r.emplace_back(k, formatujDatum(std::get<std::string>(v)));
-    else if ((k == "ocak" || k == "je") && std::holds_alternative<double>(v)) r.emplace_back(k, formatujSumu(std::get<double>(v)));
+    if (k == "datum" && std::holds_alternative<std::string>(v)) r.emplace_back(k, formatujDatum(jazyk, std::get<std::string>(v)));
+    else if ((k == "ocak" || k == "je") && std::holds_alternative<double>(v)) r.emplace_back(k, formatujSumu(jazyk, std::get<double>(v)));
     else r.emplace_back(k, v);
   }
   return r;
 }
 
-std::string textUpozornenia(const Upozornenie& u) { return preklad("k." + u.kluc, parametreSpravy(u.param)); }
+std::string textUpozornenia(Jazyk jazyk, const Upozornenie& u) { return preklad(jazyk, "k." + u.kluc, parametreSpravy(jazyk, u.param)); }
 
-std::string zoznamKontrol(const std::vector<Upozornenie>& f) {
+std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& vsetky, std::size_t najviac) {
+  // The side panel's short form lists (and counts) the first findings and links to the whole list.
+  const std::span<const Upozornenie> f(vsetky.data(), std::min(vsetky.size(), najviac));
   std::size_t chyb = 0, varovani = 0, info = 0;
   for (const auto& u : f) {
-    chyb += u.uroven == "chyba";
-    varovani += u.uroven == "varovanie";
-    info += u.uroven == "info";
+    chyb += u.uroven == Uroven::chyba;
+    varovani += u.uroven == Uroven::varovanie;
+    info += u.uroven == Uroven::info;
   }
   std::string r;
   if (!f.empty()) {
     r += "<div class=\"stav-riadok\">";
     auto stitok = [&](std::size_t n, const char* trieda, const char* kluc) {
-      if (n) r += "<span class=\"stitok " + std::string(trieda) + "\">" + escapujHtml(preklad(kluc, {{"n", static_cast<double>(n)}})) + "</span>";
+      if (n) r += "<span class=\"stitok " + std::string(trieda) + "\">" + escapujHtml(preklad(jazyk, kluc, {{"n", static_cast<double>(n)}})) + "</span>";
     };
     stitok(chyb, "chyba", "stavChyby");
     stitok(varovani, "varovanie", "stavVarovania");
     stitok(info, "info", "stavInfo");
     r += "</div>";
   } else {
-    r += "<div class=\"stav ok\">✓ " + escapujHtml(preklad("stavOk")) + "</div>";
+    r += "<div class=\"stav ok\">✓ " + escapujHtml(preklad(jazyk, "stavOk")) + "</div>";
   }
   r += "<ul class=\"kontroly\">";
   for (const auto& u : f) {
-    const char* ikona = u.uroven == "chyba" ? "!" : u.uroven == "varovanie" ? "?" : "i";
-    r += "<li class=\"" + escapujHtml(u.uroven) + "\"><span class=\"ikona\" aria-hidden=\"true\">" + ikona + "</span><span>" +
-         escapujHtml(textUpozornenia(u));
+    const char* ikona = u.uroven == Uroven::chyba ? "!" : u.uroven == Uroven::varovanie ? "?" : "i";
+    r += "<li class=\"" + std::string(nazovUrovne(u.uroven)) + "\"><span class=\"ikona\" aria-hidden=\"true\">" + ikona + "</span><span>" +
+         escapujHtml(textUpozornenia(jazyk, u));
     if (!u.kod.empty()) r += " <span class=\"kod\">" + escapujHtml(u.kod) + "</span>";
     r += "</span></li>";
   }
-  return r + "</ul><p class=\"muted mala\">" + escapujHtml(preklad("kontrolaPopis")) + "</p>";
+  r += "</ul>";
+  if (vsetky.size() > f.size())
+    r += "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-t=\"kontrola\">… " + std::to_string(vsetky.size()) + "</button>";
+  return r + "<p class=\"muted mala\">" + escapujHtml(preklad(jazyk, "kontrolaPopis")) + "</p>";
 }
 
 }  // namespace kvadrel

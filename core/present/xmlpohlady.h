@@ -2,6 +2,7 @@
 // shorten long Base64 blocks) and the list of check findings.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,13 +14,16 @@
 
 namespace kvadrel {
 
-std::string xmlStrom(Prvok koren, int otvorenaHlbka = 3);
-std::string textUzla(std::string_view text);
+std::string xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka = 3);
+std::string textUzla(Jazyk jazyk, std::string_view text);
 std::string xmlSurove(std::string_view xml);
-std::string zoznamKontrol(const std::vector<Upozornenie>& upozornenia);
+// The findings list; with `najviac`, only the first that many (the level badges count those) and,
+// when there are more, a button "… N" that opens the whole list.
+inline constexpr std::size_t kKontrolVPaneli = 12;
+std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia, std::size_t najviac = SIZE_MAX);
 // Parameters for display: dates and the amounts `ocak` / `je` formatted.
-Parametre parametreSpravy(const std::map<std::string, HodnotaParametra>& param);
-// A finding's message in the current language.
-std::string textUpozornenia(const Upozornenie& u);
+Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param);
+// A finding's message in `jazyk`.
+std::string textUpozornenia(Jazyk jazyk, const Upozornenie& u);
 
 }  // namespace kvadrel

@@ -103,7 +103,8 @@ Text parsujDatum(const Text& vstup) {
 }
 
 std::string bezPredponySk(std::string_view s) {
-  return std::string(text::zacinaBezVelkosti(s, "SK") ? s.substr(2) : s);
+  s = text::orez(s);
+  return std::string(text::orez(text::zacinaBezVelkosti(s, "SK") ? s.substr(2) : s));
 }
 
 void priradIdentifikator(Strana& strana, const Text& schemaVstup, std::string_view hodnotaVstup,

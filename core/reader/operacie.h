@@ -23,7 +23,7 @@ struct MoznostiIdentifikatora {
 void priradIdentifikator(Strana& strana, const Text& schema, std::string_view hodnota,
                          MoznostiIdentifikatora moznosti = {});
 
-// The text without one leading "SK" (any case).
+// The text without one leading "SK" (any case), trimmed at both ends.
 std::string bezPredponySk(std::string_view s);
 
 // Fills vs, ks and ss from the payment reference.

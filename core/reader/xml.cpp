@@ -1,5 +1,7 @@
 #include "reader/xml.h"
 
+#include <algorithm>
+
 #include <expat.h>
 
 #include <string>
@@ -323,6 +325,15 @@ void XMLCALL entita(void* ud, const XML_Char*, int, const XML_Char*, int, const 
 }  // namespace
 
 std::variant<std::shared_ptr<XmlStrom>, std::string> parsujXml(std::string_view text) {
+  // The text is UTF-8 already. Expat would take a leading "<\0" or "\0<" for UTF-16 even when told
+  // the encoding, so a NUL (never allowed in XML) is refused here before it can do so.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    const auto pred = text.substr(0, nul);
+    const auto riadok = 1 + std::count(pred.begin(), pred.end(), '\n');
+    const auto zaciatokRiadku = pred.rfind('\n');
+    const auto stlpec = nul - (zaciatokRiadku == std::string_view::npos ? 0 : zaciatokRiadku + 1) + 1;
+    return "a NUL character is not allowed (line " + std::to_string(riadok) + ", column " + std::to_string(stlpec) + ")";
+  }
   std::shared_ptr<XmlStrom> strom(new XmlStrom());
   auto& d = *strom->d_;
   d.text.reserve(text.size() / 2);

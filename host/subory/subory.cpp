@@ -137,6 +137,7 @@ NacitanySubor nacitajSubor(const std::string& cesta) {
     return r;
   }
   const auto velkost = static_cast<std::uint64_t>(st.st_size);
+  r.zmenene_ms = ms(st);
   if (velkost > kMaxVelkost) {
     r.chyba = "súbor je príliš veľký";
     r.velkost = velkost;

@@ -25,6 +25,7 @@ std::vector<ZaznamZoznamu> zoznamCiest(const std::vector<std::string>& cesty, bo
 struct NacitanySubor {
   std::string cesta, nazov;
   std::uint64_t velkost = 0;
+  std::uint64_t zmenene_ms = 0;       // modification time, milliseconds since 1970 (UTC)
   std::string data;                   // the bytes (the bridge sends them as Base64)
   std::optional<std::string> chyba;   // the reason, in Slovak, when reading failed
 };

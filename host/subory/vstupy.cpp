@@ -1,5 +1,7 @@
 #include "subory/vstupy.h"
 
+#include <filesystem>
+
 #include "subory/subory.h"
 
 namespace kvadrel::subory {
@@ -10,9 +12,12 @@ std::vector<Vstup> vstupyZCiest(const std::vector<std::string>& cesty, bool reku
     Vstup v;
     v.nazov = std::move(z.nazov);
     v.relativna = std::move(z.relativna);
-    v.cesta = z.cesta;
+    // The source's path is the absolute one, whatever form it was typed in.
+    std::error_code e;
+    const auto absolutna = std::filesystem::absolute(z.cesta, e);
+    v.cesta = e ? z.cesta : absolutna.string();
     v.velkost = z.velkost;
-    v.nacitaj = [cesta = std::move(z.cesta)] {
+    v.nacitaj = [cesta = *v.cesta] {
       auto s = nacitajSubor(cesta);
       if (s.chyba) return Precitane{nullptr, *s.chyba};
       return Precitane{std::make_shared<const std::string>(std::move(s.data)), {}};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 namespace kvadrel::subory {
 
@@ -290,6 +291,35 @@ VysledokKopie kopirujSubory(const std::string& cielVstup, const std::vector<Polo
       ++r.skopirovane;
     }
     if (!hotovo) r.chyby.push_back(ciel_ + ": príliš veľa súborov s rovnakým menom");
+  }
+  return r;
+}
+
+PlanArchivu naplanujArchiv(const std::vector<PolozkaArchivu>& polozky) {
+  PlanArchivu r;
+  std::unordered_map<std::string, std::string_view> obsadene;  // path -> bytes stored there
+  for (const auto& po : polozky) {
+    auto& cesta = r.cesty.emplace_back();
+    const auto p = bezpecnaRelativna(po.relativna);
+    if (const auto* chyba = std::get_if<std::string>(&p)) {
+      r.chyby.push_back(*chyba);
+      continue;
+    }
+    const auto zaklad = spoj("", std::get<0>(p)).substr(1);
+    bool hotovo = false;
+    for (unsigned k = 1; k <= 9999 && !hotovo; ++k) {
+      auto c = volneMeno(zaklad, k);
+      const auto [it, nove] = obsadene.try_emplace(c, po.data);
+      if (nove) {
+        cesta = std::move(c);
+        ++r.zapisane;
+        hotovo = true;
+      } else if (it->second == po.data) {
+        ++r.preskocene;
+        hotovo = true;
+      }
+    }
+    if (!hotovo) r.chyby.push_back(zaklad + ": príliš veľa súborov s rovnakým menom");
   }
   return r;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -35,5 +37,19 @@ struct VysledokKopie {
   std::vector<std::string> chyby;
 };
 VysledokKopie kopirujSubory(const std::string& ciel, const std::vector<PolozkaKopie>& polozky);
+
+// The same rules for the entries of one archive instead of a folder: each relative path cleaned by
+// `bezpecnaRelativna`; bytes identical to those already at a path are stored once (counted as
+// skipped); different bytes take the next free "stem (k).ext".
+struct PolozkaArchivu {
+  std::string relativna;
+  std::string_view data;
+};
+struct PlanArchivu {
+  std::vector<std::optional<std::string>> cesty;  // per item: its path, none when skipped or refused
+  std::uint64_t zapisane = 0, preskocene = 0;
+  std::vector<std::string> chyby;
+};
+PlanArchivu naplanujArchiv(const std::vector<PolozkaArchivu>& polozky);
 
 }  // namespace kvadrel::subory

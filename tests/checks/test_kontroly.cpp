@@ -59,7 +59,7 @@ TEST(Kontroly, Neuplny) {
   d.cislo = "";
   const auto u = skontrolujDoklad(d, "2026-01-20");
   ASSERT_EQ(u.size(), 1u);
-  EXPECT_EQ(u[0].uroven, "chyba");
+  EXPECT_EQ(u[0].uroven, Uroven::chyba);
   EXPECT_EQ(u[0].kluc, "neuplny");
   EXPECT_EQ(u[0].kod, "");
 }
@@ -102,7 +102,7 @@ TEST(Kontroly, ChybajucePolozky) {
       if (x.kluc == "ziadnePolozky") k.push_back(x.kluc + (x.kod.empty() ? "" : "/" + x.kod));
     EXPECT_EQ(k, p.ocak) << p.format << " " << p.profil.value_or("");
     if (p.format == "isdoc") {
-      EXPECT_EQ(u[0].uroven, "varovanie");
+      EXPECT_EQ(u[0].uroven, Uroven::varovanie);
     }
   }
 }
@@ -119,7 +119,7 @@ TEST(Kontroly, VypocetRiadku) {
     const auto it = std::find_if(u.begin(), u.end(), [](const auto& x) { return x.kluc == "riadokVypocet"; });
     EXPECT_EQ(it != u.end(), nalez) << suma;
     if (it != u.end()) {
-      EXPECT_EQ(it->uroven, "info");
+      EXPECT_EQ(it->uroven, Uroven::info);
       EXPECT_EQ(std::get<double>(it->param.at("ocak")), 27.0);
       EXPECT_EQ(std::get<double>(it->param.at("je")), 27.03);
       EXPECT_EQ(std::get<std::string>(it->param.at("r")), "1");

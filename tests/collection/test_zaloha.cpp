@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "app/zbierka.h"
+#include "app/nacitanie.h"
+#include "app/pohlad.h"
 #include "intake/zaloha.h"
 #include "present/slovnik.h"
 #include "../intake/zip_pomoc.h"
 
 using namespace kvadrel;
+
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
 
 namespace {
 const std::string kXmlA =
@@ -57,7 +61,7 @@ TEST(Zaloha, PriecinokOverenyAPriradeny) {
   EXPECT_EQ(r.polozky[1].zaloha->smer, "prijate");
   EXPECT_EQ(r.polozky[2].zaloha->integrita, "mimo");
   EXPECT_FALSE(r.polozky[2].zaloha->smer);
-  const auto baner = app::banerZalohy(s);
+  const auto baner = app::banerZalohy(jazyk, s);
   EXPECT_EQ(baner[0], "Záloha archívu eFaktúr — Firma s.r.o. · 1. 1. 2026 – 31. 3. 2026 · dokladov: 2 · vytvorená 1. 4. 2026");
   EXPECT_EQ(baner[1], "Neporušenosť overená: všetkých 3 súborov sedí s kontrolnými súčtami SHA-256. · XML mimo indexu zálohy: 1");
 }
@@ -77,9 +81,7 @@ TEST(Zaloha, VZipeSoZmenouAChybajucimPdf) {
   EXPECT_EQ(r.polozky[0].zaloha->integrita, "ok");
   EXPECT_EQ(r.polozky[0].zaloha->pdf->integrita, "chyba");
   EXPECT_EQ(r.polozky[1].zaloha->integrita, "zmena");
-  nastavJazyk("en");
-  const auto baner = app::banerZalohy(s);
-  nastavJazyk("sk");
+  const auto baner = app::banerZalohy(Jazyk::en, s);
   EXPECT_EQ(baner[1], "Warning: 2 of 3 files do not match their SHA-256 checksums (changed or missing). · "
                       "XML outside the backup index: 1");
   EXPECT_EQ(baner[3], "  2026/b.xml — Content changed");
@@ -102,4 +104,28 @@ TEST(Zaloha, NeplatneIndexyAVelkePismena) {
   const auto r = app::pridajVstupy(n, zaloha("", index("tesmer-efaktura-zaloha/1", velke, sha256Hex(kXmlB), ""), true));
   EXPECT_EQ(r.polozky[0].zaloha->integrita, "zmena");
   EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// The view rules front ends share: filter fields by name, sort columns, export formats by ending.
+TEST(Pohlad, FilterZoradenieAFormat) {
+  const auto f = app::filterZPoli({{"rok", "2024"}, {"sumaOd", "10.5"}, {"do", "2024-12-31"}, {"stav", "chyby"}});
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->rok, "2024");
+  EXPECT_EQ(f->do_, "2024-12-31");
+  EXPECT_EQ(f->stav, "chyby");
+  EXPECT_EQ(f->sumaOd, 10.5);
+  EXPECT_FALSE(app::filterZPoli({{"neznamy", "x"}}));
+  EXPECT_FALSE(app::filterZPoli({{"sumaDo", "veľa"}}));
+
+  EXPECT_EQ(app::zoradenieZ(std::nullopt, std::nullopt), Zoradenie{});
+  EXPECT_EQ(app::zoradenieZ("sDph", std::nullopt), (Zoradenie{"sDph", true}));
+  EXPECT_EQ(app::zoradenieZ("cislo", std::nullopt), (Zoradenie{"cislo", false}));
+  EXPECT_EQ(app::zoradenieZ("cislo", true), (Zoradenie{"cislo", true}));
+  EXPECT_FALSE(app::zoradenieZ("nic", std::nullopt));
+
+  EXPECT_EQ(app::formatExportu("a.csv"), app::FormatExportu::csv);
+  EXPECT_EQ(app::formatExportu("a.xlsx"), app::FormatExportu::xlsx);
+  EXPECT_EQ(app::formatExportu("a.xml"), app::FormatExportu::mksoft);
+  EXPECT_FALSE(app::formatExportu(".csv"));
+  EXPECT_FALSE(app::formatExportu("a.pdf"));
 }

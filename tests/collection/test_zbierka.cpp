@@ -2,9 +2,13 @@
 
 #include "collection/adresar.h"
 #include "collection/zbierka.h"
+#include "export/tabulky.h"
 #include "present/slovnik.h"
 
 using namespace kvadrel;
+
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
 
 namespace {
 struct Zbierka {
@@ -81,7 +85,7 @@ TEST(Zbierka, Filtre) {
   b.datumSplatnosti = "2026-01-09";
   b.odberatel.ico = "12 345 679";
   b.format = "isdoc";
-  z.zaznamy[1].upozornenia.push_back({"chyba", "x", "", {}});
+  z.zaznamy[1].upozornenia.push_back({Uroven::chyba, "x", "", {}});
   z.zaznamy[0].zaloha = ZalohaDokladu{"prijate", std::nullopt, std::nullopt, "ok", ZalohaDokladu::Pdf{"a.pdf", "zmena"}};
   z.pridaj("C", "", std::nullopt);
   const auto p = z.ptr();
@@ -164,11 +168,9 @@ TEST(Zbierka, SuctyASkupiny) {
   EXPECT_EQ(it->nazov, "Nová Firma");  // the newest document's name
   EXPECT_EQ(it->prva, "2024-05-01");
   EXPECT_EQ(it->posledna, "2024-06-01");
-  EXPECT_EQ(nazovMesiaca("2024-03"), "marec 2024");
-  nastavJazyk("en");
-  EXPECT_EQ(nazovMesiaca("2024-03"), "March 2024");
-  nastavJazyk("sk");
-  EXPECT_EQ(nazovMesiaca("2024"), "2024");
+  EXPECT_EQ(nazovMesiaca(jazyk, "2024-03"), "marec 2024");
+  EXPECT_EQ(nazovMesiaca(Jazyk::en, "2024-03"), "March 2024");
+  EXPECT_EQ(nazovMesiaca(jazyk, "2024"), "2024");
 
   Filter rok;
   rok.rok = "2024";

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "export/pdf.h"
+#include <cmath>
+#include <map>
+
+#include "export/triedenie.h"
+#include "pdf/pdf.h"
 #include "intake/ukazka.h"
 #include "pomocky.h"
 
 using namespace kvadrel;
+
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
 using test::maNastroj;
 using test::spusti;
 
@@ -23,9 +30,9 @@ struct PdfSubor {
 
 TEST(Pdf, UkazkaCitanaNezavislymiNastrojmi) {
   if (!maNastroj("pdftotext") || !maNastroj("pdffonts") || !maNastroj("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
-  test::Jazyk sk("sk");
+  const auto jazyk = Jazyk::sk;
   const auto z = ukazka();
-  const PdfSubor f(dokladNaPdf(*z.doklad, *z.zdroj));
+  const PdfSubor f(dokladNaPdf(jazyk, *z.doklad, *z.zdroj));
   EXPECT_TRUE(spusti("qpdf --check " + f.cesta, ""));
   const auto info = spusti("pdfinfo " + f.cesta, "").value_or("");
   EXPECT_NE(info.find("Title:           Faktúra 2026045"), std::string::npos) << info;
@@ -60,7 +67,7 @@ TEST(Pdf, UkazkaCitanaNezavislymiNastrojmi) {
 
 TEST(Pdf, StranyZlamanieASpajanie) {
   if (!maNastroj("pdftotext") || !maNastroj("pdfinfo")) GTEST_SKIP();
-  test::Jazyk en("en");
+  const auto jazyk = Jazyk::en;
   auto z = ukazka();
   auto& d = *z.doklad;
   for (int i = 0; i < 120; ++i) {
@@ -70,7 +77,7 @@ TEST(Pdf, StranyZlamanieASpajanie) {
                      : "Položka " + std::to_string(i);
     d.polozky.push_back(l);
   }
-  const PdfSubor f(dokladNaPdf(d, *z.zdroj));
+  const PdfSubor f(dokladNaPdf(jazyk, d, *z.zdroj));
   const auto info = spusti("pdfinfo " + f.cesta, "").value_or("");
   const auto pos = info.find("Pages:");
   ASSERT_NE(pos, std::string::npos);
@@ -84,11 +91,151 @@ TEST(Pdf, StranyZlamanieASpajanie) {
   EXPECT_LE(hlavicky, static_cast<std::size_t>(strany));
   EXPECT_NE(text.find(std::to_string(strany) + "/" + std::to_string(strany)), std::string::npos);
   EXPECT_NE(text.find("zalomí do viac riadkov ?"), std::string::npos);  // a character the font lacks prints as "?"
-  const auto spojene = spojPdf({dokladNaPdf(*ukazka().doklad, *z.zdroj), dokladNaPdf(d, *z.zdroj)});
+  const auto spojene = spojPdf({dokladNaPdf(jazyk, *ukazka().doklad, *z.zdroj), dokladNaPdf(jazyk, d, *z.zdroj)});
   ASSERT_TRUE(spojene);
   const PdfSubor g(*spojene);
   EXPECT_NE(spusti("pdfinfo " + g.cesta, "").value_or("").find("Pages:           " + std::to_string(strany + 1)), std::string::npos);
   EXPECT_FALSE(spojPdf({"nie je pdf"}));
+}
+
+namespace {
+// One word as poppler places it: its box from the font's own advance widths, in points from the top.
+struct Slovo {
+  int strana;
+  double x0, y0, x1, y1;
+  std::string text;
+};
+std::vector<Slovo> slova(const std::string& cesta) {
+  std::vector<Slovo> r;
+  const auto html = spusti("pdftotext -bbox " + cesta + " -", "").value_or("");
+  int strana = 0;
+  auto atribut = [](std::string_view s, std::string_view meno) {
+    const auto i = s.find(std::string(meno) + "=\"");
+    return std::stod(std::string(s.substr(i + meno.size() + 2)));
+  };
+  for (std::size_t i = 0; (i = html.find('<', i)) != std::string::npos; ++i) {
+    if (html.compare(i, 6, "<page ") == 0) ++strana;
+    if (html.compare(i, 6, "<word ") != 0) continue;
+    const auto koniec = html.find('>', i), zaver = html.find("</word>", i);
+    const std::string_view z(html.data() + i, koniec - i);
+    std::string t = html.substr(koniec + 1, zaver - koniec - 1);
+    for (std::size_t a = 0; (a = t.find("&amp;", a)) != std::string::npos; ++a) t.replace(a, 5, "&");
+    r.push_back({strana, atribut(z, "xMin"), atribut(z, "yMin"), atribut(z, "xMax"), atribut(z, "yMax"), t});
+  }
+  return r;
+}
+}  // namespace
+
+TEST(Pdf, TextSaNeprekryvaAZarovnanieSedi) {
+  if (!maNastroj("pdftotext")) GTEST_SKIP();
+  const auto jazyk = Jazyk::en;
+  auto z = ukazka();
+  auto& d = *z.doklad;
+  d.polozky[0].cislo = "X100000101";
+  d.polozky[1].cislo = "X1000001020000000000000000000000000000000000000000000000000";  // cannot fit any column
+  d.polozky[1].nazov = "Short";
+  Ucet ucet;
+  ucet.cislo = "1117780287";
+  ucet.kodBanky = "0300";
+  d.platba.ucty.push_back(ucet);
+  ZlavaPrirazka zlava;
+  zlava.suma = 8.21;
+  zlava.dovod = "Loyalty discount";
+  d.zlavyPrirazky.push_back(zlava);
+  d.sumy.riadky = 457.20;
+  d.sumy.zlavy = 8.21;
+  std::string poznamka;
+  for (int i = 0; i < 54; ++i) poznamka += "faktúra ";
+  d.poznamky = {poznamka, std::string(300, 'W')};
+  const PdfSubor f(dokladNaPdf(jazyk, d, *z.zdroj));
+  const auto w = slova(f.cesta);
+  ASSERT_FALSE(w.empty());
+
+  // No two words overlap anywhere.
+  for (std::size_t a = 0; a < w.size(); ++a)
+    for (std::size_t b = a + 1; b < w.size(); ++b) {
+      const auto &p = w[a], &q = w[b];
+      const bool prekryv = p.strana == q.strana && std::min(p.x1, q.x1) - std::max(p.x0, q.x0) > 0.3 &&
+                           std::min(p.y1, q.y1) - std::max(p.y0, q.y0) > 0.3;
+      EXPECT_FALSE(prekryv) << "\"" << p.text << "\" overlaps \"" << q.text << "\"";
+    }
+  auto najdi = [&](std::string_view t) {
+    for (const auto& x : w)
+      if (x.text == t) return &x;
+    return static_cast<const Slovo*>(nullptr);
+  };
+  // The identifier column widens to a long identifier; one too long for any column is cut.
+  EXPECT_TRUE(najdi("X100000101"));
+  bool orezany = false;
+  for (const auto& x : w) orezany = orezany || (x.text.starts_with("X10000010200") && x.text.size() < 60);
+  EXPECT_TRUE(orezany);
+  // What the document page shows and a payer needs: the bank code, the document's allowance and the
+  // totals rows that lead from the sum of lines to the net total.
+  auto obsahuje = [&](std::string_view t) {
+    for (const auto& x : w)
+      if (x.text.find(t) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* t : {"1117780287/0300", "Loyalty", "457.20", "8.21", "lines"}) EXPECT_TRUE(obsahuje(t)) << t;
+
+  // Right-aligned texts end exactly at their edge: the lines' amount column (header included) at
+  // 551.28; the allowances and the totals at 555.28. Compared: the last word of each printed row.
+  const auto *hlavicka = najdi("amount"), *zlavy = najdi("ALLOWANCES"), *kUhrade = najdi("DUE");
+  ASSERT_TRUE(hlavicka && zlavy && kUhrade);
+  std::map<long, const Slovo*> posledne;  // baseline in hundredths of a point -> last word
+  for (const auto& x : w) {
+    if (x.strana != 1 || x.x1 < 500) continue;
+    auto& p = posledne[std::lround(x.y1 * 100)];
+    if (!p || x.x1 > p->x1) p = &x;
+  }
+  std::size_t vStlpci = 0, vSuctoch = 0;
+  for (const auto& [y, x] : posledne) {
+    if (x->y0 >= hlavicka->y0 - 0.5 && x->y0 < zlavy->y0 - 0.5) {
+      EXPECT_NEAR(x->x1, 551.28, 0.05) << x->text;
+      ++vStlpci;
+    } else if (x->y0 >= zlavy->y0 - 0.5 && x->y0 < kUhrade->y0 - 3) {
+      EXPECT_NEAR(x->x1, 555.28, 0.05) << x->text;
+      ++vSuctoch;
+    }
+  }
+  EXPECT_EQ(vStlpci, 1u + d.polozky.size());
+  EXPECT_GE(vSuctoch, 7u);
+
+  // The note fills each line with as many words as fit the 515.28 pt content width.
+  std::vector<std::vector<const Slovo*>> riadky;
+  for (const auto& x : w)
+    if (x.text == "faktúra") {
+      if (riadky.empty() || std::abs(riadky.back()[0]->y0 - x.y0) > 0.5 || riadky.back()[0]->strana != x.strana) riadky.emplace_back();
+      riadky.back().push_back(&x);
+    }
+  ASSERT_GE(riadky.size(), 2u);
+  const double slovo = riadky[0][0]->x1 - riadky[0][0]->x0, medzera = riadky[0][1]->x0 - riadky[0][0]->x1;
+  std::size_t spolu = 0;
+  for (std::size_t i = 0; i < riadky.size(); ++i) {
+    const auto& r = riadky[i];
+    spolu += r.size();
+    EXPECT_NEAR(r[0]->x0, 40, 0.01);
+    EXPECT_LE(r.back()->x1, 555.28 + 0.01);
+    if (i + 1 < riadky.size()) {
+      EXPECT_GT(r.back()->x1 + medzera + slovo, 555.28) << "line " << i << " has room for one more";
+    }
+  }
+  EXPECT_EQ(spolu, 54u);
+  // An over-long word is cut into the longest pieces that fit.
+  std::vector<const Slovo*> kusy;
+  for (const auto& x : w)
+    if (x.text.find_first_not_of('W') == std::string::npos) kusy.push_back(&x);
+  ASSERT_GE(kusy.size(), 2u);
+  std::size_t znaky = 0;
+  for (std::size_t i = 0; i < kusy.size(); ++i) {
+    znaky += kusy[i]->text.size();
+    const double jeden = (kusy[i]->x1 - kusy[i]->x0) / static_cast<double>(kusy[i]->text.size());
+    EXPECT_LE(kusy[i]->x1, 555.28 + 0.01);
+    if (i + 1 < kusy.size()) {
+      EXPECT_GT(kusy[i]->x1 + jeden, 555.28);
+    }
+  }
+  EXPECT_EQ(znaky, 300u);
 }
 
 TEST(Pdf, NazovSuboru) {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "export/pdf_xml.h"
+#include "pdf/pdf_xml.h"
 #include "intake/json.h"
 #include "intake/ukazka.h"
 #include "pomocky.h"
@@ -39,7 +39,7 @@ TEST(PdfSoZdrojom, CitaniePdfDavaRovnakyDoklad) {
     const auto zXml = n.citajVsetky({vstup});
     const auto& z = zXml.back();  // of a POHODA pack, its last invoice
     ASSERT_TRUE(z.doklad);
-    const auto pdf = zaznamNaPdf(z);
+    const auto pdf = zaznamNaPdf(Jazyk::sk, z);
 
     if (nastroje) {
       const test::DocasnyPriecinok d;

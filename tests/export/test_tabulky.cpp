@@ -12,6 +12,9 @@
 
 using namespace kvadrel;
 
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
+
 namespace {
 // Reads a ZIP back with libzip: entry name -> data.
 std::vector<std::pair<std::string, std::string>> rozbal(const std::string& bajty) {
@@ -49,6 +52,22 @@ TEST(Export, Csv) {
   EXPECT_EQ(utf8SBom("a"), "\xEF\xBB\xBF" "a");
   EXPECT_EQ(cisloNaText(1389.8), "1389.8");
   EXPECT_EQ(cisloNaText(1e21), "1e+21");
+}
+
+TEST(Export, CsvBezVzorcov) {
+  // A text a spreadsheet would run as a formula gets a leading apostrophe; numbers stay numbers.
+  const std::vector<std::pair<Bunka, std::string>> pripady{
+      {std::string("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {std::string("+421 900"), "'+421 900"},
+      {std::string("-5"), "'-5"},
+      {std::string("@SUM(A1)"), "'@SUM(A1)"},
+      {std::string("\tx"), "'\tx"},
+      {std::string("\rx"), "\"'\rx\""},
+      {std::string("Firma = s.r.o."), "Firma = s.r.o."},
+      {-5.0, "-5"},
+      {-1234.5, "\"-1234,5\""},
+  };
+  for (const auto& [bunka, csv] : pripady) EXPECT_EQ(zostavCsv({{bunka}}), csv + "\r\n") << csv;
 }
 
 TEST(Export, Win1250) {
@@ -90,7 +109,9 @@ TEST(Export, Xlsx) {
   EXPECT_EQ(stlpecXlsx(26), "AA");
   EXPECT_EQ(stlpecXlsx(701), "ZZ");
   EXPECT_EQ(stlpecXlsx(702), "AAA");
-  Tabulka t{{std::string("Cislo"), std::string("Suma")}, {std::string("A&B <1>"), 1234.5}, {std::monostate{}, 12.0}};
+  Tabulka t{{std::string("Cislo"), std::string("Suma"), std::string("Chyby")},
+            {std::string("A&B <1>"), 1234.5, 2.0},
+            {std::monostate{}, 12.0}};
   const auto x = zostavXlsx({{"Doklady/2026: prvý štvrťrok a ešte dlhší názov", t, {10, 12.5}}, {"Prazdny", {{std::string("H")}}, {}}});
   const auto casti = rozbal(x);
   ASSERT_EQ(casti.size(), 7u);
@@ -107,9 +128,11 @@ TEST(Export, Xlsx) {
   EXPECT_NE(h1.find("<c r=\"A1\" t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\">Cislo</t></is></c>"), std::string::npos);
   EXPECT_NE(h1.find("<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">A&amp;B &lt;1&gt;</t></is></c>"), std::string::npos);
   EXPECT_NE(h1.find("<c r=\"B2\" s=\"2\"><v>1234.5</v></c>"), std::string::npos);
-  EXPECT_NE(h1.find("<row r=\"3\"><c r=\"B3\"><v>12</v></c></row>"), std::string::npos);
+  // A whole amount in a column of amounts has the two-decimal style too; a column of counts has none.
+  EXPECT_NE(h1.find("<row r=\"3\"><c r=\"B3\" s=\"2\"><v>12</v></c></row>"), std::string::npos);
+  EXPECT_NE(h1.find("<c r=\"C2\"><v>2</v></c>"), std::string::npos);
   EXPECT_NE(h1.find("<col min=\"2\" max=\"2\" width=\"12.5\" customWidth=\"1\"/>"), std::string::npos);
-  EXPECT_NE(h1.find("<autoFilter ref=\"A1:B3\"/>"), std::string::npos);
+  EXPECT_NE(h1.find("<autoFilter ref=\"A1:C3\"/>"), std::string::npos);
   EXPECT_EQ(casti[6].second.find("autoFilter"), std::string::npos);  // header row only
 }
 
@@ -118,7 +141,7 @@ TEST(Export, RiadkyDokladov) {
   const auto b = std::string(ukazkaXml());
   auto z = n.citajSubor(b, Vstup::zBajtov("ukazka.xml", b));
   auto zly = n.citajSubor("<a>", Vstup::zBajtov("zly.xml", "<a>"));
-  const auto t = riadkyDokladov({&z[0], &zly[0]});
+  const auto t = riadkyDokladov(jazyk, {&z[0], &zly[0]});
   ASSERT_EQ(t.size(), 3u);
   ASSERT_EQ(t[0].size(), 29u);
   EXPECT_EQ(std::get<std::string>(t[0][28]), "Neporusenost");

@@ -55,7 +55,7 @@ TEST(Korpus, UblVzorky) {
     // 05.01a states PayableAmount 366.86 against TaxInclusiveAmount 336.9 with nothing prepaid.
     std::vector<std::string> chyby;
     for (const auto& u : z.upozornenia)
-      if (u.uroven == "chyba") chyby.push_back(u.kluc + "/" + u.kod);
+      if (u.uroven == Uroven::chyba) chyby.push_back(u.kluc + "/" + u.kod);
     if (c.filename() == "05.01a-INVOICE_ubl.xml") {
       EXPECT_EQ(chyby, std::vector<std::string>{"nesediNaUhradu/BR-CO-16"});
     } else {
@@ -89,7 +89,7 @@ TEST(Korpus, CiiVzorky) {
     }
     std::vector<std::string> chyby;
     for (const auto& u : z[0].upozornenia)
-      if (u.uroven == "chyba") chyby.push_back(u.kluc + "/" + u.kod);
+      if (u.uroven == Uroven::chyba) chyby.push_back(u.kluc + "/" + u.kod);
     // MINIMUM carries no buyer address, line total, VAT breakdown or due date by design of the profile.
     if (c.string().find("MINIMUM") != std::string::npos) {
       EXPECT_EQ(chyby, (std::vector<std::string>{"chybaAdresaOdb/BR-10", "chybaSuma/BR-12", "chybaRozpis/BR-CO-18",
@@ -154,7 +154,7 @@ TEST(Korpus, IsdocAPohoda) {
       // of 0 with a gross total of 371 and an amount due of 0.
       const auto meno = c.filename().string();
       for (const auto& u : z.upozornenia) {
-        if (u.uroven != "chyba") continue;
+        if (u.uroven != Uroven::chyba) continue;
         const bool sucty = u.kluc.starts_with("nesedi");
         if (meno == "sample.isdoc" || meno == "no-vat-applicable.isdoc") {
           EXPECT_EQ(u.kluc, "nesediDanSadzby");

@@ -92,6 +92,32 @@ TEST(Nacitanie, ChybneAneznameXml) {
   EXPECT_TRUE(z[0].chyba->starts_with("xml:"));
 }
 
+TEST(Nacitanie, Utf16BezZnackyPoradia) {
+  // UTF-16 without a byte-order mark has no readable label, so it is taken as UTF-8: the NULs make it
+  // malformed XML, whatever encoding it declares, and the file-name reader takes over.
+  auto utf16le = [](std::string_view s) {
+    std::string r;
+    for (char c : s) r += std::string{c, '\0'};
+    return r;
+  };
+  const std::vector<std::string> pripady{
+      std::string("\x3C\x00\x61\x00\x2F\x00\x3E\x00", 8),
+      std::string("\x00\x3C\x00\x61\x00\x2F\x00\x3E", 8),
+      utf16le("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + kUbl),
+  };
+  Nacitavac n;
+  for (const auto& bajty : pripady) {
+    auto z = citaj(n, "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", bajty);
+    ASSERT_EQ(z.size(), 1u);
+    ASSERT_TRUE(z[0].chyba);
+    EXPECT_TRUE(z[0].chyba->starts_with("xml:")) << *z[0].chyba;
+    EXPECT_EQ(z[0].zdroj->kodovanie, "UTF-8");
+    ASSERT_TRUE(z[0].doklad);
+    EXPECT_EQ(z[0].doklad->format, "nazov-suboru");
+    EXPECT_EQ(z[0].doklad->cislo, "2026045");
+  }
+}
+
 TEST(Nacitanie, Obalka) {
   Nacitavac n;
   const std::string credit =

@@ -5,6 +5,7 @@
 
 #include "pomocky.h"
 #include "subory/subory.h"
+#include "subory/vstupy.h"
 
 using namespace kvadrel::subory;
 namespace fs = std::filesystem;
@@ -67,4 +68,20 @@ TEST(Subory, Citanie) {
   EXPECT_EQ(v.chyba, "súbor je príliš veľký");
   EXPECT_EQ(v.velkost, 60u << 20);
   EXPECT_TRUE(v.data.empty());
+}
+
+TEST(Subory, VstupyMajuAbsolutnuCestu) {
+  // A path typed relative to the working directory becomes the absolute path of the source.
+  DocasnyPriecinok t;
+  t.subor("t0/faktura.xml", "<a/>");
+  const auto povodny = fs::current_path();
+  fs::current_path(t.p);
+  const auto v = vstupyZCiest({"t0/faktura.xml", "t0"});
+  fs::current_path(povodny);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].cesta, (t.p / "t0/faktura.xml").string());
+  EXPECT_EQ(v[0].relativna, "faktura.xml");
+  const auto p = v[0].nacitaj();
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(*p.bajty, "<a/>");
 }

@@ -90,3 +90,22 @@ TEST(Zapis, KopiaSPreskocenim) {
   EXPECT_EQ(r.preskocene, 1u);
   EXPECT_EQ(t.obsah("zdroj/a.xml"), "obsah A");
 }
+
+TEST(Zapis, ArchivPodlaPravidielKopie) {
+  // One file holding several documents at one path is stored once; different bytes at a path take the
+  // next free name; paths are cleaned; a refused path is an error and the rest go on.
+  const std::string a = "<a/>", b = "<b/>";
+  const auto plan = naplanujArchiv({{"2026/2026-01/balik.xml", a},
+                                    {"2026/2026-01/balik.xml", a},
+                                    {"2026\\2026-01/./balik.xml", b},
+                                    {"2026/2026-01/balik.xml", b},
+                                    {"../von.xml", a},
+                                    {" Firma: A/f?.xml", a}});
+  const std::vector<std::optional<std::string>> ocakavane{
+      "2026/2026-01/balik.xml", std::nullopt, "2026/2026-01/balik (2).xml", std::nullopt, std::nullopt, "Firma_ A/f_.xml"};
+  EXPECT_EQ(plan.cesty, ocakavane);
+  EXPECT_EQ(plan.zapisane, 3u);
+  EXPECT_EQ(plan.preskocene, 2u);
+  ASSERT_EQ(plan.chyby.size(), 1u);
+  EXPECT_NE(plan.chyby[0].find(".."), std::string::npos);
+}

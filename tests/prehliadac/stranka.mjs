@@ -1,9 +1,11 @@
 // Renders pages with the kvadrel CLI and checks them in Debian's Chromium: no console messages, no
 // external requests, nothing wider than a 360 px screen, and printed to PDF one A4 page holding the
-// totals and the IBAN. Usage: node stranka.mjs KVADREL_BINARY OUT_DIR
+// totals and the IBAN; printed invoices of 2 to 60 lines keep headings with what follows and never
+// split the totals or the payment block, and up to 15 lines fit one sheet.
+// Usage: node stranka.mjs KVADREL_BINARY OUT_DIR
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 
@@ -37,6 +39,12 @@ try {
             .map((e) => e.tagName + '.' + e.className);
         });
         over(sirokeElementy.length === 0, `${jazyk}/${tema}/${sirka}: wider than the window: ${sirokeElementy.slice(0, 5)}`);
+        // A short value of the data grid keeps its width; a long label wraps instead.
+        const zalomene = await page.evaluate(() => [...document.querySelectorAll('.udaje .kv .v')]
+          .filter((v) => v.textContent.length <= 20 &&
+                         v.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(v).lineHeight))
+          .map((v) => v.textContent));
+        over(zalomene.length === 0, `${jazyk}/${tema}/${sirka}: values wrapped: ${zalomene}`);
         const scrollW = await page.evaluate(() => document.documentElement.scrollWidth);
         over(scrollW <= sirka, `${jazyk}/${tema}/${sirka}: page scrolls sideways (${scrollW})`);
         const tmave = await page.evaluate(() => getComputedStyle(document.querySelector('.papier')).backgroundColor);
@@ -59,6 +67,33 @@ try {
       }
     }
   }
+  // Printing: the sample invoice with n lines (its second line repeated), printed by Chromium.
+  const vzor = readFileSync(new URL('../../assets/ukazka-peppol-bis3.xml', import.meta.url), 'utf8');
+  const riadky = [...vzor.matchAll(/<cac:InvoiceLine>[\s\S]*?<\/cac:InvoiceLine>/g)].map((m) => m[0]);
+  const tlac = await browser.newPage({ viewport: { width: 1100, height: 900 } });
+  for (const n of [2, 15, 20, 25, 30, 35, 40, 50, 60]) {
+    const polozky = [riadky[0]];
+    for (let i = 2; i <= n; i++) polozky.push(riadky[1].replace(/<cbc:ID>2<\/cbc:ID>/, `<cbc:ID>${i}</cbc:ID>`));
+    const xml = join(out, `tlac-${n}.xml`), html = join(out, `tlac-${n}.html`), pdf = join(out, `tlac-${n}.pdf`);
+    writeFileSync(xml, vzor.replace(/<cac:InvoiceLine>[\s\S]*<\/cac:InvoiceLine>/, polozky.join('\n')));
+    execFileSync(kvadrel, ['render', '--lang', 'sk', xml, '-o', html]);
+    await tlac.goto('file://' + html);
+    await tlac.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true, printBackground: true });
+    const strany = execFileSync('pdfinfo', [pdf]).toString().match(/Pages:\s+(\d+)/)[1];
+    if (n <= 15) over(strany === '1', `${n} lines printed on ${strany} sheets`);
+    const text = execFileSync('pdftotext', [pdf, '-']).toString();
+    const strana = (i) => text.slice(0, i).split('\f').length;
+    // Each pair must print on one page: a heading and what follows it, the ends of the totals box and of
+    // the payment block (b is the first occurrence after the last occurrence of a).
+    for (const [a, b] of [[`POLOŽKY (${n})`, 'Tvorba webovej stránky'], ['REKAPITULÁCIA DPH', 'Kategória'],
+                          ['Spolu bez DPH', 'K úhrade'], ['PLATOBNÉ ÚDAJE', 'Dátum splatnosti'], ['PLATOBNÉ ÚDAJE', 'PAY'],
+                          ['POZNÁMKY', 'Ďakujeme']]) {
+      const i = text.lastIndexOf(a), j = text.indexOf(b, i);
+      over(i >= 0 && j >= 0 && strana(i) === strana(j), `${n} lines: "${a}" on page ${strana(i)}, "${b}" on ${strana(j)}`);
+    }
+  }
+  await tlac.close();
+
   // Document values are text, never markup.
   const zly = join(out, 'zly.xml');
   writeFileSync(zly, '<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" ' +

@@ -7,7 +7,7 @@
 #include "intake/nacitanie.h"
 #include "pomocky.h"
 #include "intake/ukazka.h"
-#include "present/crc32.h"
+#include "zaklad/crc32.h"
 #include "present/paybysquare.h"
 
 using namespace kvadrel;

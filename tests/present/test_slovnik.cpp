@@ -11,6 +11,9 @@
 
 using namespace kvadrel;
 
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
+
 namespace {
 std::multiset<std::string> zastupky(std::string_view t) {
   std::multiset<std::string> r;
@@ -20,7 +23,6 @@ std::multiset<std::string> zastupky(std::string_view t) {
   return r;
 }
 
-using test::Jazyk;
 }  // namespace
 
 TEST(Slovnik, RovnakeKlucaAZastupky) {
@@ -28,8 +30,8 @@ TEST(Slovnik, RovnakeKlucaAZastupky) {
   EXPECT_EQ(kluce.size(), 356u);
   EXPECT_EQ(std::set<std::string_view>(kluce.begin(), kluce.end()).size(), 356u);
   for (const auto k : kluce) {
-    const char* sk = textSlovnika(k, "sk");
-    const char* en = textSlovnika(k, "en");
+    const char* sk = textSlovnika(k, Jazyk::sk);
+    const char* en = textSlovnika(k, Jazyk::en);
     ASSERT_TRUE(sk && en) << k;
     EXPECT_EQ(zastupky(sk), zastupky(en)) << k;
     EXPECT_FALSE(std::string_view(sk).empty() || std::string_view(en).empty()) << k;
@@ -37,67 +39,73 @@ TEST(Slovnik, RovnakeKlucaAZastupky) {
 }
 
 TEST(Slovnik, Preklad) {
-  EXPECT_EQ(preklad("druh.neexistuje"), "druh.neexistuje");
-  EXPECT_EQ(preklad("k.riadokBezMnozstva", {{"r", std::string("3")}}), "Riadok 3: chýba množstvo.");
-  EXPECT_EQ(preklad("k.riadokBezMnozstva"), "Riadok {r}: chýba množstvo.");
-  EXPECT_EQ(preklad("k.chybaEndpoint", {{"kto", std::string("dod")}}),
+  EXPECT_EQ(preklad(jazyk, "druh.neexistuje"), "druh.neexistuje");
+  EXPECT_EQ(preklad(jazyk, "k.riadokBezMnozstva", {{"r", std::string("3")}}), "Riadok 3: chýba množstvo.");
+  EXPECT_EQ(preklad(jazyk, "k.riadokBezMnozstva"), "Riadok {r}: chýba množstvo.");
+  EXPECT_EQ(preklad(jazyk, "k.chybaEndpoint", {{"kto", std::string("dod")}}),
             "Chýba elektronická adresa (dodávateľ) — v Peppol sieti je povinná.");
-  EXPECT_EQ(preklad("k.chybaEndpoint", {{"kto", std::string("dod")}}, "en"),
+  EXPECT_EQ(preklad(Jazyk::en, "k.chybaEndpoint", {{"kto", std::string("dod")}}),
             "Electronic address (seller) is missing — mandatory in Peppol.");
   // Values are inserted literally and never scanned again.
-  EXPECT_EQ(preklad("k.ibanNeplatny", {{"iban", std::string("$1 {iban} {r}")}, {"r", std::string("x")}}),
+  EXPECT_EQ(preklad(jazyk, "k.ibanNeplatny", {{"iban", std::string("$1 {iban} {r}")}, {"r", std::string("x")}}),
             "IBAN $1 {iban} {r} nemá platnú kontrolnú číslicu.");
-  EXPECT_EQ(preklad("dokladov", {{"n", 1.0}}), "1 dokladov");
-  EXPECT_EQ(preklad("k.nesediDanSadzby", {{"sadzba", 5.5}, {"kat", std::string("S")}, {"ocak", 0.1}, {"je", 2.0}}, "en"),
+  EXPECT_EQ(preklad(jazyk, "dokladov", {{"n", 1.0}}), "1 dokladov");
+  EXPECT_EQ(preklad(Jazyk::en, "k.nesediDanSadzby", {{"sadzba", 5.5}, {"kat", std::string("S")}, {"ocak", 0.1}, {"je", 2.0}}),
             "VAT for rate 5.5 % (S) does not match: base × rate = 0.1, document 2.");
-  Jazyk en("en");
-  EXPECT_EQ(aktualnyJazyk(), "en");
-  EXPECT_EQ(preklad("druh.dobropis"), "Credit note");
+  // Numbers stay in plain decimal notation however large or small.
+  const std::vector<std::pair<double, const char*>> cisla{
+      {100000, "100000"}, {200000, "200000"}, {1e21, "1000000000000000000000"}, {-0.0, "0"},
+      {0.0000001, "0.0000001"}, {12.5, "12.5"}, {-3, "-3"}};
+  for (const auto& [x, text] : cisla) EXPECT_EQ(najkratsieCislo(x), text) << text;
+  EXPECT_EQ(najkratsieCislo(1.7976931348623157e308).size(), 309u);
+  EXPECT_EQ(preklad(Jazyk::en, "dokladov", {{"n", 1e5}}), "100000 documents");
+  const auto jazyk = Jazyk::en;
+  EXPECT_EQ(preklad(jazyk, "druh.dobropis"), "Credit note");
 }
 
 TEST(Formatovanie, Sumy) {
   const std::string nbsp = "\xC2\xA0";
-  EXPECT_EQ(formatujSumu(1234567.891, "EUR"), "1" + nbsp + "234" + nbsp + "567,89" + nbsp + "€");
-  EXPECT_EQ(formatujSumu(0.0), "0,00");
-  EXPECT_EQ(formatujSumu(std::nullopt), "");
-  EXPECT_EQ(formatujSumu(1234.5, "eur"), "1" + nbsp + "234,50");
-  EXPECT_EQ(formatujSumu(1234.5, "€"), "1" + nbsp + "234,50");
-  EXPECT_EQ(formatujSumu(1.005, "EUR"), "1,01" + nbsp + "€");
-  EXPECT_EQ(formatujCislo(12.5), "12,5");
-  EXPECT_EQ(formatujCislo(3.0), "3");
-  EXPECT_EQ(formatujCislo(1234.56789), "1" + nbsp + "234,5679");
-  EXPECT_EQ(formatujCenu(10.0), "10,00");
-  EXPECT_EQ(formatujCenu(0.123456), "0,123456");
-  EXPECT_EQ(formatujSumu(1234.5, "EUR"), "1" + nbsp + "234,50" + nbsp + "€");
-  Jazyk en("en");
-  EXPECT_EQ(formatujSumu(1234567.891, "EUR"), "€1,234,567.89");
-  EXPECT_EQ(formatujSumu(1234.5, "EUR"), "€1,234.50");
-  EXPECT_EQ(formatujSumu(0.0), "0.00");
-  EXPECT_EQ(formatujSumu(5.0, "CZK"), "CZK" + nbsp + "5.00");
-  EXPECT_EQ(formatujCislo(12.5), "12.5");
-  EXPECT_EQ(formatujCenu(0.123456), "0.123456");
+  EXPECT_EQ(formatujSumu(jazyk, 1234567.891, "EUR"), "1" + nbsp + "234" + nbsp + "567,89" + nbsp + "€");
+  EXPECT_EQ(formatujSumu(jazyk, 0.0), "0,00");
+  EXPECT_EQ(formatujSumu(jazyk, std::nullopt), "");
+  EXPECT_EQ(formatujSumu(jazyk, 1234.5, "eur"), "1" + nbsp + "234,50");
+  EXPECT_EQ(formatujSumu(jazyk, 1234.5, "€"), "1" + nbsp + "234,50");
+  EXPECT_EQ(formatujSumu(jazyk, 1.005, "EUR"), "1,01" + nbsp + "€");
+  EXPECT_EQ(formatujCislo(jazyk, 12.5), "12,5");
+  EXPECT_EQ(formatujCislo(jazyk, 3.0), "3");
+  EXPECT_EQ(formatujCislo(jazyk, 1234.56789), "1" + nbsp + "234,5679");
+  EXPECT_EQ(formatujCenu(jazyk, 10.0), "10,00");
+  EXPECT_EQ(formatujCenu(jazyk, 0.123456), "0,123456");
+  EXPECT_EQ(formatujSumu(jazyk, 1234.5, "EUR"), "1" + nbsp + "234,50" + nbsp + "€");
+  const auto jazyk = Jazyk::en;
+  EXPECT_EQ(formatujSumu(jazyk, 1234567.891, "EUR"), "€1,234,567.89");
+  EXPECT_EQ(formatujSumu(jazyk, 1234.5, "EUR"), "€1,234.50");
+  EXPECT_EQ(formatujSumu(jazyk, 0.0), "0.00");
+  EXPECT_EQ(formatujSumu(jazyk, 5.0, "CZK"), "CZK" + nbsp + "5.00");
+  EXPECT_EQ(formatujCislo(jazyk, 12.5), "12.5");
+  EXPECT_EQ(formatujCenu(jazyk, 0.123456), "0.123456");
 }
 
 TEST(Formatovanie, DatumyVelkostiKrajiny) {
-  EXPECT_EQ(formatujDatum("2025-03-05"), "5. 3. 2025");
-  EXPECT_EQ(formatujDatum("2025-3-5"), "5. 3. 2025");
-  EXPECT_EQ(formatujDatum("2025-03"), "2025-03");
-  EXPECT_EQ(formatujDatum(std::nullopt), "");
-  EXPECT_EQ(formatujVelkost(0), "0 B");
-  EXPECT_EQ(formatujVelkost(1023), "1023 B");
-  EXPECT_EQ(formatujVelkost(1024), "1 kB");
-  EXPECT_EQ(formatujVelkost(1536), "1,5 kB");
-  EXPECT_EQ(formatujVelkost(1048576), "1 MB");
+  EXPECT_EQ(formatujDatum(jazyk, "2025-03-05"), "5. 3. 2025");
+  EXPECT_EQ(formatujDatum(jazyk, "2025-3-5"), "5. 3. 2025");
+  EXPECT_EQ(formatujDatum(jazyk, "2025-03"), "2025-03");
+  EXPECT_EQ(formatujDatum(jazyk, std::nullopt), "");
+  EXPECT_EQ(formatujVelkost(jazyk, 0), "0 B");
+  EXPECT_EQ(formatujVelkost(jazyk, 1023), "1023 B");
+  EXPECT_EQ(formatujVelkost(jazyk, 1024), "1 kB");
+  EXPECT_EQ(formatujVelkost(jazyk, 1536), "1,5 kB");
+  EXPECT_EQ(formatujVelkost(jazyk, 1048576), "1 MB");
   EXPECT_EQ(nazovKrajiny("SK", "sk"), "Slovensko");
   EXPECT_EQ(nazovKrajiny("sk", "en"), "Slovakia");
   EXPECT_EQ(nazovKrajiny("DE", "sk"), "Nemecko");
   EXPECT_EQ(nazovKrajiny("XX1", "sk"), "XX1");
   EXPECT_EQ(nazovKrajiny(std::nullopt, "sk"), std::nullopt);
   {
-    Jazyk en("en");
-    EXPECT_EQ(formatujDatum("2025-03-05"), "05/03/2025");
-    EXPECT_EQ(formatujDatum("2025-3-5"), "5/3/2025");
-    EXPECT_EQ(formatujVelkost(1536), "1.5 kB");
+    const auto jazyk = Jazyk::en;
+    EXPECT_EQ(formatujDatum(jazyk, "2025-03-05"), "05/03/2025");
+    EXPECT_EQ(formatujDatum(jazyk, "2025-3-5"), "5/3/2025");
+    EXPECT_EQ(formatujVelkost(jazyk, 1536), "1.5 kB");
   }
   EXPECT_EQ(escapujHtml("<script>\"a\" & 'b'</script>"),
             "&lt;script&gt;&quot;a&quot; &amp; &#39;b&#39;&lt;/script&gt;");

@@ -11,6 +11,9 @@
 
 using namespace kvadrel;
 
+// The language of the texts a test expects, unless the test names another.
+constexpr auto jazyk = Jazyk::sk;
+
 namespace {
 Doklad ukazka() {
   Nacitavac n;
@@ -24,12 +27,11 @@ std::size_t pocet(const std::string& html, std::string_view co) {
 }
 const Zdroj kZdroj{"a.xml", "priecinok/a.xml", std::nullopt, 10, "UTF-8", std::nullopt};
 
-using test::Jazyk;
 }  // namespace
 
 TEST(Stranka, UkazkaBloky) {
   const auto d = ukazka();
-  const auto html = dokladNaHtml(d, kZdroj, {});
+  const auto html = dokladNaHtml(jazyk, d, kZdroj, {});
   EXPECT_TRUE(html.starts_with("<article class=\"papier\" data-druh=\"faktura\">"));
   for (const char* blok : {"p-hlava", "strana dod", "strana odb", "class=\"udaje\"", "tabulka polozky", "tabulka rekap",
                            "class=\"sumy\"", "blok platba", "figure class=\"qr\"", "poznamka", "p-paticka"})
@@ -72,8 +74,8 @@ TEST(Stranka, PravidlaZobrazenia) {
   d.prilohy = {a1, a2, a3};
   d.dodavatel = Strana{};
   d.dodavatel.dic = "2020123456";
-  std::vector<Upozornenie> u{{"chyba", "chybaCislo", "BR-02", {}}};
-  const auto html = dokladNaHtml(d, kZdroj, u);
+  std::vector<Upozornenie> u{{Uroven::chyba, "chybaCislo", "BR-02", {}}};
+  const auto html = dokladNaHtml(jazyk, d, kZdroj, u);
   EXPECT_TRUE(ma(html, "<div class=\"p-cislo\">—</div>"));
   EXPECT_TRUE(ma(html, "<div class=\"muted mala\">381 · Dobropis</div>"));
   EXPECT_TRUE(ma(html, "stitok chyba bez-tlace\">1 chýb"));
@@ -99,10 +101,21 @@ TEST(Stranka, PravidlaZobrazenia) {
   auto t = ukazka();
   for (auto& l : t.polozky) l.textovyRiadok = true;
   t.platba = Platba{};
-  const auto th = dokladNaHtml(t, kZdroj, {});
+  const auto th = dokladNaHtml(jazyk, t, kZdroj, {});
   EXPECT_TRUE(ma(th, "(0)</span>"));
   EXPECT_TRUE(ma(th, "<td colspan=\"6\">"));  // unit column present, no discount column
   EXPECT_FALSE(ma(th, "blok platba"));
+}
+
+// A date that is not a date is shown as it stands, but as text: markup in it never reaches the page.
+TEST(Stranka, ZlyDatumJeEscapovany) {
+  auto d = ukazka();
+  const std::string zly = "<img src=x onerror=alert(1)>";
+  d.datumVystavenia = d.datumDodania = d.datumDanovy = d.datumSplatnosti = zly;
+  d.obdobie = Obdobie{zly, std::nullopt};
+  const auto html = dokladNaHtml(jazyk, d, kZdroj, {});
+  EXPECT_FALSE(ma(html, "<img src=x"));
+  EXPECT_TRUE(ma(html, "&lt;img src=x onerror=alert(1)&gt;"));
 }
 
 TEST(Stranka, StranaABunky) {
@@ -110,18 +123,18 @@ TEST(Stranka, StranaABunky) {
   s.nazov = "A\nB";
   s.identifikatory = {{std::nullopt, "x1"}, {"0088", "5790000435975"}, {"7777", "y"}};
   s.endpoint = Identifikator{"0245", "2020123456"};
-  const auto h = stranaNaHtml("dodavatel", &s, "dod");
+  const auto h = stranaNaHtml(jazyk, "dodavatel", &s, "dod");
   EXPECT_TRUE(ma(h, "<div class=\"strana-nazov\">A<br>B</div>"));
   EXPECT_TRUE(ma(h, "<span class=\"k\">Kontakt</span><span class=\"v\">x1</span>"));
   EXPECT_TRUE(ma(h, "<span class=\"k\">GLN</span>"));
   EXPECT_TRUE(ma(h, "<span class=\"k\">7777</span>"));
   EXPECT_TRUE(ma(h, "2020123456 <span class=\"muted\">(DIČ (SK))</span>"));
-  EXPECT_EQ(stranaNaHtml("dodavatel", nullptr), "");
-  EXPECT_EQ(bunkaDph("E", std::nullopt), "E");
-  EXPECT_EQ(bunkaDph("S", std::nullopt), "0 %");
-  EXPECT_EQ(bunkaDph(std::nullopt, std::nullopt), "");
-  EXPECT_EQ(bunkaDph("AE", 0.0), "AE");
-  EXPECT_EQ(bunkaDph("S", 23.0), "23 %");
+  EXPECT_EQ(stranaNaHtml(jazyk, "dodavatel", nullptr), "");
+  EXPECT_EQ(bunkaDph(jazyk, "E", std::nullopt), "E");
+  EXPECT_EQ(bunkaDph(jazyk, "S", std::nullopt), "0 %");
+  EXPECT_EQ(bunkaDph(jazyk, std::nullopt, std::nullopt), "");
+  EXPECT_EQ(bunkaDph(jazyk, "AE", 0.0), "AE");
+  EXPECT_EQ(bunkaDph(jazyk, "S", 23.0), "23 %");
   EXPECT_EQ(udajKv("x", ""), "");
   Polozka l;
   l.nazov = "N";
@@ -130,7 +143,7 @@ TEST(Stranka, StranaABunky) {
   l.jednotka = "KGM";
   l.kodPredavajuci = "S1";
   l.poznamka = "<b>";
-  const auto pp = popisPolozky(l);
+  const auto pp = popisPolozky(jazyk, l);
   EXPECT_EQ(pp, "<div class=\"pol-nazov\">N</div><div class=\"pol-det\">Kód: S1<br>cena za 100 kg<br><i>&lt;b&gt;</i></div>");
 }
 
@@ -140,7 +153,7 @@ TEST(XmlPohlady, Strom) {
                           "<a><b><c><d>t</d></c></b></a><cbc:E>" + b64 + "</cbc:E><F>" + std::string(400, 'A') +
                           "</F><G>" + std::string(400, 'A') + "-</G><H>" + std::string(1500, '.') + "</H></r>";
   auto v = parsujXml(xml);
-  const auto html = xmlStrom(std::get<std::shared_ptr<XmlStrom>>(v)->koren());
+  const auto html = xmlStrom(jazyk, std::get<std::shared_ptr<XmlStrom>>(v)->koren());
   EXPECT_TRUE(html.starts_with("<div class=\"strom\"><details open><summary><span class=\"x-p\"></span><span class=\"x-n\">r</span>"
                                " <span class=\"x-a\">xsi:schemaLocation</span>"));
   EXPECT_TRUE(ma(html, "(5)</span>"));
@@ -151,7 +164,7 @@ TEST(XmlPohlady, Strom) {
   EXPECT_TRUE(ma(html, std::string(400, 'A') + "</span>"));
   EXPECT_TRUE(ma(html, std::string(400, 'A') + "-</span>"));
   EXPECT_TRUE(ma(html, std::string(1200, '.') + "…</span>"));
-  EXPECT_EQ(textUzla(std::string(1500, 'A')), "<span class=\"muted\">[base64, 1\xC2\xA0" "500 znakov]</span>");
+  EXPECT_EQ(textUzla(jazyk, std::string(1500, 'A')), "<span class=\"muted\">[base64, 1\xC2\xA0" "500 znakov]</span>");
 }
 
 TEST(XmlPohlady, Surove) {
@@ -165,19 +178,35 @@ TEST(XmlPohlady, Surove) {
 }
 
 TEST(XmlPohlady, ZoznamKontrol) {
-  const auto prazdny = zoznamKontrol({});
+  const auto prazdny = zoznamKontrol(jazyk, {});
   EXPECT_TRUE(prazdny.starts_with("<div class=\"stav ok\">✓ Bez zistených problémov</div><ul class=\"kontroly\"></ul>"));
   EXPECT_TRUE(ma(prazdny, "Kontrola podľa vybraných pravidiel"));
-  const std::vector<Upozornenie> u{{"chyba", "riadokVypocet", "", {{"r", std::string("1")}, {"ocak", 27.0}, {"je", 27.03}}},
-                                   {"info", "poSplatnosti", "", {{"datum", std::string("2025-03-05")}}},
-                                   {"chyba", "chybaCislo", "BR-02", {}}};
-  const auto sk = zoznamKontrol(u);
+  const std::vector<Upozornenie> u{{Uroven::chyba, "riadokVypocet", "", {{"r", std::string("1")}, {"ocak", 27.0}, {"je", 27.03}}},
+                                   {Uroven::info, "poSplatnosti", "", {{"datum", std::string("2025-03-05")}}},
+                                   {Uroven::chyba, "chybaCislo", "BR-02", {}}};
+  const auto sk = zoznamKontrol(jazyk, u);
   EXPECT_TRUE(ma(sk, "<span class=\"stitok chyba\">2 chýb</span><span class=\"stitok info\">1 informácií</span>"));
   EXPECT_TRUE(ma(sk, "Riadok 1: množstvo × cena dáva 27,00, na doklade je 27,03."));
   EXPECT_TRUE(ma(sk, "Splatnosť uplynula 5. 3. 2025 (stav úhrady XML nepozná)."));
   EXPECT_TRUE(ma(sk, "<li class=\"chyba\"><span class=\"ikona\" aria-hidden=\"true\">!</span><span>Chýba číslo faktúry. <span class=\"kod\">BR-02</span>"));
-  Jazyk en("en");
-  const auto e = zoznamKontrol(u);
+  const auto jazyk = Jazyk::en;
+  const auto e = zoznamKontrol(jazyk, u);
   EXPECT_TRUE(ma(e, "2 errors</span><span class=\"stitok info\">1 notes</span>"));
   EXPECT_TRUE(ma(e, "Line 1: quantity × price gives 27.00, document says 27.03."));
+  EXPECT_EQ(pocet(e, "data-akcia=\"detail-tab\""), 0u);
+}
+
+TEST(XmlPohlady, ZoznamKontrolVPaneli) {
+  // 15 findings: the panel lists the first 12, counts those in its badges and offers "… 15".
+  std::vector<Upozornenie> u;
+  for (int i = 0; i < 15; ++i) u.push_back({i < 10 ? Uroven::varovanie : Uroven::chyba, "chybaCislo", "BR-" + std::to_string(i), {}});
+  const auto panel = zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli);
+  EXPECT_EQ(pocet(panel, "<li "), 12u);
+  EXPECT_TRUE(ma(panel, "BR-11"));
+  EXPECT_FALSE(ma(panel, "BR-12"));
+  EXPECT_TRUE(ma(panel, "<span class=\"stitok chyba\">2 chýb</span><span class=\"stitok varovanie\">10 "));
+  EXPECT_TRUE(ma(panel, "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-t=\"kontrola\">… 15</button>"));
+  EXPECT_EQ(pocet(zoznamKontrol(Jazyk::sk, u), "<li "), 15u);
+  u.resize(12);
+  EXPECT_FALSE(ma(zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli), "<button"));
 }

@@ -22,7 +22,7 @@ std::vector<Zaznam> citajFixture(const std::string& cesta) {
 }
 std::vector<std::string> kluce(const Zaznam& z) {
   std::vector<std::string> r;
-  for (const auto& u : z.upozornenia) r.push_back(u.uroven + ":" + u.kluc + (u.kod.empty() ? "" : "/" + u.kod));
+  for (const auto& u : z.upozornenia) r.push_back(std::string(nazovUrovne(u.uroven)) + ":" + u.kluc + (u.kod.empty() ? "" : "/" + u.kod));
   return r;
 }
 
@@ -139,7 +139,7 @@ TEST(Pohoda, BalikTrochFaktur) {
   EXPECT_DOUBLE_EQ(*a.sumy.sDph, 138.9);
   EXPECT_EQ(a.sumy.naUhradu, a.sumy.sDph);
   EXPECT_TRUE(std::none_of(z[0].upozornenia.begin(), z[0].upozornenia.end(),
-                           [](const auto& u) { return u.uroven == "chyba"; }))
+                           [](const auto& u) { return u.uroven == Uroven::chyba; }))
       << kluce(z[0])[0];
 
   const auto& b = *z[1].doklad;  // Czech partner, foreign currency

@@ -153,6 +153,16 @@ TEST(Ubl, Strany) {
   EXPECT_FALSE(d.odberatel.nazov);
 }
 
+TEST(Ubl, DicBezPredponyAMedzier) {
+  // "SK" comes off first, then the value is trimmed: a space after the prefix is no part of the number.
+  const std::vector<std::string> pripady{
+      "<cac:PartyIdentification><cbc:ID schemeID=\"0245\">SK 2020123456</cbc:ID></cac:PartyIdentification>",
+      "<cac:PartyIdentification><cbc:ID schemeID=\"0245\"> sk\t2020123456 </cbc:ID></cac:PartyIdentification>",
+      "<cac:PartyTaxScheme><cbc:CompanyID>SK 2020123456</cbc:CompanyID>"
+      "<cac:TaxScheme><cbc:ID>TAX</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>"};
+  for (const auto& p : pripady) EXPECT_EQ(faktura(strana(p)).dodavatel.dic, "2020123456") << p;
+}
+
 TEST(Ubl, DobropisAMnozstva) {
   const std::string hlava =
       R"(<CreditNote xmlns="urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2" )"

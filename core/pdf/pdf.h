@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "intake/nacitanie.h"
+#include "present/jazyk.h"
 
 namespace kvadrel {
 
-std::string dokladNaPdf(const Doklad& doklad, const Zdroj& zdroj);
-// "<number> <counterparty>.pdf", safe as a file name.
-std::string nazovPdf(const Zaznam& z);
+std::string dokladNaPdf(Jazyk jazyk, const Doklad& doklad, const Zdroj& zdroj);
 // All pages of the given PDFs, in order, in one PDF; nothing when one of them cannot be read.
 std::optional<std::string> spojPdf(const std::vector<std::string>& pdfka);
 

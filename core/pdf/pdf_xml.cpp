@@ -1,4 +1,4 @@
-#include "export/pdf_xml.h"
+#include "pdf/pdf_xml.h"
 
 #define POINTERHOLDER_TRANSITION 4  // qpdf: std::shared_ptr only
 #include <qpdf/QPDF.hh>
@@ -7,7 +7,7 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "export/pdf.h"
+#include "pdf/pdf.h"
 
 namespace kvadrel {
 
@@ -41,8 +41,8 @@ std::optional<std::string> prilozXml(const std::string& pdf, std::string_view na
   }
 }
 
-std::string zaznamNaPdf(const Zaznam& z) {
-  auto pdf = dokladNaPdf(*z.doklad, *z.zdroj);
+std::string zaznamNaPdf(Jazyk jazyk, const Zaznam& z) {
+  auto pdf = dokladNaPdf(jazyk, *z.doklad, *z.zdroj);
   const auto& xml = z.bajty ? z.bajty : z.xml;
   if (!xml || xml->empty()) return pdf;
   auto s = prilozXml(pdf, nazovXml(*z.zdroj), *xml);

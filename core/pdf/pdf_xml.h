@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "intake/nacitanie.h"
+#include "present/jazyk.h"
 
 namespace kvadrel {
 
 // The entry's document as PDF (dokladNaPdf) with the entry's XML bytes attached under the name
 // they were loaded with.
-std::string zaznamNaPdf(const Zaznam& z);
+std::string zaznamNaPdf(Jazyk jazyk, const Zaznam& z);
 
 // `pdf` with `xml` attached as `nazov`; nothing when qpdf cannot read `pdf`.
 std::optional<std::string> prilozXml(const std::string& pdf, std::string_view nazov, std::string_view xml);

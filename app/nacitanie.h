@@ -7,6 +7,7 @@
 
 #include "intake/nacitanie.h"
 #include "intake/zaloha.h"
+#include "present/jazyk.h"
 
 namespace kvadrel::app {
 
@@ -18,9 +19,9 @@ struct Nacitane {
 
 Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy);
 
-// The banner of a verified backup as lines of text in the current language: the title with the
+// The banner of a verified backup as lines of text in `jazyk`: the title with the
 // company, the period, counts and creation date; the verdict; the files outside the index; and the
 // first 50 changed or missing files.
-std::vector<std::string> banerZalohy(const SuhrnZalohy& s);
+std::vector<std::string> banerZalohy(Jazyk jazyk, const SuhrnZalohy& s);
 
 }  // namespace kvadrel::app

@@ -1,4 +1,4 @@
-#include "present/crc32.h"
+#include "zaklad/crc32.h"
 
 #include <array>
 
