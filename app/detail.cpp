@@ -15,14 +15,33 @@ namespace app {
 
 std::string_view stylesheet() { return zdroje::stylKvadrel(); }
 
+namespace {
+// A container's error: "pdf:<code>[:<detail>]" or "isdocx:<code>", worded by the key "pdf.<code>" /
+// "isdocx.<code>" with the detail as {e}.
+std::optional<std::string> textChybyKontajnera(Jazyk jazyk, std::string_view chyba) {
+  for (const std::string_view druh : {"pdf:", "isdocx:"}) {
+    if (!chyba.starts_with(druh)) continue;
+    const auto zvysok = chyba.substr(druh.size());
+    const auto dvojbodka = zvysok.find(':');
+    const auto kluc = std::string(druh.substr(0, druh.size() - 1)) + "." + std::string(zvysok.substr(0, dvojbodka));
+    const std::string detail(dvojbodka == std::string_view::npos ? std::string_view() : zvysok.substr(dvojbodka + 1));
+    return preklad(jazyk, kluc, {{"e", detail}});
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 std::string textChyby(Jazyk jazyk, const std::string& chyba) {
   if (chyba == "prazdny") return preklad(jazyk, "prazdnySubor");
+  if (auto t = textChybyKontajnera(jazyk, chyba)) return *t;
   if (chyba.starts_with("xml:")) return preklad(jazyk, "chybaXml", {{"e", chyba.substr(4)}});
   if (chyba.starts_with("neznamy:")) return preklad(jazyk, "neznamyFormat", {{"koren", chyba.substr(8)}});
   return chyba;
 }
 
 std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z) {
+  if (z.chyba)
+    if (auto t = textChybyKontajnera(jazyk, *z.chyba)) return *t;
   if (!z.xml || z.xml->empty()) return preklad(jazyk, "prazdnySubor");
   if (z.chyba && (z.chyba->starts_with("xml:") || (!z.doklad && z.chyba->starts_with("neznamy:"))))
     return textChyby(jazyk, *z.chyba);
@@ -32,7 +51,13 @@ std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z) {
 std::string detailHtml(Jazyk jazyk, const Zaznam& z) {
   std::string r;
   if (z.doklad) {
-    r += "<div class=\"detail\">" + dokladNaHtml(jazyk, *z.doklad, *z.zdroj, z.upozornenia);
+    // The container's files (the PDF around a hybrid invoice, an ISDOCX's files) follow the XML's own.
+    std::optional<Doklad> sPrilohami;
+    if (!z.prilohy.empty()) {
+      sPrilohami = *z.doklad;
+      sPrilohami->prilohy.insert(sPrilohami->prilohy.end(), z.prilohy.begin(), z.prilohy.end());
+    }
+    r += "<div class=\"detail\">" + dokladNaHtml(jazyk, sPrilohami ? *sPrilohami : *z.doklad, *z.zdroj, z.upozornenia);
     r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad(jazyk, "kontrola")) + "</h3>" +
          zoznamKontrol(jazyk, z.upozornenia, kKontrolVPaneli) + "</aside></div>";
     return r;

@@ -12,7 +12,8 @@
 
 namespace kvadrel::app {
 
-// The wording of an entry's read error ("prazdny", "xml:…", "neznamy:…"; another as it is).
+// The wording of an entry's read error ("prazdny", "xml:…", "neznamy:…", "pdf:…", "isdocx:…"; another
+// as it is).
 std::string textChyby(Jazyk jazyk, const std::string& chyba);
 // The notice of the structure tab for an entry without a document ("" when there is none).
 std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -26,6 +28,7 @@
 #include "export/triedenie.h"
 #include "intake/ukazka.h"
 #include "pdf/pdf.h"
+#include "pdf/pdf_xml.h"
 #include "present/formatovanie.h"
 #include "present/paybysquare.h"
 #include "present/slovnik.h"
@@ -468,11 +471,18 @@ int triedenie(const Argumenty& a) {
   if (!pohlad) return kPouzitie;
   const auto n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
+  // The sorted path of a file from disk: a hybrid PDF or an ISDOCX goes whole, under its own name.
+  auto cestaSuboru = [&](const Zaznam& z) {
+    auto c = roztriedenaCesta(z, schema);
+    if (z.zdroj->vlozeny && z.zdroj->cesta)
+      c = c.substr(0, c.rfind('/') + 1) + std::filesystem::path(*z.zdroj->cesta).filename().string();
+    return c;
+  };
   if (ciel) {
     // Files from disk are copied; files read from inside a container have no path and are left out.
     std::vector<subory::PolozkaKopie> polozky;
     for (const auto* z : zoznam)
-      if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, roztriedenaCesta(*z, schema)});
+      if (z->zdroj->cesta) polozky.push_back({*z->zdroj->cesta, cestaSuboru(*z)});
     // In parts, so that a long copy shows its progress; each file is placed on its own either way.
     subory::VysledokKopie r;
     Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.kopirujem"));
@@ -509,10 +519,10 @@ int triedenie(const Argumenty& a) {
       const auto sekundy = static_cast<std::time_t>(it->second.zmenene_ms / 1000);
       std::tm cas{};
       localtime_r(&sekundy, &cas);
-      polozky.push_back({roztriedenaCesta(*z, schema), it->second.data});
+      polozky.push_back({cestaSuboru(*z), it->second.data});
       casy.emplace_back(cas);
     } else if (z->xml && !z->xml->empty()) {
-      polozky.push_back({roztriedenaCesta(*z, schema), *z->xml});
+      polozky.push_back({roztriedenaCesta(*z, schema), z->bajty ? *z->bajty : *z->xml});
       casy.emplace_back();
     }
   }
@@ -553,7 +563,7 @@ int pdf(const Argumenty& a) {
     chyba(a, "pdf", "e.ziadenDoklad");
     return kNalezy;
   }
-  auto pdfDokladu = [&](const Zaznam* z) { return dokladNaPdf(a.jazyk, *z->doklad, *z->zdroj); };
+  auto pdfDokladu = [&](const Zaznam* z) { return zaznamNaPdf(a.jazyk, *z); };
   const std::size_t kolko = subor && !a.ma("--all") ? 1 : doklady.size();
   std::vector<std::string> pdfka;
   {

@@ -285,5 +285,14 @@ if command -v groff >/dev/null; then
   groff -k -man -Tutf8 -ww "$tmp/out" >/dev/null 2>"$tmp/groff" && [ ! -s "$tmp/groff" ] || zle "man page warnings: $(head -3 "$tmp/groff")"
 fi
 
+# Our PDF opens again as the invoice, the PDF itself among the attachments of the detail view.
+row 0 - "" "$kvadrel" pdf "$nusk/faktura.xml" -o "$tmp/u.pdf"
+row 0 '"vlozeny"' "" "$kvadrel" check --json "$tmp/u.pdf"
+grep -q '"vlozeny": *"faktura' "$tmp/out" || { zle "PDF not read as its XML"; head -20 "$tmp/out"; }
+row 0 "" "" "$kvadrel" render "$tmp/u.pdf" -o "$tmp/u.html"
+grep -q 'u.pdf</span>.*data-akcia="priloha-otvor"' "$tmp/u.html" || zle "PDF not among the attachments"
+printf 'not a pdf' > "$tmp/zly.pdf"
+row 1 "The PDF is damaged" "" "$kvadrel" check "$tmp/zly.pdf" --lang en
+
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"

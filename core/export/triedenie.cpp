@@ -77,7 +77,7 @@ std::string roztriedenaCesta(const Zaznam& z, std::string_view schema) {
     typ = bezpecnyNazov(d == "faktura" ? "faktury" : d == "dobropis" ? "dobropisy" : d == "zalohova" ? "zalohove"
                         : d == "dodaci" ? "dodacie-listy" : d, 60);
   }
-  const auto& nazov = z.zdroj->nazov;
+  const auto& nazov = nazovXml(*z.zdroj);
   if (schema == "rokMesiacFirma") return rok + "/" + mesiac + "/" + firma + "/" + nazov;
   if (schema == "rokFirma") return rok + "/" + firma + "/" + nazov;
   if (schema == "firmaRok") return firma + "/" + rok + "/" + nazov;

@@ -239,10 +239,21 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
   daj(zd, "cesta", z.zdroj->cesta);
   zd["velkost"] = z.zdroj->velkost;
   daj(zd, "kodovanie", z.zdroj->kodovanie);
+  daj(zd, "vlozeny", z.zdroj->vlozeny);
   j["zdroj"] = zd;
   if (sXml) j["xml"] = z.xml ? *z.xml : std::string();
   if (z.doklad) j["doklad"] = dokladNaJson(*z.doklad);
   daj(j, "chyba", z.chyba);
+  if (!z.prilohy.empty()) {
+    j["prilohy"] = J::array();
+    for (const auto& a : z.prilohy) {
+      J x = J::object();
+      daj(x, "nazovSuboru", a.nazovSuboru);
+      daj(x, "mime", a.mime);
+      if (a.bajty) x["velkost"] = a.bajty->size();
+      j["prilohy"].push_back(x);
+    }
+  }
   if (z.zaloha) {
     J x = J::object();
     daj(x, "smer", z.zaloha->smer);

@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <random>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <unordered_set>
 
 #include "checks/kontroly.h"
 #include "intake/dekodovanie.h"
+#include "intake/isdocx.h"
+#include "intake/pdf_prilohy.h"
 #include "intake/zaloha.h"
 #include "intake/zip.h"
 #include "reader/cii.h"
@@ -173,8 +177,11 @@ std::optional<Doklad> citajNazovSuboru(std::string_view nazov) {
 }
 
 bool jeSuborFaktury(std::string_view nazov) {
-  return !nazov.starts_with(".") && (text::konciBezVelkosti(nazov, ".xml") || text::konciBezVelkosti(nazov, ".isdoc"));
+  return !nazov.starts_with(".") && (text::konciBezVelkosti(nazov, ".xml") || text::konciBezVelkosti(nazov, ".isdoc") ||
+                                     text::konciBezVelkosti(nazov, ".isdocx"));
 }
+
+bool jePdf(std::string_view nazov) { return !nazov.starts_with(".") && text::konciBezVelkosti(nazov, ".pdf"); }
 
 ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
   ZozbieraneVstupy r;
@@ -208,15 +215,26 @@ ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
     r.vsetky.push_back(std::move(v));
   }
   r.zalohy = najdiZalohy(r.vsetky);
+  // A PDF that a backup index lists is that backup's copy, verified by its digest and never read.
+  std::set<std::string> kopie;
+  for (const auto& z : r.zalohy)
+    for (const auto& d : z.index.doklady)
+      for (const auto& f : d.subory) kopie.insert(z.koren.empty() ? f.cesta : z.koren + "/" + f.cesta);
+  auto cesta = [](const Vstup& v) {
+    auto c = v.relativna.value_or(v.nazov);
+    std::replace(c.begin(), c.end(), '\\', '/');
+    return c;
+  };
   // Refused inputs are read whatever their name, so that their entries say why.
   for (const auto& v : r.vsetky)
-    if (jeSuborFaktury(v.nazov) || v.odmietnuty) r.faktury.push_back(v);
+    if (jeSuborFaktury(v.nazov) || v.odmietnuty || (jePdf(v.nazov) && !kopie.contains(cesta(v)))) r.faktury.push_back(v);
   return r;
 }
 
 struct Nacitavac::Hotove {
   std::vector<Zaznam> zaznamy;
   bool necitatelny = false;
+  bool zPdf = false;  // the entries of a hybrid PDF: left out when the batch holds the same XML
 };
 
 namespace {
@@ -238,6 +256,7 @@ std::vector<Zaznam> zText(std::shared_ptr<const std::string> xml, std::shared_pt
       Zaznam z;
       z.zdroj = zdroj;
       z.xml = xml;
+      z.bajty = xml;
       z.upozornenia = skontrolujDoklad(d, dnes);
       z.doklad = std::move(d);
       vysledok.push_back(std::move(z));
@@ -247,6 +266,7 @@ std::vector<Zaznam> zText(std::shared_ptr<const std::string> xml, std::shared_pt
   Zaznam z;
   z.zdroj = zdroj;
   z.xml = xml;
+  z.bajty = xml;
   if (r.chyba && *r.chyba != "prazdny") {
     if (auto d = citajNazovSuboru(zdroj->nazov)) {
       z.upozornenia = skontrolujDoklad(*d, dnes);
@@ -258,14 +278,14 @@ std::vector<Zaznam> zText(std::shared_ptr<const std::string> xml, std::shared_pt
   return vysledok;
 }
 
-std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std::shared_ptr<Zdroj> zdroj,
+                            const std::string& dnes) {
   const std::string_view bajty = *data;
-  auto zdroj = zdrojZo(vstup, bajty.size());
   if (bajty.empty()) {
     Zaznam z;
     z.zdroj = zdroj;
     z.xml = std::make_shared<const std::string>();
-    if (auto d = citajNazovSuboru(vstup.nazov)) {
+    if (auto d = citajNazovSuboru(nazovXml(*zdroj))) {
       z.upozornenia = skontrolujDoklad(*d, dnes);
       z.doklad = std::move(d);
     } else {
@@ -280,7 +300,71 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, cons
   }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  return zText(std::make_shared<const std::string>(std::move(dek.text)), std::move(zdroj), dnes);
+  auto zaznamy = zText(std::make_shared<const std::string>(std::move(dek.text)), std::move(zdroj), dnes);
+  for (auto& z : zaznamy) z.bajty = data;
+  return zaznamy;
+}
+
+// The entry of a container that cannot be read: "pdf:…" or "isdocx:…".
+Zaznam chybaKontajnera(const Vstup& v, std::uint64_t velkost, std::string chyba) {
+  Zaznam z;
+  z.zdroj = zdrojZo(v, velkost);
+  z.xml = std::make_shared<const std::string>();
+  z.chyba = std::move(chyba);
+  return z;
+}
+
+// The entries of the document inside a container, with the container's files beside it.
+std::vector<Zaznam> zVlozeneho(const Vstup& kontajner, std::string vlozeny, std::shared_ptr<const std::string> data,
+                               std::vector<Priloha> prilohy, const std::string& dnes) {
+  auto zdroj = zdrojZo(kontajner, data->size());
+  zdroj->velkost = data->size();
+  zdroj->nazov += " › " + vlozeny;
+  if (zdroj->relativna) *zdroj->relativna += " › " + vlozeny;
+  zdroj->vlozeny = std::move(vlozeny);
+  auto zaznamy = zBajtov(data, std::move(zdroj), dnes);
+  for (auto& z : zaznamy) z.prilohy = prilohy;
+  return zaznamy;
+}
+
+Priloha prilohaZ(std::string nazov, std::string mime, std::shared_ptr<const std::string> bajty) {
+  Priloha p;
+  p.nazovSuboru = std::move(nazov);
+  if (!mime.empty()) p.mime = std::move(mime);
+  p.bajty = std::move(bajty);
+  return p;
+}
+
+// Does the text hold a document a reader understands (an embedded ".xml" of no telling name)?
+bool jeDoklad(std::string_view bajty) {
+  if (dekodovanieBezZmeny(bajty)) return !rozpoznaj(bajty).doklady.empty();
+  return !rozpoznaj(dekoduj(bajty).text).doklady.empty();
+}
+
+std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+  auto v = fakturaZPdf(*data, LimityZip{}, jeDoklad);
+  if (auto* ch = std::get_if<ChybaPdf>(&v))
+    return {chybaKontajnera(vstup, data->size(), "pdf:" + ch->kod + (ch->detail.empty() ? "" : ":" + ch->detail))};
+  auto* f = std::get_if<FakturaZPdf>(&v);
+  if (!f) return {};  // a PDF without an invoice is no document and no error
+  return zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
+                    {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
+}
+
+std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+  auto v = rozbalIsdocx(vstup.nazov, *data);
+  if (auto* kod = std::get_if<std::string>(&v)) return {chybaKontajnera(vstup, data->size(), "isdocx:" + *kod)};
+  auto& obsah = std::get<ObsahIsdocx>(v);
+  std::vector<Priloha> prilohy;
+  for (const auto& p : obsah.prilohy) prilohy.push_back(prilohaZ(p.nazov, {}, p.nacitaj().bajty));
+  return zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), dnes);
+}
+
+// One input's bytes as entries, by what the input is.
+std::vector<Zaznam> zVstupu(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+  if (jePdf(vstup.nazov)) return zPdf(data, vstup, dnes);
+  if (!vstup.nazov.starts_with(".") && text::konciBezVelkosti(vstup.nazov, ".isdocx")) return zIsdocx(data, vstup, dnes);
+  return zBajtov(data, zdrojZo(vstup, data->size()), dnes);
 }
 }  // namespace
 
@@ -290,7 +374,7 @@ std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{zBajtov(std::make_shared<const std::string>(bajty), vstup, dnes()), false});
+  return ocisluj(Hotove{zVstupu(std::make_shared<const std::string>(bajty), vstup, dnes()), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
@@ -320,7 +404,7 @@ Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes
   try {
     Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
     if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
-    return Hotove{zBajtov(p.bajty, vstup, dnes), false};
+    return Hotove{zVstupu(p.bajty, vstup, dnes), false, jePdf(vstup.nazov)};
   } catch (const std::bad_alloc&) {
     // Memory ran out on this file: it becomes an entry that says so, the load goes on.
     return Hotove{{necitatelny(vstup, "nedostatok pamäte pri čítaní súboru")}, true};
@@ -348,11 +432,19 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);
   pracuj();
   pool.clear();
+  // A folder often holds an invoice's XML beside its hybrid PDF: the PDF adds no second entry.
+  std::unordered_set<std::string_view> texty;
+  if (std::any_of(hotove.begin(), hotove.end(), [](const Hotove& h) { return h.zPdf; }))
+    for (const auto& h : hotove)
+      if (!h.zPdf)
+        for (const auto& z : h.zaznamy)
+          if (z.xml && !z.xml->empty()) texty.insert(*z.xml);
   std::size_t spolu = 0;
   for (const auto& h : hotove) spolu += h.zaznamy.size();
   std::vector<Zaznam> vysledok;
   vysledok.reserve(spolu);
   for (auto& h : hotove) {
+    if (h.zPdf && !h.zaznamy.empty() && h.zaznamy[0].xml && texty.contains(*h.zaznamy[0].xml)) continue;
     for (auto& z : ocisluj(std::move(h))) vysledok.push_back(std::move(z));
     h = {};  // each file's entries are held once, not twice, while the result is built
   }

@@ -31,16 +31,28 @@ struct Zdroj {
   std::optional<std::string> relativna, cesta;
   std::uint64_t velkost = 0;
   std::optional<std::string> kodovanie;
+  // The file read inside the input when the input is a container (a PDF's embedded invoice, an
+  // ISDOCX's ".isdoc"); `nazov` and `relativna` then read "faktura.pdf › factur-x.xml".
+  std::optional<std::string> vlozeny;
 };
+
+// The name of the XML the entry was read from: the embedded file's, else the input's.
+inline const std::string& nazovXml(const Zdroj& z) { return z.vlozeny ? *z.vlozeny : z.nazov; }
 
 struct Zaznam {
   std::uint64_t id = 0;
   std::shared_ptr<const Zdroj> zdroj;
   std::shared_ptr<const std::string> xml;  // decoded text, shared by the entries of one file
+  // The bytes the text was decoded from (a container's embedded XML for PDF and ISDOCX inputs): what
+  // "save XML" writes and our PDFs embed; the same object as `xml` when decoding left them as they were.
+  std::shared_ptr<const std::string> bajty;
   NaHalde<Doklad> doklad;  // on the heap: an entry without a document stays small
   std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
   std::vector<Upozornenie> upozornenia;
   NaHalde<ZalohaDokladu> zaloha;
+  // The container's files beside the document, shown and saved as attachments: the PDF around a
+  // hybrid invoice, the other files of an ISDOCX.
+  std::vector<Priloha> prilohy;
 
   // The normalised search text, built on first use (collection/zbierka.h).
   mutable std::shared_ptr<const std::string> textHladania;
@@ -58,7 +70,10 @@ Rozpoznanie rozpoznaj(std::string_view text);
 // A document from a file name such as "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml".
 std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
 
+// ".xml", ".isdoc" and ".isdocx" files (any case, not starting with ".").
 bool jeSuborFaktury(std::string_view nazov);
+// ".pdf" files (any case, not starting with "."): read when they carry an invoice.
+bool jePdf(std::string_view nazov);
 
 // Creates entries with identifiers from one counter that is never reset.
 class Nacitavac {

@@ -261,9 +261,9 @@ std::string prilohy(Jazyk jazyk, const Doklad& d) {
     r += "<li><span class=\"pr-meno\">" + escapujHtml(meno) + "</span>";
     if (a.popis && a.popis != a.nazovSuboru) r += " <span class=\"muted\">" + escapujHtml(a.popis) + "</span>";
     if (a.mime) r += " <span class=\"stitok\">" + escapujHtml(a.mime) + "</span>";
-    if (a.data) {
+    if (a.data || a.bajty) {
       const auto idx = std::to_string(i);
-      r += " <span class=\"muted mala\">" + escapujHtml(formatujVelkost(jazyk, a.data->size() * 3 / 4)) +
+      r += " <span class=\"muted mala\">" + escapujHtml(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data->size() * 3 / 4)) +
            "</span> <span class=\"bez-tlace\"><button class=\"tl maly\" data-akcia=\"priloha-otvor\" data-i=\"" + idx +
            "\">" + escapujHtml(p(jazyk, "otvorit")) + "</button> <button class=\"tl maly\" data-akcia=\"priloha-uloz\" data-i=\"" +
            idx + "\">" + escapujHtml(p(jazyk, "ulozit")) + "</button></span>";

@@ -6,6 +6,7 @@
 // ten-character texts "YYYY-MM-DD". Lists are in document order.
 #pragma once
 
+#include <memory>
 #include <optional>  // absent values
 #include <string>    // texts
 #include <vector>    // lists
@@ -129,6 +130,9 @@ struct Referencie {
 
 struct Priloha {
   Text id, popis, nazovSuboru, mime, data, url;
+  // The raw bytes of a file that travels beside the XML (the PDF around a hybrid invoice, a file of
+  // an ISDOCX container), shared with the input instead of copied; `data` is Base64 from the XML.
+  std::shared_ptr<const std::string> bajty;
 };
 
 struct ExtraUdaj {

@@ -54,7 +54,8 @@ bool jeKandidat(std::string_view meno) {
   const auto bodka = meno.rfind('.');
   if (bodka == std::string_view::npos) return false;
   const auto ext = meno.substr(bodka + 1);
-  return rovnakeAscii(ext, "xml") || rovnakeAscii(ext, "isdoc") || rovnakeAscii(ext, "pdf") || rovnakeAscii(ext, "zip");
+  return rovnakeAscii(ext, "xml") || rovnakeAscii(ext, "isdoc") || rovnakeAscii(ext, "pdf") || rovnakeAscii(ext, "zip") ||
+         rovnakeAscii(ext, "isdocx");
 }
 
 void prechadzajPriecinok(const std::string& priecinok, const std::string& zaklad, const std::string& prefix,

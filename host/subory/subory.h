@@ -19,7 +19,7 @@ struct ZaznamZoznamu {
 };
 
 // Lists the given files and (with `rekurzivne`, recursively) the candidate files of the given
-// folders: .xml, .isdoc, .pdf, .zip and index.json; hidden names, "__MACOSX" and Thumbs.db skipped.
+// folders: .xml, .isdoc, .isdocx, .pdf, .zip and index.json; hidden names, "__MACOSX" and Thumbs.db skipped.
 std::vector<ZaznamZoznamu> zoznamCiest(const std::vector<std::string>& cesty, bool rekurzivne);
 
 struct NacitanySubor {

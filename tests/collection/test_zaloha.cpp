@@ -94,7 +94,9 @@ TEST(Zaloha, NeplatneIndexyAVelkePismena) {
                                 std::string("{\"format\":\"tesmer-efaktura-zaloha/1\",\"doklady\":{}}")}) {
     const auto r = app::pridajVstupy(n, zaloha("", idx, true));
     EXPECT_TRUE(r.zalohy.empty()) << idx;
-    EXPECT_EQ(r.polozky.size(), 3u);  // the index never becomes an entry
+    // The index never becomes an entry; without a valid index the PDF stand-in is read, and is broken.
+    ASSERT_EQ(r.polozky.size(), 4u);
+    EXPECT_TRUE(r.polozky[3].chyba->starts_with("pdf:poskodeny"));
     EXPECT_FALSE(r.polozky[0].zaloha);
   }
   std::string velke = sha256Hex(kXmlA);

@@ -170,9 +170,10 @@ TEST(Nacitanie, ZberVstupov) {
                             Vstup::zBajtov("b.ISDOC", "x"), Vstup::zBajtov("zly.zip", "nie je zip"),
                             Vstup::zBajtov("c.pdf", "x")};
   const auto r = zozbierajVstupy(std::move(vstupy));
-  ASSERT_EQ(r.faktury.size(), 2u);
+  ASSERT_EQ(r.faktury.size(), 3u);
   EXPECT_EQ(r.faktury[0].relativna, "faktury/2024/a.xml");
   EXPECT_EQ(r.faktury[1].nazov, "b.ISDOC");
+  EXPECT_EQ(r.faktury[2].nazov, "c.pdf");  // read when it carries an invoice
   // All files go on to the backup search: the expanded entries, the broken container and the rest.
   EXPECT_EQ(r.vsetky.size(), 7u);
 }

@@ -24,17 +24,17 @@ TEST(Subory, ZoznamPriecinka) {
   DocasnyPriecinok t;
   for (const char* s : {"Faktury/b.XML", "Faktury/a.xml", "Faktury/._a.xml", "Faktury/Thumbs.db", "Faktury/x.txt",
                         "Faktury/index.JSON", "Faktury/2024/c.isdoc", "Faktury/__MACOSX/d.xml", "Faktury/.skryty/e.xml",
-                        "Faktury/bez-pripony"})
+                        "Faktury/bez-pripony", "Faktury/2024/f.ISDOCX"})
     t.subor(s);
   fs::create_directory_symlink(t.p / "Faktury/2024", t.p / "Faktury/odkaz.xml");
   fs::create_symlink(t.p / "Faktury/a.xml", t.p / "Faktury/link.pdf");
   const auto priecinok = (t.p / "Faktury").string();
 
   const auto r = zoznamCiest({priecinok, priecinok}, true);
-  EXPECT_EQ(relativne(r), (std::vector<std::string>{"Faktury/2024/c.isdoc", "Faktury/a.xml", "Faktury/b.XML",
-                                                      "Faktury/index.JSON", "Faktury/link.pdf"}));
-  EXPECT_EQ(r[1].cesta, priecinok + "/a.xml");
-  EXPECT_EQ(r[1].velkost, 1u);
+  EXPECT_EQ(relativne(r), (std::vector<std::string>{"Faktury/2024/c.isdoc", "Faktury/2024/f.ISDOCX", "Faktury/a.xml",
+                                                      "Faktury/b.XML", "Faktury/index.JSON", "Faktury/link.pdf"}));
+  EXPECT_EQ(r[2].cesta, priecinok + "/a.xml");
+  EXPECT_EQ(r[2].velkost, 1u);
   EXPECT_GT(r[1].zmenene_ms, 0u);
   EXPECT_EQ(r[4].velkost, 1u);  // a link to a file is listed with its target's size
   EXPECT_EQ(relativne(zoznamCiest({priecinok}, false)).size(), 4u);

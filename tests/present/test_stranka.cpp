@@ -25,7 +25,7 @@ std::size_t pocet(const std::string& html, std::string_view co) {
   for (auto i = html.find(co); i != std::string::npos; i = html.find(co, i + 1)) ++n;
   return n;
 }
-const Zdroj kZdroj{"a.xml", "priecinok/a.xml", std::nullopt, 10, "UTF-8"};
+const Zdroj kZdroj{"a.xml", "priecinok/a.xml", std::nullopt, 10, "UTF-8", std::nullopt};
 
 }  // namespace
 

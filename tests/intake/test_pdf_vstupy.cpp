@@ -1,0 +1,264 @@
+// Invoices inside PDFs (hybrid invoices) and ISDOCX containers. The PDFs are built here with qpdf's
+// library from the public samples; the containers with libzip.
+#include <gtest/gtest.h>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "intake/nacitanie.h"
+#include "intake/pdf_prilohy.h"
+#include "intake/zaloha.h"
+#include "pomocky.h"
+#include "zip_pomoc.h"
+
+using namespace kvadrel;
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kKorpus = KVADREL_CORPUS;
+const fs::path kCii = kKorpus / "cii/en16931/examples/CII_example1.xml";
+const fs::path kIsdoc = kKorpus / "isdoc/samples/tests/fixtures/sample.isdoc";
+const fs::path kUbl = kKorpus / "ubl/peppol-bis3/national-examples/NO/Norwegian-example-1.xml";
+
+std::string obsah(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Priloha {
+  std::string nazov, data;
+};
+
+// A PDF with one blank page and the given files attached: in the EmbeddedFiles name tree and/or the
+// catalog's /AF array.
+std::string pdfSPrilohami(const std::vector<Priloha>& prilohy, bool vStrome = true, bool vAf = true) {
+  QPDF q;
+  q.emptyPDF();
+  auto strana = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+  auto strany = q.getRoot().getKey("/Pages");
+  strana.replaceKey("/Parent", strany);
+  strany.getKey("/Kids").appendItem(strana);
+  strany.replaceKey("/Count", QPDFObjectHandle::newInteger(1));
+  auto af = QPDFObjectHandle::newArray();
+  for (const auto& p : prilohy) {
+    auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, p.nazov, QPDFEFStreamObjectHelper::createEFStream(q, p.data));
+    spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Data"));
+    if (vStrome) QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(p.nazov, spec);
+    af.appendItem(spec.getObjectHandle());
+  }
+  if (vAf) q.getRoot().replaceKey("/AF", af);
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setCompressStreams(true);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
+// A PDF whose one attachment claims FlateDecode but holds plain bytes: its stream cannot be decoded.
+std::string pdfSoZlouPrilohou(const std::string& nazov) {
+  QPDF q;
+  q.emptyPDF();
+  auto ef = QPDFEFStreamObjectHelper::createEFStream(q, std::string("nie je deflate"));
+  ef.getObjectHandle().replaceStreamData("nie je deflate", QPDFObjectHandle::newName("/FlateDecode"),
+                                         QPDFObjectHandle::newNull());
+  QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(nazov, QPDFFileSpecObjectHelper::createFileSpec(q, nazov, ef));
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setDecodeLevel(qpdf_dl_none);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
+std::vector<Zaznam> citaj(const std::string& nazov, const std::string& bajty) {
+  Nacitavac n("2026-12-01");
+  return n.citajSubor(bajty, Vstup::zBajtov(nazov, bajty));
+}
+
+std::vector<Zaznam> nacitajVsetko(std::vector<Vstup> vstupy) {
+  Nacitavac n("2026-12-01");
+  return n.citajVsetky(zozbierajVstupy(std::move(vstupy)).faktury, 2);
+}
+
+class PdfVstupy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kCii) || !fs::exists(kIsdoc) || !fs::exists(kUbl)) GTEST_SKIP() << "no corpus at " << kKorpus;
+    cii = obsah(kCii);
+  }
+  std::string cii;
+};
+}  // namespace
+
+TEST_F(PdfVstupy, HybridnaFakturaPodKazdymMenom) {
+  for (const std::string meno : {"factur-x.xml", "ZUGFeRD-invoice.xml", "zugferd-invoice.xml", "xrechnung.xml"}) {
+    SCOPED_TRACE(meno);
+    // A picture and an unrelated XML come first: the invoice is chosen by its name.
+    const auto pdf = pdfSPrilohami({{"logo.png", "\x89PNG"}, {"config.xml", "<a/>"}, {meno, cii}});
+    const auto z = citaj("faktura.pdf", pdf);
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_FALSE(z[0].chyba);
+    ASSERT_TRUE(z[0].doklad);
+    EXPECT_EQ(z[0].doklad->format, "cii");
+    EXPECT_EQ(z[0].zdroj->nazov, "faktura.pdf › " + meno);
+    EXPECT_EQ(z[0].zdroj->vlozeny, meno);
+    EXPECT_EQ(z[0].zdroj->velkost, cii.size());
+    EXPECT_EQ(*z[0].bajty, cii);
+    // The PDF stays reachable as the entry's attachment.
+    ASSERT_EQ(z[0].prilohy.size(), 1u);
+    EXPECT_EQ(z[0].prilohy[0].nazovSuboru, "faktura.pdf");
+    EXPECT_EQ(z[0].prilohy[0].mime, "application/pdf");
+    EXPECT_EQ(*z[0].prilohy[0].bajty, pdf);
+    // The same document as reading the XML itself.
+    EXPECT_EQ(z[0].doklad->cislo, citaj("a.xml", cii)[0].doklad->cislo);
+  }
+}
+
+TEST_F(PdfVstupy, IsdocAInaXmlPodlaObsahu) {
+  const auto isdoc = obsah(kIsdoc);
+  auto z = citaj("isdoc.pdf", pdfSPrilohami({{"faktura.isdoc", isdoc}}));
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].doklad);
+  EXPECT_EQ(z[0].doklad->format, "isdoc");
+
+  // Only in /AF, under a name of no meaning: found by its content, after an XML that is no invoice.
+  const auto ubl = obsah(kUbl);
+  z = citaj("ubl.PDF", pdfSPrilohami({{"poznamky.xml", "<poznamky/>"}, {"invoice.xml", ubl}}, false, true));
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].doklad);
+  EXPECT_EQ(z[0].doklad->format, "ubl");
+  EXPECT_EQ(z[0].zdroj->vlozeny, "invoice.xml");
+
+  // Only in the name tree.
+  z = citaj("strom.pdf", pdfSPrilohami({{"factur-x.xml", cii}}, true, false));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_TRUE(z[0].doklad);
+}
+
+TEST_F(PdfVstupy, PdfBezFakturyNepridaNic) {
+  EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({})).empty());
+  EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}})).empty());
+  // An undecodable XML of no telling name is passed over; under an invoice's name it is an error.
+  EXPECT_TRUE(citaj("sken.pdf", pdfSoZlouPrilohou("data.xml")).empty());
+  const auto z = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_EQ(z[0].chyba, "pdf:poskodeny:factur-x.xml");
+}
+
+TEST_F(PdfVstupy, PoskodeneASifrovanePdfSuChybou) {
+  if (!test::maNastroj("qpdf")) GTEST_SKIP() << "qpdf missing";
+  const auto pdf = pdfSPrilohami({{"factur-x.xml", cii}});
+  const auto vstup = test::docasnySubor(pdf, ".pdf");
+  const auto sifrovany = vstup + ".enc.pdf";
+  ASSERT_EQ(std::system(("qpdf --encrypt heslo vlastnik 256 -- " + vstup + " " + sifrovany).c_str()), 0);
+  const auto zasifrovane = obsah(sifrovany);
+  fs::remove(vstup);
+  fs::remove(sifrovany);
+
+  struct Pripad {
+    const char* nazov;
+    std::string bajty, chyba;
+  };
+  for (const auto& p : {Pripad{"sifrovany.pdf", zasifrovane, "pdf:sifrovany"},
+                        Pripad{"polovica.pdf", pdf.substr(0, pdf.size() / 2), "pdf:poskodeny"},
+                        Pripad{"nie-je.pdf", "toto nie je PDF", "pdf:poskodeny"},
+                        Pripad{"prazdny.pdf", "", "pdf:poskodeny"}}) {
+    SCOPED_TRACE(p.nazov);
+    const auto z = citaj(p.nazov, p.bajty);
+    ASSERT_EQ(z.size(), 1u);
+    ASSERT_TRUE(z[0].chyba);
+    EXPECT_TRUE(z[0].chyba->starts_with(p.chyba)) << *z[0].chyba;
+    EXPECT_FALSE(z[0].doklad);
+    EXPECT_EQ(z[0].zdroj->nazov, p.nazov);
+  }
+}
+
+TEST_F(PdfVstupy, VlozenySuborNadLimit) {
+  const auto pdf = pdfSPrilohami({{"factur-x.xml", cii}});
+  const auto jeFaktura = [](std::string_view) { return true; };
+  auto v = fakturaZPdf(pdf, {.naPolozku = cii.size() - 1}, jeFaktura);
+  ASSERT_TRUE(std::holds_alternative<ChybaPdf>(v));
+  EXPECT_EQ(std::get<ChybaPdf>(v).kod, "velky");
+  v = fakturaZPdf(pdf, {.naPolozku = cii.size()}, jeFaktura);
+  ASSERT_TRUE(std::holds_alternative<FakturaZPdf>(v));
+  EXPECT_EQ(std::get<FakturaZPdf>(v).bajty, cii);
+}
+
+TEST_F(PdfVstupy, PdfVZipeAVedlaSvojhoXml) {
+  const auto pdf = pdfSPrilohami({{"factur-x.xml", cii}});
+  // In a ZIP: read like any other file of the container.
+  auto z = nacitajVsetko({Vstup::zBajtov("archiv.zip", test::vytvorZip({{"2026/f.pdf", pdf}}))});
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_EQ(z[0].zdroj->relativna, "archiv/2026/f.pdf › factur-x.xml");
+
+  // Beside the same XML: one entry, the XML's. Beside a different XML: both.
+  z = nacitajVsetko({Vstup::zBajtov("f.pdf", pdf), Vstup::zBajtov("f.xml", cii)});
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_EQ(z[0].zdroj->nazov, "f.xml");
+  z = nacitajVsetko({Vstup::zBajtov("f.pdf", pdf), Vstup::zBajtov("g.xml", obsah(kUbl))});
+  EXPECT_EQ(z.size(), 2u);
+}
+
+TEST_F(PdfVstupy, PdfZoZalohyZostavaKopiou) {
+  const auto pdf = pdfSPrilohami({{"factur-x.xml", cii}});
+  const std::string idx = R"({"format":"tesmer-efaktura-zaloha/1","doklady":[{"smer":"prijate","subory":[)"
+                          R"({"cesta":"a.xml","sha256":")" + sha256Hex(cii) + R"(","typ":"xml"},)"
+                          R"({"cesta":"a.pdf","sha256":")" + sha256Hex(pdf) + R"(","typ":"pdf"}]}]})";
+  std::vector<Vstup> vstupy;
+  for (auto [meno, data] : {std::pair{"index.json", idx}, {"a.xml", cii}, {"a.pdf", pdf}, {"b.pdf", pdf}}) {
+    auto v = Vstup::zBajtov(meno, data);
+    v.relativna = std::string("zaloha/") + meno;
+    vstupy.push_back(std::move(v));
+  }
+  const auto zozbierane = zozbierajVstupy(vstupy);
+  ASSERT_EQ(zozbierane.faktury.size(), 2u);  // a.xml and b.pdf, which the index does not list
+  EXPECT_EQ(zozbierane.faktury[1].nazov, "b.pdf");
+  const auto overena = overZalohu(zozbierane.zalohy.at(0));
+  EXPECT_EQ(overena.suhrn.ok, 2u);
+  EXPECT_EQ(overena.verdikty.at("zaloha/a.xml").pdf->integrita, "ok");
+}
+
+TEST(Isdocx, DokladAJehoPrilohy) {
+  if (!fs::exists(kIsdoc)) GTEST_SKIP() << "no corpus at " << kKorpus;
+  const auto isdoc = obsah(kIsdoc);
+  const auto balik = test::vytvorZip({{"manifest.xml", "<manifest/>"},
+                                      {"faktura.isdoc", isdoc},
+                                      {"prilohy/vykaz.pdf", "%PDF-1.4 vykaz"},
+                                      {"objednavka.txt", "objednávka 17"}});
+  const auto z = citaj("Faktura.ISDOCX", balik);
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_FALSE(z[0].chyba);
+  ASSERT_TRUE(z[0].doklad);
+  EXPECT_EQ(z[0].doklad->format, "isdoc");
+  EXPECT_EQ(z[0].zdroj->nazov, "Faktura.ISDOCX › faktura.isdoc");
+  EXPECT_EQ(*z[0].bajty, isdoc);
+  ASSERT_EQ(z[0].prilohy.size(), 2u);
+  EXPECT_EQ(z[0].prilohy[0].nazovSuboru, "vykaz.pdf");
+  EXPECT_EQ(*z[0].prilohy[0].bajty, "%PDF-1.4 vykaz");
+  EXPECT_EQ(z[0].prilohy[1].nazovSuboru, "objednavka.txt");
+  EXPECT_TRUE(jeSuborFaktury("a.isdocx"));
+}
+
+TEST(Isdocx, PoskodenyBalikJeChybou) {
+  struct Pripad {
+    std::string bajty, chyba;
+  };
+  for (const auto& p : {Pripad{"PK\x03\x04 nic", "isdocx:poskodeny"}, Pripad{"", "isdocx:poskodeny"},
+                        Pripad{test::vytvorZip({{"faktura.xml", "<a/>"}}), "isdocx:bezIsdoc"}}) {
+    const auto z = citaj("f.isdocx", p.bajty);
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_EQ(z[0].chyba, p.chyba);
+    EXPECT_FALSE(z[0].doklad);
+  }
+}
