@@ -22,6 +22,7 @@
 #include "present/slovnik.h"
 #include "present/xmlpohlady.h"
 #include "reader/operacie.h"
+#include "server/server.h"
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 
@@ -463,6 +464,22 @@ int render(const Argumenty& a) {
   return kOk;
 }
 
+// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session.
+int serve(const Argumenty& a) {
+  server::NastaveniaServera n;
+  if (const auto port = a.hodnota("--port")) {
+    char* koniec = nullptr;
+    const long p = std::strtol(port->c_str(), &koniec, 10);
+    if (port->empty() || *koniec || p < 0 || p > 65535) {
+      std::cerr << "kvadrel serve: --port takes a number from 0 to 65535\n";
+      return kPouzitie;
+    }
+    n.port = static_cast<int>(p);
+  }
+  if (!a.cesty.empty()) n.relacia.predvolene = subory::vstupyZCiest(a.cesty, true);
+  return server::spustiServe(std::move(n), a.ma("--open"));
+}
+
 const std::vector<Prikaz>& prikazy() {
   static const std::vector<Prikaz> t{
       {"check", "[PATH...]",
@@ -532,6 +549,11 @@ const std::vector<Prikaz>& prikazy() {
        {{"-o", true, "the HTML file to write (default: standard output)"}, kJazyk,
         {"--theme", true, "light or dark (default: follow the system)"}},
        render},
+      {"serve", "[PATH...] [--port N] [--open]",
+       "Serves the application to a browser on 127.0.0.1 and prints the address to open (with its access token) "
+       "as the first line; PATHs are loaded into every new page. Ends on Ctrl-C.",
+       {{"--port", true, "the port (default 0: any free port)"}, {"--open", false, "open the address with xdg-open"}},
+       serve},
   };
   return t;
 }
