@@ -179,15 +179,19 @@
       blok.className = 'zoz-blok';
       telo.replaceChildren(blok);
     }
-    blok.innerHTML = r.html;
-    zoznam.od = r.od;
-    zoznam.do = r.do;
+    // Only the rows of the window stay in the page, also when the shell sent more.
+    const w = oknoRiadkov();
+    const od = w ? Math.max(r.od, Math.min(w.od, r.do)) : r.od;
+    const po = w ? Math.max(od, Math.min(r.do, w.do)) : r.do;
+    const sablona = document.createElement('template');
+    sablona.innerHTML = r.html;
+    blok.replaceChildren(...[...sablona.content.children].slice(od - r.od, po - r.od));
+    zoznam.od = od;
+    zoznam.do = po;
     zoznam.h = h;
     posunBlok(h);
     // The window may have moved while the rows were on their way.
-    const w = oknoRiadkov();
-    if (w && (w.od < r.od || w.do > r.do) && r.do - r.od < w.do - w.od + 1) vykresliZoznam(true);
-    else if (w && (w.od !== r.od || w.do !== r.do)) vykresliZoznam(false);
+    if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
   }
 
   function posunBlok(h) {
@@ -328,6 +332,8 @@
 
   const POVOLENE = /\.(xml|isdoc|pdf|zip)$/i;
   const kandidat = (meno) => !meno.startsWith('.') && (POVOLENE.test(meno) || meno.toLowerCase() === 'index.json');
+  // A file of a picked folder: a candidate by name, and nothing under a hidden folder.
+  const kandidatPriecinka = (file) => kandidat(file.name) && !(file.webkitRelativePath || '').split('/').some((c) => c.startsWith('.'));
 
   // Sends the chosen files in requests of bounded size; the shell loads them as one opening.
   async function nahraj(subory) {
@@ -357,7 +363,7 @@
   function zPickera(input, priecinok) {
     const subory = [];
     for (const file of input.files) {
-      if (priecinok && !kandidat(file.name)) continue;
+      if (priecinok && !kandidatPriecinka(file)) continue;
       subory.push({ file, relativna: priecinok ? file.webkitRelativePath || file.name : file.name });
     }
     input.value = '';
