@@ -7,7 +7,7 @@ packages=(
   cmake g++ ninja-build pkg-config git
   libexpat1-dev libicu-dev libzip-dev libssl-dev libqrencode-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev libqpdf-dev fonts-liberation2
-  libgtest-dev
+  libgtest-dev libxml2-dev
   xz-utils zbar-tools librsvg2-bin
   chromium poppler-utils qpdf unzip
 )
