@@ -167,6 +167,10 @@ std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
   vstupy.reserve(subory.size());
   for (auto& s : subory) {
     auto v = Vstup::zBajtov(std::move(s.nazov), std::move(s.data));
+    if (s.chyba) {
+      v.velkost.reset();
+      v.nacitaj = [chyba = *s.chyba] { return Precitane{nullptr, chyba}; };
+    }
     v.relativna = std::move(s.relativna);
     vstupy.push_back(std::move(v));
   }
