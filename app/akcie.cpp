@@ -160,6 +160,7 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
       {"otvor-subory", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "subory"}}); return o; }},
       {"otvor-priecinok", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "priecinok"}}); return o; }},
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
+      {"render", [](Kontext& k, const Json&) { return celaOdpoved(k.stav, k.nastavenia); }},
       {"domov",
        [](Kontext& k, const Json&) {
          if (k.stav.zbierka.size() > 1) k.stav.pohlad = "zoznam";
@@ -435,6 +436,7 @@ const std::map<std::string, Obsluha, std::less<>>& prikazy() {
          return celaOdpoved(k.stav, k.nastavenia);
        }},
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
+      {"render", [](Kontext& k, const Json&) { return celaOdpoved(k.stav, k.nastavenia); }},
       {"vysledok", [](Kontext&, const Json&) { return Odpoved{}; }},
       {"stav",
        [](Kontext& k, const Json&) {

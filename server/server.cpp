@@ -451,9 +451,10 @@ int spustiServe(NastaveniaServera n, bool otvorit) {
   sigaddset(&signaly, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signaly, nullptr);
 
+  const int port = n.port;
   Server server(std::move(n));
   if (!server.spusti()) {
-    std::cerr << "kvadrel serve: cannot listen on 127.0.0.1:" << server.port() << "\n";
+    std::cerr << "kvadrel serve: cannot listen on 127.0.0.1:" << port << "\n";
     return 1;
   }
   const auto adresa = server.adresa();
