@@ -179,7 +179,7 @@ try {
     `search shows ${poHladani.zobrazene.length}`);
   over(await page.locator('#zoz-telo .riadok').first().textContent().then((x) => x.includes('Alfa')), 'rows not narrowed');
   await page.fill('#f-text', '');
-  await cakaj(page, () => window.__kvd.stav().then((x) => x.zobrazene.length === 2002) && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
+  await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
 
   // Filter controls and the sort indicator.
   await page.selectOption('select[name="rok"]', '2025');
