@@ -477,6 +477,7 @@ int serve(const Argumenty& a) {
     n.port = static_cast<int>(p);
   }
   if (!a.cesty.empty()) n.relacia.predvolene = subory::vstupyZCiest(a.cesty, true);
+  if (a.ma("--sample")) n.relacia.predvolene.push_back(ukazkovyVstup());
   return server::spustiServe(std::move(n), a.ma("--open"));
 }
 
@@ -549,10 +550,11 @@ const std::vector<Prikaz>& prikazy() {
        {{"-o", true, "the HTML file to write (default: standard output)"}, kJazyk,
         {"--theme", true, "light or dark (default: follow the system)"}},
        render},
-      {"serve", "[PATH...] [--port N] [--open]",
+      {"serve", "[PATH...] [--port N] [--open] [--sample]",
        "Serves the application to a browser on 127.0.0.1 and prints the address to open (with its access token) "
        "as the first line; PATHs are loaded into every new page. Ends on Ctrl-C.",
-       {{"--port", true, "the port (default 0: any free port)"}, {"--open", false, "open the address with xdg-open"}},
+       {{"--port", true, "the port (default 0: any free port)"}, {"--open", false, "open the address with xdg-open"},
+        {"--sample", false, "load the built-in sample invoice into every new page too"}},
        serve},
   };
   return t;
