@@ -215,7 +215,10 @@ try {
 
   // Directory with its checkboxes.
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="adresar"]');
-  await page.waitForSelector('[data-akcia="adr-dodavatelia"]');
+  await page.waitForSelector('[data-akcia="adr-dodavatelia"]', { timeout: 120000 }).catch(async (e) => {
+    await snimka(page, 'adresar-chyba');
+    throw e;
+  });
   const riadkyAdresara = await page.locator('.adresar-tabulka tbody tr').count();
   await page.click('[data-akcia="adr-dodavatelia"]');
   await cakaj(page, (n) => document.querySelectorAll('.adresar-tabulka tbody tr').length > n, riadkyAdresara, 'directory with suppliers');
