@@ -183,11 +183,17 @@ TEST(Stav, StavovyStitok) {
   const auto chyb = std::count_if(zaznamy[0].upozornenia.begin(), zaznamy[0].upozornenia.end(),
                                   [](const Upozornenie& u) { return u.uroven == Uroven::chyba; });
   ASSERT_GT(chyb, 0);
-  zaznamy[0].zaloha = ZalohaDokladu{.smer = "prijate", .integrita = "zmena"};
+  ZalohaDokladu zmena;
+  zmena.smer = "prijate";
+  zmena.integrita = "zmena";
+  zaznamy[0].zaloha = zmena;
   test::HtmlDok h(stavovyStitok(Jazyk::en, zaznamy[0]).text());
   EXPECT_EQ(h.vsetky("//span[contains(@class,'stitok')]"), (std::vector<std::string>{std::to_string(chyb), "SHA"}));
   EXPECT_EQ(h.prvy("//span[.='SHA']/@title"), preklad(Jazyk::en, "zaloha.integrita.zmena"));
-  zaznamy[0].zaloha = ZalohaDokladu{.integrita = "ok", .pdf = ZalohaDokladu::Pdf{"a.pdf", "chyba"}};
+  ZalohaDokladu pdf;
+  pdf.integrita = "ok";
+  pdf.pdf = ZalohaDokladu::Pdf{"a.pdf", "chyba"};
+  zaznamy[0].zaloha = pdf;
   EXPECT_EQ(test::HtmlDok(stavovyStitok(Jazyk::sk, zaznamy[0]).text()).prvy("//span[.='SHA']/@title"),
             preklad(Jazyk::sk, "zaloha.integrita.pdf"));
 }
