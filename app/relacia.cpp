@@ -30,7 +30,7 @@ struct Relacia::Impl {
   // The event sink and the events sent before it existed.
   std::mutex odberZamok;
   std::function<void(std::string)> odber;
-  std::vector<std::string> cakajuce;
+  std::vector<std::pair<std::string, std::string>> cakajuce;  // kind, event
 
   void posli(const Json& udalost) {
     auto text = udalost.dump();
@@ -38,11 +38,11 @@ struct Relacia::Impl {
     {
       std::lock_guard l(odberZamok);
       if (!odber) {
-        // Only the latest progress matters to a page that subscribes late.
-        if (udalost.value("udalost", "") == "priebeh" && !cakajuce.empty() && cakajuce.back().starts_with("{\"udalost\":\"priebeh\""))
-          cakajuce.back() = std::move(text);
-        else
-          cakajuce.push_back(std::move(text));
+        // A page that subscribes late needs only the latest event of each kind (each "nacitane"
+        // carries the whole page), in the order they came.
+        const auto typ = udalost.value("udalost", "");
+        std::erase_if(cakajuce, [&](const std::pair<std::string, std::string>& c) { return c.first == typ; });
+        cakajuce.emplace_back(typ, std::move(text));
         return;
       }
       o = odber;
@@ -180,14 +180,14 @@ std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
 }
 
 void Relacia::nastavOdber(std::function<void(std::string)> odber) {
-  std::vector<std::string> cakajuce;
+  std::vector<std::pair<std::string, std::string>> cakajuce;  // kind, event
   {
     std::lock_guard l(p_->odberZamok);
     p_->odber = odber;
     cakajuce.swap(p_->cakajuce);
   }
   if (odber)
-    for (auto& u : cakajuce) odber(std::move(u));
+    for (auto& u : cakajuce) odber(std::move(u.second));
 }
 
 std::optional<Subor> Relacia::subor(std::string_view) { return std::nullopt; }

@@ -16,7 +16,7 @@ namespace kvadrel::app {
 
 struct NastaveniaRelacie {
   bool jeHostitel = false;         // desktop: the host bridge exists
-  std::string webSk, webEn;        // the product's web page addresses
+  std::string webSk, webEn;        // the product's web page addresses; their host is the maker's domain shown
   std::vector<Vstup> predvolene;   // loaded into each new session (`kvadrel serve PATH...`)
   // Lists paths on disk and reads them lazily (the host's file rules); needed by `pridaj_cesty`.
   // The front end passes the file library's function, so the shell stays independent of it.

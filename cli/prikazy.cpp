@@ -433,7 +433,7 @@ int qr(const Argumenty& a) {
       std::cerr << "kvadrel qr: the first document has no PAY by square code\n";
       return kNalezy;
     }
-    if (!zapis("qr", *subor, kod->svg)) return kNalezy;
+    if (!zapis("qr", *subor, kod->svg.text())) return kNalezy;
     std::cout << kod->payload << "\n";
     return kOk;
   }

@@ -27,22 +27,12 @@ Html riadokKarty(const Html& popis, const Html& hodnota, std::string_view trieda
          Html::atribut("class", trieda.empty() ? std::string("v") : "v " + std::string(trieda)) + ">" + hodnota + "</span></div>";
 }
 
-Html stromSHlaskou(Jazyk j, const Zaznam& z) {
-  Html r("<div class=\"karta\">");
-  if (const auto hlaska = hlaskaStromu(j, z); !hlaska.empty()) r += "<p class=\"hlaska\">" + Html::escapuj(hlaska) + "</p>";
-  if (maXml(z)) {
-    auto vysledok = parsujXml(*z.xml);
-    if (auto* strom = std::get_if<std::shared_ptr<XmlStrom>>(&vysledok)) r += Html::zRenderera(xmlStrom(j, (*strom)->koren()));
-  }
-  return r + "</div>";
-}
-
 Html hlavnaCast(const Stav& s, const Zaznam& z) {
   const auto j = s.jazyk;
-  if (s.detailTab == "doklad" && z.doklad) return Html::zRenderera(dokladNaHtml(j, *z.doklad, *z.zdroj, z.upozornenia));
-  if (s.detailTab == "kontrola") return "<div class=\"karta\">" + Html::zRenderera(zoznamKontrol(j, z.upozornenia)) + "</div>";
+  if (s.detailTab == "doklad" && z.doklad) return dokladNaHtml(j, *z.doklad, *z.zdroj, z.upozornenia);
+  if (s.detailTab == "kontrola") return "<div class=\"karta\">" + zoznamKontrol(j, z.upozornenia) + "</div>";
   if (s.detailTab == "surove")
-    return "<div class=\"karta\">" + (maXml(z) ? Html::zRenderera(xmlSurove(*z.xml)) : "<p class=\"hlaska\">" + txt(j, "prazdnySubor") + "</p>") +
+    return "<div class=\"karta\">" + (maXml(z) ? xmlSurove(*z.xml) : "<p class=\"hlaska\">" + txt(j, "prazdnySubor") + "</p>") +
            "</div>";
   return stromSHlaskou(j, z);
 }
@@ -52,7 +42,7 @@ Html bocnyPanel(const Stav& s, const Zaznam& z) {
   Html r("<aside class=\"bocny-panel\">");
   if (s.detailTab != "kontrola") {
     const std::vector<Upozornenie> prve(z.upozornenia.begin(), z.upozornenia.begin() + static_cast<std::ptrdiff_t>(std::min(kKontrolVKarte, z.upozornenia.size())));
-    r += "<div class=\"karta\"><h3>" + txt(j, "kontrola") + "</h3>" + Html::zRenderera(zoznamKontrol(j, prve));
+    r += "<div class=\"karta\"><h3>" + txt(j, "kontrola") + "</h3>" + zoznamKontrol(j, prve);
     if (z.upozornenia.size() > kKontrolVKarte)
       r += "<button type=\"button\" class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… " +
            Html::cislo(static_cast<std::int64_t>(z.upozornenia.size())) + "</button>";

@@ -30,10 +30,18 @@ Html tlacidlo(Jazyk jazyk, Html::Literal akcia, std::string_view kluc, Html::Lit
 
 bool tmava(const Stav& s) { return s.tema ? *s.tema == "dark" : s.tmavySystem; }
 
+// The host part of a web address ("https://www.example.sk/x" -> "www.example.sk").
+std::string_view domena(std::string_view adresa) {
+  if (const auto p = adresa.find("://"); p != std::string_view::npos) adresa.remove_prefix(p + 3);
+  return adresa.substr(0, adresa.find_first_of("/?#"));
+}
+
+// The link to the product's web page: `odTesmer` followed by the maker's web domain.
 Html odkazWebu(const Stav& s, const NastaveniaRelacie& n) {
+  const auto& adresa = adresaWebu(s, n);
   Html a("<a class=\"odkaz-web\" data-akcia=\"web\" target=\"_blank\" rel=\"noopener noreferrer\"");
-  if (const auto& adresa = adresaWebu(s, n); !adresa.empty()) a += Html::atribut("href", adresa);
-  return a + ">" + txt(s.jazyk, "odTesmer") + "</a>";
+  if (!adresa.empty()) a += Html::atribut("href", adresa);
+  return a + ">" + txt(s.jazyk, "odTesmer") + Html::escapuj(domena(adresa)) + "</a>";
 }
 
 }  // namespace

@@ -4,15 +4,21 @@
 
 namespace kvadrel {
 
-Html Html::escapuj(std::string_view text) {
-  Html h;
-  h.s_ = escapujHtml(text);
-  return h;
-}
-
 Html Html::escapujSRiadkami(std::string_view text) {
   Html h;
   h.s_ = kvadrel::escapujSRiadkami(text);
+  return h;
+}
+
+Html& Html::pridajText(std::string_view text) {
+  s_ += escapujHtml(text);
+  return *this;
+}
+
+Html Html::escapuj(std::string_view text) {
+  Html h;
+  h.s_.reserve(text.size() + 16);
+  h.pridajText(text);
   return h;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,17 @@ class Html {
   Html(Literal l) : s_(l.text) {}  // NOLINT: literals join Html implicitly
 
   static Html escapuj(std::string_view text);
+  static Html escapuj(const char* text) { return escapuj(std::string_view(text)); }
+  static Html escapuj(const std::string& text) { return escapuj(std::string_view(text)); }
+  // An absent text gives empty Html.
+  static Html escapuj(const std::optional<std::string>& text) { return text ? escapuj(std::string_view(*text)) : Html(); }
   // Escaped, with line breaks (LF or CR LF) as <br>.
   static Html escapujSRiadkami(std::string_view text);
+  static Html escapujSRiadkami(const char* text) { return escapujSRiadkami(std::string_view(text)); }
+  static Html escapujSRiadkami(const std::string& text) { return escapujSRiadkami(std::string_view(text)); }
+  static Html escapujSRiadkami(const std::optional<std::string>& text) {
+    return text ? escapujSRiadkami(std::string_view(*text)) : Html();
+  }
   static Html doveryhodne(Literal l) { return Html(l); }
   static Html cislo(std::int64_t n);
   // ` meno="hodnota"` with the value escaped.
@@ -48,12 +58,9 @@ class Html {
   friend Html operator+(Literal a, const Html& b) { return Html(a) + b; }
   bool operator==(const Html&) const = default;
 
-  // Markup from the document renderers that still build text; each escapes every value it inserts.
-  static Html zRenderera(std::string hotove) {
-    Html h;
-    h.s_ = std::move(hotove);
-    return h;
-  }
+  // Appends `text` escaped (for builders that go through long texts piece by piece).
+  Html& pridajText(std::string_view text);
+  void rezervuj(std::size_t n) { s_.reserve(n); }
 
   const std::string& text() const { return s_; }
   std::string&& uvolni() && { return std::move(s_); }

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "checks/upozornenie.h"
+#include "present/html.h"
 #include "present/slovnik.h"
 #include "reader/xml.h"
 
 namespace kvadrel {
 
-std::string xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka = 3);
-std::string textUzla(Jazyk jazyk, std::string_view text);
-std::string xmlSurove(std::string_view xml);
-std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia);
+Html xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka = 3);
+Html textUzla(Jazyk jazyk, std::string_view text);
+Html xmlSurove(std::string_view xml);
+Html zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia);
 // Parameters for display: dates and the amounts `ocak` / `je` formatted.
 Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param);
 // A finding's message in `jazyk`.

@@ -52,6 +52,7 @@ TEST(Relacia, ZaciatokUkazeUvodAJazykPodlaNastavenia) {
     EXPECT_EQ(h.pocet("//button[@data-akcia='vymazat']"), 0u);
     EXPECT_EQ(h.prvy("//footer[@class='pata']//a[@data-akcia='web']/@href"),
               p.ocakavany == "sk" ? "https://kvadrel.example/sk" : "https://kvadrel.example/en");
+    EXPECT_TRUE(h.prvy("//footer[@class='pata']//a[@data-akcia='web']").ends_with(" · kvadrel.example"));
   }
 }
 

@@ -183,11 +183,17 @@ TEST(Stav, StavovyStitok) {
   const auto chyb = std::count_if(zaznamy[0].upozornenia.begin(), zaznamy[0].upozornenia.end(),
                                   [](const Upozornenie& u) { return u.uroven == Uroven::chyba; });
   ASSERT_GT(chyb, 0);
-  zaznamy[0].zaloha = ZalohaDokladu{.smer = "prijate", .integrita = "zmena"};
+  ZalohaDokladu zmena;
+  zmena.smer = "prijate";
+  zmena.integrita = "zmena";
+  zaznamy[0].zaloha = zmena;
   test::HtmlDok h(stavovyStitok(Jazyk::en, zaznamy[0]).text());
   EXPECT_EQ(h.vsetky("//span[contains(@class,'stitok')]"), (std::vector<std::string>{std::to_string(chyb), "SHA"}));
   EXPECT_EQ(h.prvy("//span[.='SHA']/@title"), preklad(Jazyk::en, "zaloha.integrita.zmena"));
-  zaznamy[0].zaloha = ZalohaDokladu{.integrita = "ok", .pdf = ZalohaDokladu::Pdf{"a.pdf", "chyba"}};
+  ZalohaDokladu pdf;
+  pdf.integrita = "ok";
+  pdf.pdf = ZalohaDokladu::Pdf{"a.pdf", "chyba"};
+  zaznamy[0].zaloha = pdf;
   EXPECT_EQ(test::HtmlDok(stavovyStitok(Jazyk::sk, zaznamy[0]).text()).prvy("//span[.='SHA']/@title"),
             preklad(Jazyk::sk, "zaloha.integrita.pdf"));
 }
@@ -208,6 +214,47 @@ TEST(Stav, RiadokDobropisuAEscapovanie) {
   // The kind tag of a credit note.
   EXPECT_EQ(test::HtmlDok(riadok(z.stav, *z.stav.zbierka[0]).text()).prvy("//span[@class='b-cislo']/span[@class='stitok']"),
             preklad(Jazyk::sk, "druh.dobropis"));
+}
+
+TEST(Stav, FiltrePrehladAZoradenie) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura({.cislo = "A1", .datum = "2025-03-10"})},
+             {"b.xml", test::faktura({.cislo = "B2", .datum = "2026-03-10"})},
+             {"c.xml", test::faktura({.cislo = "C3", .datum = "2026-04-02", .sDph = "10.00"})}});
+  auto cisla = [&] {
+    std::vector<std::string> r;
+    for (const auto* x : z.stav.zobrazene()) r.push_back(x->doklad->cislo);
+    return r;
+  };
+  // A month row sets year and month; a new year removes the month; an empty value removes the field.
+  z.akcia("prehlad-filter", "mesiac:2026-03");
+  EXPECT_EQ(z.stav.pohlad, "zoznam");
+  EXPECT_EQ(cisla(), std::vector<std::string>{"B2"});
+  z.prikaz("filter", {{"pole", "rok"}, {"hodnota", "2026"}});
+  EXPECT_FALSE(z.stav.filter.mesiac);
+  EXPECT_EQ(cisla(), (std::vector<std::string>{"C3", "B2"}));
+  z.prikaz("filter", {{"pole", "rok"}, {"hodnota", ""}});
+  EXPECT_FALSE(z.stav.filter.rok);
+  // Amounts are numbers; text that is not one removes the field.
+  z.prikaz("filter", {{"pole", "sumaDo"}, {"hodnota", "100"}});
+  EXPECT_EQ(cisla(), std::vector<std::string>{"C3"});
+  z.prikaz("filter", {{"pole", "sumaDo"}, {"hodnota", "abc"}});
+  EXPECT_FALSE(z.stav.filter.sumaDo);
+  EXPECT_TRUE(z.prikaz("filter", {{"pole", "nezname"}, {"hodnota", "1"}}).chyba);
+
+  // The sort indicator follows header clicks; the panel keeps the chosen values.
+  z.akcia("zorad", "cislo");
+  EXPECT_EQ(cisla(), (std::vector<std::string>{"A1", "B2", "C3"}));
+  z.prikaz("filter", {{"pole", "rok"}, {"hodnota", "2026"}});
+  test::HtmlDok h(zoznam(z.stav).text());
+  EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@data-hodnota"), "cislo");
+  EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@aria-sort"), "ascending");
+  EXPECT_EQ(h.prvy("//select[@name='rok']/option[@selected]/@value"), "2026");
+  EXPECT_EQ(h.pocet("//select[@name='mesiac'][@disabled]"), 0u);
+  EXPECT_EQ(h.vsetky("//select[@name='rok']/option/@value"), (std::vector<std::string>{"", "2026", "2025"}));
+  // Resetting keeps nothing but an empty search text.
+  z.akcia("filtre-zrus");
+  EXPECT_EQ(z.stav.filter, Filter{});
 }
 
 }  // namespace
