@@ -160,7 +160,6 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
       {"otvor-subory", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "subory"}}); return o; }},
       {"otvor-priecinok", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "priecinok"}}); return o; }},
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
-      {"render", [](Kontext& k, const Json&) { return celaOdpoved(k.stav, k.nastavenia); }},
       {"domov",
        [](Kontext& k, const Json&) {
          if (k.stav.zbierka.size() > 1) k.stav.pohlad = "zoznam";
