@@ -48,22 +48,25 @@ std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z) {
   return {};
 }
 
-std::string detailHtml(Jazyk jazyk, const Zaznam& z) {
-  std::string r;
-  if (z.doklad) {
-    // The container's files (the PDF around a hybrid invoice, an ISDOCX's files) follow the XML's own.
-    std::optional<Doklad> sPrilohami;
-    if (!z.prilohy.empty()) {
-      sPrilohami = *z.doklad;
-      sPrilohami->prilohy.insert(sPrilohami->prilohy.end(), z.prilohy.begin(), z.prilohy.end());
-    }
-    r += "<div class=\"detail\">" + dokladNaHtml(jazyk, sPrilohami ? *sPrilohami : *z.doklad, *z.zdroj, z.upozornenia);
-    r += "<aside class=\"bocny-panel karta\"><h3>" + escapujHtml(preklad(jazyk, "kontrola")) + "</h3>" +
-         zoznamKontrol(jazyk, z.upozornenia, kKontrolVPaneli) + "</aside></div>";
-    return r;
-  }
-  r += "<div class=\"karta\">";
-  if (const auto hlaska = hlaskaStromu(jazyk, z); !hlaska.empty()) r += "<p class=\"hlaska\">" + escapujHtml(hlaska) + "</p>";
+Doklad dokladSPrilohami(const Zaznam& z) {
+  Doklad d = *z.doklad;
+  d.prilohy.insert(d.prilohy.end(), z.prilohy.begin(), z.prilohy.end());
+  return d;
+}
+
+Html detailHtml(Jazyk jazyk, const Zaznam& z) {
+  if (z.doklad)
+    return "<div class=\"detail\">" +
+           (z.prilohy.empty() ? dokladNaHtml(jazyk, *z.doklad, *z.zdroj, z.upozornenia)
+                              : dokladNaHtml(jazyk, dokladSPrilohami(z), *z.zdroj, z.upozornenia)) +
+           "<aside class=\"bocny-panel karta\"><h3>" + Html::escapuj(preklad(jazyk, "kontrola")) + "</h3>" +
+           zoznamKontrol(jazyk, z.upozornenia, kKontrolVPaneli) + "</aside></div>";
+  return stromSHlaskou(jazyk, z);
+}
+
+Html stromSHlaskou(Jazyk jazyk, const Zaznam& z) {
+  Html r("<div class=\"karta\">");
+  if (const auto hlaska = hlaskaStromu(jazyk, z); !hlaska.empty()) r += "<p class=\"hlaska\">" + Html::escapuj(hlaska) + "</p>";
   if (z.xml && !z.xml->empty()) {
     auto vysledok = parsujXml(*z.xml);
     if (auto* strom = std::get_if<std::shared_ptr<XmlStrom>>(&vysledok)) r += xmlStrom(jazyk, (*strom)->koren());
@@ -71,7 +74,7 @@ std::string detailHtml(Jazyk jazyk, const Zaznam& z) {
   return r + "</div>";
 }
 
-std::string samostatnyDokument(Jazyk jazyk, std::string_view telo, std::string_view titul, const std::optional<std::string>& tema) {
+std::string samostatnyDokument(Jazyk jazyk, const Html& telo, std::string_view titul, const std::optional<std::string>& tema) {
   std::string r = "<!DOCTYPE html>\n<html lang=\"" + std::string(kodJazyka(jazyk)) + "\"";
   if (tema && (*tema == "dark" || *tema == "light")) r += " data-theme=\"" + *tema + "\"";
   r += "><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -79,7 +82,7 @@ std::string samostatnyDokument(Jazyk jazyk, std::string_view telo, std::string_v
        "<title>" + escapujHtml(titul) + "</title><style>";
   r += stylesheet();
   r += "</style></head><body><main class=\"obsah\">";
-  r += telo;
+  r += telo.text();
   return r + "</main></body></html>\n";
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "intake/nacitanie.h"
+#include "present/html.h"
 #include "present/jazyk.h"
 
 namespace kvadrel::app {
@@ -18,9 +19,14 @@ std::string textChyby(Jazyk jazyk, const std::string& chyba);
 // The notice of the structure tab for an entry without a document ("" when there is none).
 std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z);
 // The main content: document page and findings card, or notice and structure view.
-std::string detailHtml(Jazyk jazyk, const Zaznam& z);
+// The document with the container's files (the PDF around a hybrid invoice, an ISDOCX's other files)
+// after its own attachments: what the page lists and the attachment actions number.
+Doklad dokladSPrilohami(const Zaznam& z);
+Html detailHtml(Jazyk jazyk, const Zaznam& z);
+// In a card: the notice of the structure tab and the XML tree of the text when it parses.
+Html stromSHlaskou(Jazyk jazyk, const Zaznam& z);
 // A whole HTML document; `tema` "light" / "dark" sets data-theme, nothing follows the system.
-std::string samostatnyDokument(Jazyk jazyk, std::string_view telo, std::string_view titul, const std::optional<std::string>& tema);
+std::string samostatnyDokument(Jazyk jazyk, const Html& telo, std::string_view titul, const std::optional<std::string>& tema);
 // The page's stylesheet, carried inside the executable.
 std::string_view stylesheet();
 

@@ -1,16 +1,53 @@
 #include "app/nacitanie.h"
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <span>
+
 #include "present/formatovanie.h"
 #include "present/slovnik.h"
 
 namespace kvadrel::app {
 
-Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const Nacitavac::Priebeh& priebeh) {
+namespace {
+
+// Remembers each entry's input. The entries keep their inputs' order; an input may give several entries
+// (a pack of invoices) or none (a PDF without an invoice, a PDF beside its own XML), and an entry read
+// from a container's embedded file is named "container › inner".
+void priradVstupy(const std::vector<Zaznam>& zaznamy, std::span<const Vstup> vstupy, Nacitane& r) {
+  auto jeho = [](const Zdroj& z, const Vstup& v) {
+    return z.cesta == v.cesta && (z.nazov == v.nazov || (z.vlozeny && z.nazov == v.nazov + " › " + *z.vlozeny));
+  };
+  std::size_t i = 0;
+  for (const auto& z : zaznamy) {
+    std::size_t j = i;
+    while (j < vstupy.size() && !jeho(*z.zdroj, vstupy[j])) ++j;
+    if (j == vstupy.size()) continue;  // not found ahead: leave this entry without an input
+    i = j;
+    r.vstupy.emplace_back(z.id, vstupy[i]);
+  }
+}
+
+}  // namespace
+
+Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const PriebehNacitania& priebeh) {
   Nacitane r;
   if (vstupy.empty()) return r;
   auto zozbierane = zozbierajVstupy(std::move(vstupy));
-  r.faktur = zozbierane.faktury.size();
-  r.polozky = nacitavac.citajVsetky(zozbierane.faktury, 0, priebeh);
+  const auto& faktury = zozbierane.faktury;
+  r.faktur = faktury.size();
+  // One read over every file (so that a hybrid PDF meets its XML wherever both lie); progress is
+  // reported after every batch of files. A "stop" leaves the backups unverified.
+  std::atomic<bool> pokracuj = !priebeh || faktury.empty() || priebeh(0, faktury.size());
+  Nacitavac::Priebeh poSuboroch;
+  if (priebeh)
+    poSuboroch = [&](std::size_t n, std::size_t spolu) {
+      if ((n % kDavkaNacitania == 0 || n == spolu) && !priebeh(n, spolu)) pokracuj = false;
+    };
+  r.polozky = nacitavac.citajVsetky(faktury, 0, poSuboroch);
+  priradVstupy(r.polozky, faktury, r);
+  if (!pokracuj) return r;
   for (const auto& z : zozbierane.zalohy) {
     auto overena = overZalohu(z);
     priradVerdikty(overena.verdikty, r.polozky);
@@ -19,28 +56,35 @@ Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const Nac
   return r;
 }
 
-std::vector<std::string> banerZalohy(Jazyk jazyk, const SuhrnZalohy& s) {
-  std::vector<std::string> r;
-  std::string titul = preklad(jazyk, "zaloha.nadpis");
-  if (!s.firma.empty()) titul += " — " + s.firma;
-  std::vector<std::string> info;
-  if (s.od || s.do_) info.push_back(formatujDatum(jazyk, s.od) + " – " + formatujDatum(jazyk, s.do_));
-  info.push_back(preklad(jazyk, "zaloha.dokladov", {{"n", static_cast<double>(s.dokladov)}}));
-  if (s.vytvorene) info.push_back(preklad(jazyk, "zaloha.vytvorena") + " " + formatujDatum(jazyk, s.vytvorene->substr(0, 10)));
-  for (const auto& i : info) titul += " · " + i;
-  r.push_back(titul);
-  const auto zle = s.zmenene.size() + s.chybajuce.size();
-  std::string stav = zle ? preklad(jazyk, "zaloha.nesedi", {{"n", static_cast<double>(zle)}, {"spolu", static_cast<double>(s.suborov)}})
-                         : preklad(jazyk, "zaloha.sedi", {{"n", static_cast<double>(s.suborov)}});
-  if (s.mimoIndexu) stav += " · " + preklad(jazyk, "zaloha.mimo", {{"n", static_cast<double>(s.mimoIndexu)}});
-  r.push_back(stav);
-  if (zle) {
-    r.push_back(preklad(jazyk, "zaloha.ktore") + ":");
-    std::size_t n = 0;
+BanerZalohy castiBaneraZalohy(Jazyk jazyk, const SuhrnZalohy& s) {
+  BanerZalohy b;
+  b.titul = preklad(jazyk, "zaloha.nadpis");
+  if (!s.firma.empty()) b.titul += " — " + s.firma;
+  if (s.od || s.do_) b.info.push_back(formatujDatum(jazyk, s.od) + " – " + formatujDatum(jazyk, s.do_));
+  b.info.push_back(preklad(jazyk, "zaloha.dokladov", {{"n", static_cast<double>(s.dokladov)}}));
+  if (s.vytvorene) b.info.push_back(preklad(jazyk, "zaloha.vytvorena") + " " + formatujDatum(jazyk, s.vytvorene->substr(0, 10)));
+  b.zlych = s.zmenene.size() + s.chybajuce.size();
+  b.stav = b.zlych ? preklad(jazyk, "zaloha.nesedi", {{"n", static_cast<double>(b.zlych)}, {"spolu", static_cast<double>(s.suborov)}})
+                   : preklad(jazyk, "zaloha.sedi", {{"n", static_cast<double>(s.suborov)}});
+  if (s.mimoIndexu) b.mimo = preklad(jazyk, "zaloha.mimo", {{"n", static_cast<double>(s.mimoIndexu)}});
+  if (b.zlych) {
+    b.ktore = preklad(jazyk, "zaloha.ktore");
     for (const auto& c : s.zmenene)
-      if (n++ < 50) r.push_back("  " + c + " — " + preklad(jazyk, "zaloha.integrita.zmena"));
+      if (b.subory.size() < 50) b.subory.push_back(c + " — " + preklad(jazyk, "zaloha.integrita.zmena"));
     for (const auto& c : s.chybajuce)
-      if (n++ < 50) r.push_back("  " + c + " — " + preklad(jazyk, "zaloha.integrita.chyba"));
+      if (b.subory.size() < 50) b.subory.push_back(c + " — " + preklad(jazyk, "zaloha.integrita.chyba"));
+  }
+  return b;
+}
+
+std::vector<std::string> banerZalohy(Jazyk jazyk, const SuhrnZalohy& s) {
+  const auto b = castiBaneraZalohy(jazyk, s);
+  std::string titul = b.titul;
+  for (const auto& i : b.info) titul += " · " + i;
+  std::vector<std::string> r{titul, b.mimo.empty() ? b.stav : b.stav + " · " + b.mimo};
+  if (b.zlych) {
+    r.push_back(b.ktore + ":");
+    for (const auto& x : b.subory) r.push_back("  " + x);
   }
   return r;
 }

@@ -8,30 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/detail.h"
-#include "app/nacitanie.h"
+#include "app/relacia.h"
 #if KVADREL_DESKTOP
 #include "gtk/spustenie.h"
 #endif
-#include "intake/ukazka.h"
+#include "subory/vstupy.h"
+#include "web/web.h"
 
 namespace kvadrel::cli {
 
 #if KVADREL_DESKTOP
-namespace {
-// The page until the application shell's own page is built in: the detail of the built-in sample.
-// The document's own meta policy (made for opening the file anywhere) is dropped: the window serves it
-// under the host's policy.
-std::string docasnaStranka() {
-  Nacitavac nacitavac;
-  const auto n = app::pridajVstupy(nacitavac, {ukazkovyVstup()});
-  auto html = app::samostatnyDokument(Jazyk::sk, n.polozky.empty() ? "" : app::detailHtml(Jazyk::sk, n.polozky.front()), "Kvadrel", std::nullopt);
-  if (const auto i = html.find("<meta http-equiv=\"Content-Security-Policy\""); i != std::string::npos)
-    html.erase(i, html.find('>', i) + 1 - i);
-  return html;
-}
-}  // namespace
-
 int spustiDesktop(int argc, char** argv) {
   // `open` is our word, not the toolkit's: the paths after it are the files to open.
   std::vector<char*> argumenty(argv, argv + argc);
@@ -39,11 +25,21 @@ int spustiDesktop(int argc, char** argv) {
   argumenty.push_back(nullptr);
 
   desktop::Pripojenie p;
-  auto stranka = std::make_shared<const std::string>(docasnaStranka());
-  p.aktiva = [stranka](std::string_view cesta) -> std::optional<desktop::Asset> {
-    if (cesta == "/index.html" || cesta == "/kvadrel.html") return desktop::Asset{*stranka, "text/html; charset=utf-8"};
-    return std::nullopt;
+  // The page from inside the executable, the same files `kvadrel serve` gives a browser.
+  p.aktiva = [](std::string_view cesta) -> std::optional<desktop::Asset> {
+    const auto a = web::najdiAsset(cesta);
+    if (!a) return std::nullopt;
+    return desktop::Asset{std::string(a->data), std::string(a->typ)};
   };
+  // One page session for the window; files chosen in the host's panels are read from disk directly.
+  app::NastaveniaRelacie n;
+  n.jeHostitel = true;
+  n.webSk = p.nastavenia.webSk;
+  n.webEn = p.nastavenia.webEn;
+  n.vstupyZCiest = [](const std::vector<std::string>& cesty, bool rekurzivne) { return subory::vstupyZCiest(cesty, rekurzivne); };
+  auto relacia = std::make_shared<app::Relacia>(std::move(n));
+  p.prikaz = [relacia](std::string_view prikaz, std::string_view argumenty) { return relacia->vykonaj(prikaz, argumenty); };
+  p.nastavOdber = [relacia](std::function<void(std::string)> odber) { relacia->nastavOdber(std::move(odber)); };
   return desktop::spusti(static_cast<int>(argumenty.size() - 1), argumenty.data(), std::move(p));
 }
 #else

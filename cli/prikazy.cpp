@@ -36,6 +36,7 @@
 #include "reader/operacie.h"
 #include "reader/text.h"
 #include "subory/subory.h"
+#include "server/server.h"
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 #include "texty.h"
@@ -103,7 +104,10 @@ app::Nacitane nacitaj(const Argumenty& a) {
   }
   Nacitavac nacitavac;
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
-  return app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) { priebeh.krok(h, s); });
+  return app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
+    priebeh.krok(h, s);
+    return true;
+  });
 }
 
 // Writes an output and confirms it; false (with the message) when it cannot.
@@ -605,7 +609,7 @@ int qr(const Argumenty& a) {
       chyba(a, "qr", "e.bezKodu");
       return kNalezy;
     }
-    if (!zapis(a, "qr", *subor, kod->svg, false, text(a.jazyk, "n.zapisane", {{"s", *subor}}))) return kZapis;
+    if (!zapis(a, "qr", *subor, kod->svg.text(), false, text(a.jazyk, "n.zapisane", {{"s", *subor}}))) return kZapis;
     // With the SVG on standard output the payload stays off it.
     if (*subor != "-") std::cout << kod->payload << "\n";
     return kOk;
@@ -661,6 +665,23 @@ int completion(const Argumenty& a) {
   if (*shell == "bash") doplnovanieBash(std::cout, prikazy());
   else doplnovanieZsh(std::cout, prikazy());
   return kOk;
+}
+
+// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session.
+int serve(const Argumenty& a) {
+  server::NastaveniaServera n;
+  if (const auto port = a.hodnota("--port")) {
+    char* koniec = nullptr;
+    const long p = std::strtol(port->c_str(), &koniec, 10);
+    if (port->empty() || *koniec || p < 0 || p > 65535) {
+      chyba(a, "serve", "e.port");
+      return kPouzitie;
+    }
+    n.port = static_cast<int>(p);
+  }
+  if (!a.cesty.empty()) n.relacia.predvolene = subory::vstupyZCiest(a.cesty, true);
+  if (a.ma("--sample")) n.relacia.predvolene.push_back(ukazkovyVstup());
+  return server::spustiServe(std::move(n), a.ma("--open"));
 }
 
 // ---- value sets of the options ----
@@ -740,6 +761,8 @@ const std::vector<Prikaz>& prikazy() {
        {{"--output", 'o', "FILE", "o.outputRender"}, {"--theme", 0, "THEME", "o.theme", temy}}, render},
       {"completion", "bash|zsh", "p.completion", "kvadrel completion bash > /etc/bash_completion.d/kvadrel", C::volitelne, {},
        completion},
+      {"serve", "[OPTIONS] [PATH...]", "p.serve", "kvadrel serve --sample --open", C::volitelne,
+       {{"--port", 0, "N", "o.port"}, {"--open", 0, "", "o.open"}, {"--sample", 0, "", "o.sample"}}, serve},
       {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help},
   };
   return t;

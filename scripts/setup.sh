@@ -7,9 +7,9 @@ packages=(
   cmake g++ ninja-build pkg-config git
   libexpat1-dev libicu-dev libzip-dev libssl-dev libqrencode-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev libqpdf-dev fonts-liberation2
-  libgtest-dev
+  libgtest-dev libxml2-dev libcpp-httplib-dev
   xz-utils zbar-tools librsvg2-bin
-  chromium poppler-utils qpdf unzip
+  chromium poppler-utils qpdf unzip xdg-utils
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11 webkit2gtk-driver x11-utils libxtst-dev
 )
 # Node.js and npm run the browser tests; the machine image may bring its own newer Node.js.

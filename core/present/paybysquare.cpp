@@ -274,19 +274,18 @@ std::optional<QrMatica> qrMatica(std::string_view text) {
   return m;
 }
 
-std::optional<std::string> qrSvg(std::string_view text, int velkost) {
+std::optional<Html> qrSvg(std::string_view text, int velkost) {
   const auto m = qrMatica(text);
   if (!m) return std::nullopt;
-  const int a = m->velkost + 8;
-  const auto as = std::to_string(a), vs = std::to_string(velkost);
-  std::string r = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + as + " " + as + "\" width=\"" + vs +
-                  "\" height=\"" + vs + "\" shape-rendering=\"crispEdges\" role=\"img\" aria-label=\"QR\">"
-                  "<rect width=\"" + as + "\" height=\"" + as + "\" fill=\"#fff\"/><path fill=\"#000\" d=\"";
+  const auto a = Html::cislo(m->velkost + 8), v = Html::cislo(velkost);
+  Html r = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + a + " " + a + "\" width=\"" + v + "\" height=\"" + v +
+           "\" shape-rendering=\"crispEdges\" role=\"img\" aria-label=\"QR\"><rect width=\"" + a + "\" height=\"" + a +
+           "\" fill=\"#fff\"/><path fill=\"#000\" d=\"";
+  r.rezervuj(r.text().size() + static_cast<std::size_t>(m->velkost * m->velkost) * 10);
   for (int y = 0; y < m->velkost; ++y)
     for (int x = 0; x < m->velkost; ++x)
-      if (m->je(y, x)) r += "M" + std::to_string(x + 4) + " " + std::to_string(y + 4) + "h1v1h-1z";
-  r += "\"/></svg>";
-  return r;
+      if (m->je(y, x)) r += "M" + Html::cislo(x + 4) + " " + Html::cislo(y + 4) + "h1v1h-1z";
+  return r + "\"/></svg>";
 }
 
 }  // namespace kvadrel

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "present/html.h"
 #include "reader/doklad.h"
 
 namespace kvadrel {
@@ -23,7 +24,7 @@ struct PlatobnyPrikaz {
 
 struct PlatobnyKod {
   std::string payload;  // the base32hex text the QR code carries
-  std::string svg;      // 150 px square
+  Html svg;             // 150 px square
 };
 
 // The code of a payable euro invoice with a valid IBAN, or nothing.
@@ -63,6 +64,6 @@ struct QrMatica {
 };
 // QR symbol at level M, smallest version, the encoder's own mode choice; nothing when it fails.
 std::optional<QrMatica> qrMatica(std::string_view text);
-std::optional<std::string> qrSvg(std::string_view text, int velkost = 168);
+std::optional<Html> qrSvg(std::string_view text, int velkost = 168);
 
 }  // namespace kvadrel

@@ -12,13 +12,13 @@ namespace {
 const std::string kMinus = "\u2212";
 
 std::string p(Jazyk jazyk, std::string_view kluc) { return preklad(jazyk, kluc); }
-std::string h3(Jazyk jazyk, std::string_view kluc) { return "<h3>" + escapujHtml(p(jazyk, kluc)) + "</h3>"; }
+Html h3(Jazyk jazyk, std::string_view kluc) { return "<h3>" + Html::escapuj(p(jazyk, kluc)) + "</h3>"; }
 
 bool nenulove(const Cislo& x) { return x && *x != 0; }
 
-std::string percento(Jazyk jazyk, const Cislo& x, int desatinne = 2) { return x ? formatujCislo(jazyk, x, desatinne) + " %" : ""; }
+Html percento(Jazyk jazyk, const Cislo& x, int desatinne = 2) { return x ? Html::escapuj(formatujCislo(jazyk, x, desatinne) + " %") : Html(); }
 
-std::string suma(Jazyk jazyk, const Cislo& x) { return formatujSumu(jazyk, x); }
+Html suma(Jazyk jazyk, const Cislo& x) { return Html::escapuj(formatujSumu(jazyk, x)); }
 
 std::string dovodText(Jazyk jazyk, const Text& dovod, const Text& kod) {
   if (dovod) return *dovod;
@@ -48,48 +48,48 @@ std::string obdobie(Jazyk jazyk, const Obdobie& o) { return formatujDatum(jazyk,
 
 // ---- blocks ----
 
-std::string hlavicka(Jazyk jazyk, const Doklad& d, const std::vector<Upozornenie>& upozornenia) {
-  std::string r = "<header class=\"p-hlava\"><div class=\"p-titul\"><div class=\"p-druh\">" +
-                  escapujHtml(p(jazyk, "druh." + d.druh)) + "</div><div class=\"p-cislo\">" +
-                  (d.cislo.empty() ? "—" : escapujHtml(d.cislo)) + "</div>";
+Html hlavicka(Jazyk jazyk, const Doklad& d, const std::vector<Upozornenie>& upozornenia) {
+  Html r = "<header class=\"p-hlava\"><div class=\"p-titul\"><div class=\"p-druh\">" +
+           Html::escapuj(p(jazyk, "druh." + d.druh)) + "</div><div class=\"p-cislo\">" +
+           (d.cislo.empty() ? Html("—") : Html::escapuj(d.cislo)) + "</div>";
   if (d.typKod && *d.typKod != "380")
     if (const auto typ = ciselniky::typDokladu(d.typKod, kodJazyka(jazyk)))
-      r += "<div class=\"muted mala\">" + escapujHtml(*d.typKod) + " · " + escapujHtml(*typ) + "</div>";
-  r += "</div><div class=\"p-format\"><span class=\"stitok\">" + escapujHtml(nazovFormatu(d)) + "</span>";
+      r += "<div class=\"muted mala\">" + Html::escapuj(*d.typKod) + " · " + Html::escapuj(*typ) + "</div>";
+  r += "</div><div class=\"p-format\"><span class=\"stitok\">" + Html::escapuj(nazovFormatu(d)) + "</span>";
   std::size_t chyb = 0;
   for (const auto& u : upozornenia) chyb += u.uroven == Uroven::chyba;
   if (chyb)
     r += "<span class=\"stitok chyba bez-tlace\">" +
-         escapujHtml(preklad(jazyk, "stavChyby", {{"n", static_cast<double>(chyb)}})) + "</span>";
+         Html::escapuj(preklad(jazyk, "stavChyby", {{"n", static_cast<double>(chyb)}})) + "</span>";
   return r + "</div></header>";
 }
 
-std::string udaje(Jazyk jazyk, const Doklad& d) {
-  std::string r;
-  r += udajKv(p(jazyk, "datumVystavenia"), escapujHtml(formatujDatum(jazyk, d.datumVystavenia)));
-  r += udajKv(p(jazyk, "datumDodania"), escapujHtml(formatujDatum(jazyk, d.datumDodania)));
-  r += udajKv(p(jazyk, "datumDanovy"), escapujHtml(formatujDatum(jazyk, d.datumDanovy)));
-  r += udajKv(p(jazyk, "datumSplatnosti"), escapujHtml(formatujDatum(jazyk, d.datumSplatnosti)), "zvyraznene");
-  if (d.obdobie && (d.obdobie->od || d.obdobie->do_)) r += udajKv(p(jazyk, "obdobie"), escapujHtml(obdobie(jazyk, *d.obdobie)));
-  r += udajKv(p(jazyk, "mena"), escapujHtml(d.mena));
-  if (d.menaDph && *d.menaDph != d.mena) r += udajKv(p(jazyk, "menaDph"), escapujHtml(d.menaDph));
-  if (nenulove(d.kurz)) r += udajKv(p(jazyk, "kurz"), formatujCislo(jazyk, d.kurz, 6));
+Html udaje(Jazyk jazyk, const Doklad& d) {
+  Html r;
+  r += udajKv(p(jazyk, "datumVystavenia"), Html::escapuj(formatujDatum(jazyk, d.datumVystavenia)));
+  r += udajKv(p(jazyk, "datumDodania"), Html::escapuj(formatujDatum(jazyk, d.datumDodania)));
+  r += udajKv(p(jazyk, "datumDanovy"), Html::escapuj(formatujDatum(jazyk, d.datumDanovy)));
+  r += udajKv(p(jazyk, "datumSplatnosti"), Html::escapuj(formatujDatum(jazyk, d.datumSplatnosti)), "zvyraznene");
+  if (d.obdobie && (d.obdobie->od || d.obdobie->do_)) r += udajKv(p(jazyk, "obdobie"), Html::escapuj(obdobie(jazyk, *d.obdobie)));
+  r += udajKv(p(jazyk, "mena"), Html::escapuj(d.mena));
+  if (d.menaDph && *d.menaDph != d.mena) r += udajKv(p(jazyk, "menaDph"), Html::escapuj(d.menaDph));
+  if (nenulove(d.kurz)) r += udajKv(p(jazyk, "kurz"), Html::escapuj(formatujCislo(jazyk, d.kurz, 6)));
   const auto& f = d.referencie;
   const std::pair<const char*, const Text*> referencie[] = {
       {"ref.kupujuci", &f.kupujuci},   {"ref.objednavka", &f.objednavka}, {"ref.predajnaObjednavka", &f.predajnaObjednavka},
       {"ref.zmluva", &f.zmluva},       {"ref.projekt", &f.projekt},       {"ref.dodaciList", &f.dodaciList},
       {"ref.prijemka", &f.prijemka},   {"ref.tender", &f.tender},         {"ref.nakladoveStredisko", &f.nakladoveStredisko}};
-  for (const auto& [kluc, hodnota] : referencie) r += udajKv(p(jazyk, kluc), escapujHtml(*hodnota));
+  for (const auto& [kluc, hodnota] : referencie) r += udajKv(p(jazyk, kluc), Html::escapuj(*hodnota));
   for (const auto& x : f.predchadzajuce)
     r += udajKv(p(jazyk, "ref.predchadzajuce"),
-                escapujHtml(x.cislo) + (x.datum ? " (" + escapujHtml(formatujDatum(jazyk, x.datum)) + ")" : ""));
-  for (const auto& x : f.ine) r += udajKv(p(jazyk, "ref." + x.typ), escapujHtml(x.hodnota));
+                Html::escapuj(x.cislo) + (x.datum ? " (" + Html::escapuj(formatujDatum(jazyk, x.datum)) + ")" : Html()));
+  for (const auto& x : f.ine) r += udajKv(p(jazyk, "ref." + x.typ), Html::escapuj(x.hodnota));
   for (const auto& x : d.extra)
-    if (x.kluc != "formular") r += udajKv(p(jazyk, "extra." + x.kluc), escapujHtml(x.hodnota));
+    if (x.kluc != "formular") r += udajKv(p(jazyk, "extra." + x.kluc), Html::escapuj(x.hodnota));
   return "<section class=\"udaje\">" + r + "</section>";
 }
 
-std::string polozky(Jazyk jazyk, const Doklad& d) {
+Html polozky(Jazyk jazyk, const Doklad& d) {
   if (d.polozky.empty()) return {};
   bool jednotky = false, zlavy = false;
   std::size_t pocet = 0;
@@ -98,33 +98,33 @@ std::string polozky(Jazyk jazyk, const Doklad& d) {
     zlavy = zlavy || nenulove(l.zlavaPercento) || !l.zlavyPrirazky.empty();
     pocet += !l.textovyRiadok.value_or(false);
   }
-  std::string r = "<section class=\"blok\"><h3>" + escapujHtml(p(jazyk, "polozky")) + " <span class=\"muted mala\">(" +
-                  std::to_string(pocet) + ")</span></h3><div class=\"tab-obal\"><table class=\"tabulka polozky\"><thead><tr>";
-  r += "<th class=\"c\">" + escapujHtml(p(jazyk, "p.c")) + "</th><th>" + escapujHtml(p(jazyk, "p.nazov")) + "</th><th class=\"n\">" +
-       escapujHtml(p(jazyk, "p.mnozstvo")) + "</th>";
-  if (jednotky) r += "<th>" + escapujHtml(p(jazyk, "p.jednotka")) + "</th>";
-  r += "<th class=\"n\">" + escapujHtml(p(jazyk, "p.jednCena")) + "</th>";
-  if (zlavy) r += "<th class=\"n\">" + escapujHtml(p(jazyk, "p.zlava")) + "</th>";
-  r += "<th class=\"n\">" + escapujHtml(p(jazyk, "p.dph")) + "</th><th class=\"n\">" + escapujHtml(p(jazyk, "p.suma")) +
+  Html r = "<section class=\"blok\"><h3>" + Html::escapuj(p(jazyk, "polozky")) + " <span class=\"muted mala\">(" +
+           Html::cislo(static_cast<std::int64_t>(pocet)) + ")</span></h3><div class=\"tab-obal\"><table class=\"tabulka polozky\"><thead><tr>";
+  r += "<th class=\"c\">" + Html::escapuj(p(jazyk, "p.c")) + "</th><th>" + Html::escapuj(p(jazyk, "p.nazov")) + "</th><th class=\"n\">" +
+       Html::escapuj(p(jazyk, "p.mnozstvo")) + "</th>";
+  if (jednotky) r += "<th>" + Html::escapuj(p(jazyk, "p.jednotka")) + "</th>";
+  r += "<th class=\"n\">" + Html::escapuj(p(jazyk, "p.jednCena")) + "</th>";
+  if (zlavy) r += "<th class=\"n\">" + Html::escapuj(p(jazyk, "p.zlava")) + "</th>";
+  r += "<th class=\"n\">" + Html::escapuj(p(jazyk, "p.dph")) + "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "p.suma")) +
        "</th></tr></thead><tbody>";
   const int rozpatie = 5 + jednotky + zlavy;
-  auto bunka = [](std::string_view trieda, std::string_view stitok, const std::string& obsah) {
-    std::string c = "<td";
-    if (!trieda.empty()) c += " class=\"" + std::string(trieda) + "\"";
-    return c + " data-l=\"" + escapujHtml(stitok) + "\">" + obsah + "</td>";
+  auto bunka = [](std::string_view trieda, std::string_view stitok, const Html& obsah) {
+    Html c("<td");
+    if (!trieda.empty()) c += Html::atribut("class", trieda);
+    return c + Html::atribut("data-l", stitok) + ">" + obsah + "</td>";
   };
   for (const auto& l : d.polozky) {
     if (l.textovyRiadok.value_or(false)) {
-      r += "<tr class=\"textovy\"><td class=\"c\">" + escapujHtml(l.cislo) + "</td><td colspan=\"" +
-           std::to_string(rozpatie) + "\">" + escapujSRiadkami(l.nazov) + "</td></tr>";
+      r += "<tr class=\"textovy\"><td class=\"c\">" + Html::escapuj(l.cislo) + "</td><td colspan=\"" +
+           Html::cislo(rozpatie) + "\">" + Html::escapujSRiadkami(l.nazov) + "</td></tr>";
       continue;
     }
-    r += "<tr>" + bunka("c", p(jazyk, "p.c"), escapujHtml(l.cislo)) + "<td class=\"nazov\">" + popisPolozky(jazyk, l) + "</td>";
-    r += bunka("n", p(jazyk, "p.mnozstvo"), formatujCislo(jazyk, l.mnozstvo));
-    if (jednotky) r += bunka("mj", p(jazyk, "p.jednotka"), escapujHtml(ciselniky::jednotka(l.jednotka, kodJazyka(jazyk))));
-    r += bunka("n", p(jazyk, "p.jednCena"), formatujCenu(jazyk, l.jednCena));
+    r += "<tr>" + bunka("c", p(jazyk, "p.c"), Html::escapuj(l.cislo)) + "<td class=\"nazov\">" + popisPolozky(jazyk, l) + "</td>";
+    r += bunka("n", p(jazyk, "p.mnozstvo"), Html::escapuj(formatujCislo(jazyk, l.mnozstvo)));
+    if (jednotky) r += bunka("mj", p(jazyk, "p.jednotka"), Html::escapuj(ciselniky::jednotka(l.jednotka, kodJazyka(jazyk))));
+    r += bunka("n", p(jazyk, "p.jednCena"), Html::escapuj(formatujCenu(jazyk, l.jednCena)));
     if (zlavy) {
-      std::string z;
+      Html z;
       if (nenulove(l.zlavaPercento)) {
         z = percento(jazyk, l.zlavaPercento);
       } else if (!l.zlavyPrirazky.empty()) {
@@ -134,53 +134,52 @@ std::string polozky(Jazyk jazyk, const Doklad& d) {
       }
       r += bunka("n", p(jazyk, "p.zlava"), z);
     }
-    std::string dph = "<td class=\"n\" data-l=\"" + escapujHtml(p(jazyk, "p.dph")) + "\"";
-    if (const auto nazov = ciselniky::kategoriaDph(l.dphKategoria, kodJazyka(jazyk)))
-      dph += " title=\"" + escapujHtml(*nazov) + "\"";
+    Html dph = "<td class=\"n\"" + Html::atribut("data-l", p(jazyk, "p.dph"));
+    if (const auto nazov = ciselniky::kategoriaDph(l.dphKategoria, kodJazyka(jazyk))) dph += Html::atribut("title", *nazov);
     r += dph + ">" + bunkaDph(jazyk, l.dphKategoria, l.dphSadzba) + "</td>";
     r += bunka("n suma", p(jazyk, "p.suma"), suma(jazyk, l.suma)) + "</tr>";
   }
   return r + "</tbody></table></div></section>";
 }
 
-std::string zlavyDokladu(Jazyk jazyk, const Doklad& d) {
+Html zlavyDokladu(Jazyk jazyk, const Doklad& d) {
   if (d.zlavyPrirazky.empty()) return {};
-  std::string r = "<section class=\"blok\">" + h3(jazyk, "zlavyPrirazky") +
-                  "<div class=\"tab-obal\"><table class=\"tabulka\"><thead><tr><th></th><th>" + escapujHtml(p(jazyk, "dovod")) +
-                  "</th><th class=\"n\">" + escapujHtml(p(jazyk, "zaklad")) + "</th><th class=\"n\">" + escapujHtml(p(jazyk, "percento")) +
-                  "</th><th class=\"n\">" + escapujHtml(p(jazyk, "p.dph")) + "</th><th class=\"n\">" + escapujHtml(p(jazyk, "spolu")) +
+  Html r = "<section class=\"blok\">" + h3(jazyk, "zlavyPrirazky") +
+                  "<div class=\"tab-obal\"><table class=\"tabulka\"><thead><tr><th></th><th>" + Html::escapuj(p(jazyk, "dovod")) +
+                  "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "zaklad")) + "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "percento")) +
+                  "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "p.dph")) + "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "spolu")) +
                   "</th></tr></thead><tbody>";
   for (const auto& z : d.zlavyPrirazky) {
-    std::string dovod = escapujHtml(dovodText(jazyk, z.dovod, z.dovodKod));
-    if (z.dovodKod) dovod += " <span class=\"muted\">(" + escapujHtml(*z.dovodKod) + ")</span>";
-    r += "<tr><td>" + escapujHtml(p(jazyk, z.prirazka ? "prirazka" : "zlava")) + "</td><td>" + dovod + "</td><td class=\"n\">" +
+    Html dovod = Html::escapuj(dovodText(jazyk, z.dovod, z.dovodKod));
+    if (z.dovodKod) dovod += " <span class=\"muted\">(" + Html::escapuj(*z.dovodKod) + ")</span>";
+    r += "<tr><td>" + Html::escapuj(p(jazyk, z.prirazka ? "prirazka" : "zlava")) + "</td><td>" + dovod + "</td><td class=\"n\">" +
          suma(jazyk, z.zaklad) + "</td><td class=\"n\">" + percento(jazyk, z.percento) + "</td><td class=\"n\">" +
-         bunkaDph(jazyk, z.dphKategoria, z.dphSadzba) + "</td><td class=\"n\">" + (z.prirazka ? "" : kMinus) +
-         escapujHtml(formatujSumu(jazyk, z.suma, d.mena)) + "</td></tr>";
+         bunkaDph(jazyk, z.dphKategoria, z.dphSadzba) + "</td><td class=\"n\">" + (z.prirazka ? Html() : Html::escapuj(kMinus)) +
+         Html::escapuj(formatujSumu(jazyk, z.suma, d.mena)) + "</td></tr>";
   }
   return r + "</tbody></table></div></section>";
 }
 
-std::string spodok(Jazyk jazyk, const Doklad& d) {
-  std::string rekap = "<div class=\"rekap-obal\">";
+Html spodok(Jazyk jazyk, const Doklad& d) {
+  Html rekap("<div class=\"rekap-obal\">");
   if (!d.rozpisDph.empty()) {
-    rekap += h3(jazyk, "rekapitulacia") + "<div class=\"tab-obal\"><table class=\"tabulka rekap\"><thead><tr><th>" + escapujHtml(p(jazyk, "kategoria")) +
-             "</th><th class=\"n\">" + escapujHtml(p(jazyk, "sadzba")) + "</th><th class=\"n\">" + escapujHtml(p(jazyk, "zakladDane")) +
-             "</th><th class=\"n\">" + escapujHtml(p(jazyk, "dan")) + "</th><th class=\"n\">" + escapujHtml(p(jazyk, "spolu")) +
+    rekap += h3(jazyk, "rekapitulacia") + "<div class=\"tab-obal\"><table class=\"tabulka rekap\"><thead><tr><th>" + Html::escapuj(p(jazyk, "kategoria")) +
+             "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "sadzba")) + "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "zakladDane")) +
+             "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "dan")) + "</th><th class=\"n\">" + Html::escapuj(p(jazyk, "spolu")) +
              "</th></tr></thead><tbody>";
     for (const auto& x : d.rozpisDph) {
-      std::string kat;
+      Html kat;
       if (x.kategoria) {
-        kat = "<b>" + escapujHtml(x.kategoria) + "</b> " + escapujHtml(ciselniky::kategoriaDph(x.kategoria, kodJazyka(jazyk)));
+        kat = "<b>" + Html::escapuj(x.kategoria) + "</b> " + Html::escapuj(ciselniky::kategoriaDph(x.kategoria, kodJazyka(jazyk)));
       } else if (!nenulove(x.sadzba)) {
-        kat = escapujHtml(p(jazyk, "bezDphKat"));
+        kat = Html::escapuj(p(jazyk, "bezDphKat"));
       }
       if (x.dovod || x.dovodKod) {
         std::string dovod = x.dovod.value_or("");
         if (x.dovodKod) dovod += (dovod.empty() ? "" : " ") + *x.dovodKod;
         if (!x.dovod)
           if (const auto n = ciselniky::dovodOslobodenia(x.dovodKod, kodJazyka(jazyk))) dovod += " – " + *n;
-        kat += "<div class=\"muted mala\">" + escapujHtml(dovod) + "</div>";
+        kat += "<div class=\"muted mala\">" + Html::escapuj(dovod) + "</div>";
       }
       rekap += "<tr><td>" + kat + "</td><td class=\"n\">" + percento(jazyk, x.sadzba) + "</td><td class=\"n\">" + suma(jazyk, x.zaklad) +
                "</td><td class=\"n\">" + suma(jazyk, x.dan) + "</td><td class=\"n\">" +
@@ -191,10 +190,10 @@ std::string spodok(Jazyk jazyk, const Doklad& d) {
   rekap += "</div>";
 
   const auto& s = d.sumy;
-  std::string sumy;
+  Html sumy;
   auto riadok = [&](const char* kluc, const Cislo& x, std::string_view mena, std::string_view trieda = {}) {
-    sumy += "<div class=\"sum-r" + (trieda.empty() ? std::string() : " " + std::string(trieda)) + "\"><span>" +
-            escapujHtml(p(jazyk, kluc)) + "</span><span>" + escapujHtml(formatujSumu(jazyk, x, mena)) + "</span></div>";
+    sumy += "<div" + Html::atribut("class", trieda.empty() ? std::string("sum-r") : "sum-r " + std::string(trieda)) + "><span>" +
+            Html::escapuj(p(jazyk, kluc)) + "</span><span>" + Html::escapuj(formatujSumu(jazyk, x, mena)) + "</span></div>";
   };
   auto zaporne = [](const Cislo& x) { return x ? Cislo(-*x) : std::nullopt; };
   if ((nenulove(s.zlavy) || nenulove(s.prirazky)) && nenulove(s.riadky)) riadok("sum.riadky", s.riadky, d.mena);
@@ -210,175 +209,175 @@ std::string spodok(Jazyk jazyk, const Doklad& d) {
   return "<section class=\"spodok\">" + rekap + "<div class=\"sumy\">" + sumy + "</div></section>";
 }
 
-std::string platba(Jazyk jazyk, const Doklad& d) {
+Html platba(Jazyk jazyk, const Doklad& d) {
   const auto& pl = d.platba;
   if (!pl.sposobKod && !pl.sposobText && pl.ucty.empty() && !pl.vs && !pl.podmienky) return {};
-  std::string r;
+  Html r;
   std::string sposob = spoj({ciselniky::sposobPlatby(pl.sposobKod, kodJazyka(jazyk)).value_or(""), pl.sposobText.value_or("")}, " – ");
   if (sposob.empty()) sposob = pl.sposobKod.value_or("");
-  r += udajKv(p(jazyk, "sposobUhrady"), escapujHtml(sposob));
+  r += udajKv(p(jazyk, "sposobUhrady"), Html::escapuj(sposob));
   for (const auto& u : pl.ucty) {
-    if (u.iban) r += udajKv(p(jazyk, "iban"), "<span class=\"mono\">" + escapujHtml(skupinyIban(*u.iban)) + "</span>");
+    if (u.iban) r += udajKv(p(jazyk, "iban"), "<span class=\"mono\">" + Html::escapuj(skupinyIban(*u.iban)) + "</span>");
     if (u.cislo)
-      r += udajKv(p(jazyk, "ucet"), "<span class=\"mono\">" + escapujHtml(*u.cislo + (u.kodBanky ? "/" + *u.kodBanky : "")) + "</span>");
-    r += udajKv(p(jazyk, "bic"), escapujHtml(u.bic));
-    r += udajKv(p(jazyk, "nazovUctu"), escapujHtml(u.nazov));
+      r += udajKv(p(jazyk, "ucet"), "<span class=\"mono\">" + Html::escapuj(*u.cislo + (u.kodBanky ? "/" + *u.kodBanky : std::string())) + "</span>");
+    r += udajKv(p(jazyk, "bic"), Html::escapuj(u.bic));
+    r += udajKv(p(jazyk, "nazovUctu"), Html::escapuj(u.nazov));
   }
-  if (pl.vs) r += udajKv(p(jazyk, "vs"), "<b class=\"mono\">" + escapujHtml(pl.vs) + "</b>");
-  r += udajKv(p(jazyk, "ks"), escapujHtml(pl.ks));
-  r += udajKv(p(jazyk, "ss"), escapujHtml(pl.ss));
-  if (pl.referencia != pl.vs) r += udajKv(p(jazyk, "referenciaPlatby"), escapujHtml(pl.referencia));
-  r += udajKv(p(jazyk, "podmienky"), escapujSRiadkami(pl.podmienky));
-  r += udajKv(p(jazyk, "karta"), escapujHtml(pl.karta));
+  if (pl.vs) r += udajKv(p(jazyk, "vs"), "<b class=\"mono\">" + Html::escapuj(pl.vs) + "</b>");
+  r += udajKv(p(jazyk, "ks"), Html::escapuj(pl.ks));
+  r += udajKv(p(jazyk, "ss"), Html::escapuj(pl.ss));
+  if (pl.referencia != pl.vs) r += udajKv(p(jazyk, "referenciaPlatby"), Html::escapuj(pl.referencia));
+  r += udajKv(p(jazyk, "podmienky"), Html::escapujSRiadkami(pl.podmienky));
+  r += udajKv(p(jazyk, "karta"), Html::escapuj(pl.karta));
   if (pl.inkaso) {
-    r += udajKv(p(jazyk, "mandat"), escapujHtml(pl.inkaso->mandat));
-    r += udajKv(p(jazyk, "ucetPlatitela"), escapujHtml(pl.inkaso->ucetPlatitela));
-    r += udajKv(p(jazyk, "veritel"), escapujHtml(pl.inkaso->veritel));
+    r += udajKv(p(jazyk, "mandat"), Html::escapuj(pl.inkaso->mandat));
+    r += udajKv(p(jazyk, "ucetPlatitela"), Html::escapuj(pl.inkaso->ucetPlatitela));
+    r += udajKv(p(jazyk, "veritel"), Html::escapuj(pl.inkaso->veritel));
   }
-  if (d.sumy.naUhradu) r += udajKv(p(jazyk, "sum.naUhradu"), "<b>" + escapujHtml(formatujSumu(jazyk, d.sumy.naUhradu, d.mena)) + "</b>");
-  r += udajKv(p(jazyk, "datumSplatnosti"), escapujHtml(formatujDatum(jazyk, d.datumSplatnosti)));
-  std::string qr;
+  if (d.sumy.naUhradu) r += udajKv(p(jazyk, "sum.naUhradu"), "<b>" + Html::escapuj(formatujSumu(jazyk, d.sumy.naUhradu, d.mena)) + "</b>");
+  r += udajKv(p(jazyk, "datumSplatnosti"), Html::escapuj(formatujDatum(jazyk, d.datumSplatnosti)));
+  Html qr;
   if (const auto kod = platobnyKod(d))
     qr = "<figure class=\"qr\"><div class=\"qr-obr\">" + kod->svg +
-         "</div><figcaption><b>PAY</b> by square<br><span class=\"muted mala\">" + escapujHtml(p(jazyk, "qrNepresne")) +
+         "</div><figcaption><b>PAY</b> by square<br><span class=\"muted mala\">" + Html::escapuj(p(jazyk, "qrNepresne")) +
          "</span></figcaption></figure>";
   return "<section class=\"blok platba\"><div class=\"platba-udaje\">" + h3(jazyk, "platba") + r + "</div>" + qr + "</section>";
 }
 
-std::string poznamky(Jazyk jazyk, const Doklad& d) {
+Html poznamky(Jazyk jazyk, const Doklad& d) {
   if (d.poznamky.empty()) return {};
-  std::string r = "<section class=\"blok\">" + h3(jazyk, "poznamky");
-  for (const auto& x : d.poznamky) r += "<p class=\"poznamka\">" + escapujSRiadkami(x) + "</p>";
+  Html r = "<section class=\"blok\">" + h3(jazyk, "poznamky");
+  for (const auto& x : d.poznamky) r += "<p class=\"poznamka\">" + Html::escapujSRiadkami(x) + "</p>";
   return r + "</section>";
 }
 
-std::string prilohy(Jazyk jazyk, const Doklad& d) {
+Html prilohy(Jazyk jazyk, const Doklad& d) {
   if (d.prilohy.empty()) return {};
-  std::string r = "<section class=\"blok prilohy-blok\">" + h3(jazyk, "prilohy") + "<ul class=\"prilohy\">";
+  Html r = "<section class=\"blok prilohy-blok\">" + h3(jazyk, "prilohy") + "<ul class=\"prilohy\">";
   for (std::size_t i = 0; i < d.prilohy.size(); ++i) {
     const auto& a = d.prilohy[i];
     const std::string meno = a.nazovSuboru ? *a.nazovSuboru : a.id ? *a.id : "#" + std::to_string(i + 1);
-    r += "<li><span class=\"pr-meno\">" + escapujHtml(meno) + "</span>";
-    if (a.popis && a.popis != a.nazovSuboru) r += " <span class=\"muted\">" + escapujHtml(a.popis) + "</span>";
-    if (a.mime) r += " <span class=\"stitok\">" + escapujHtml(a.mime) + "</span>";
+    r += "<li><span class=\"pr-meno\">" + Html::escapuj(meno) + "</span>";
+    if (a.popis && a.popis != a.nazovSuboru) r += " <span class=\"muted\">" + Html::escapuj(a.popis) + "</span>";
+    if (a.mime) r += " <span class=\"stitok\">" + Html::escapuj(a.mime) + "</span>";
     if (a.data || a.bajty) {
-      const auto idx = std::to_string(i);
-      r += " <span class=\"muted mala\">" + escapujHtml(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data->size() * 3 / 4)) +
-           "</span> <span class=\"bez-tlace\"><button class=\"tl maly\" data-akcia=\"priloha-otvor\" data-i=\"" + idx +
-           "\">" + escapujHtml(p(jazyk, "otvorit")) + "</button> <button class=\"tl maly\" data-akcia=\"priloha-uloz\" data-i=\"" +
-           idx + "\">" + escapujHtml(p(jazyk, "ulozit")) + "</button></span>";
+      const auto idx = Html::cislo(static_cast<std::int64_t>(i));
+      r += " <span class=\"muted mala\">" + Html::escapuj(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data->size() * 3 / 4)) +
+           "</span> <span class=\"bez-tlace\"><button class=\"tl maly\" data-akcia=\"priloha-otvor\" data-hodnota=\"" + idx +
+           "\">" + Html::escapuj(p(jazyk, "otvorit")) + "</button> <button class=\"tl maly\" data-akcia=\"priloha-uloz\" data-hodnota=\"" +
+           idx + "\">" + Html::escapuj(p(jazyk, "ulozit")) + "</button></span>";
     } else if (a.url) {
-      r += " <span class=\"mono mala\">" + escapujHtml(a.url) + "</span>";
+      r += " <span class=\"mono mala\">" + Html::escapuj(a.url) + "</span>";
     } else {
-      r += " <span class=\"muted mala\">" + escapujHtml(p(jazyk, "prilohaMimo")) + "</span>";
+      r += " <span class=\"muted mala\">" + Html::escapuj(p(jazyk, "prilohaMimo")) + "</span>";
     }
     r += "</li>";
   }
   return r + "</ul></section>";
 }
 
-std::string paticka(Jazyk jazyk, const Doklad& d, const Zdroj& z) {
-  std::string r = "<footer class=\"p-paticka\"><span>" + escapujHtml(p(jazyk, "tlacHlavicka")) + ": " +
-                  escapujHtml(z.relativna.value_or(z.nazov)) + "</span><span>" + escapujHtml(nazovFormatu(d));
-  if (d.profil) r += " · <span class=\"mono\">" + escapujHtml(d.profil) + "</span>";
+Html paticka(Jazyk jazyk, const Doklad& d, const Zdroj& z) {
+  Html r = "<footer class=\"p-paticka\"><span>" + Html::escapuj(p(jazyk, "tlacHlavicka")) + ": " +
+                  Html::escapuj(z.relativna.value_or(z.nazov)) + "</span><span>" + Html::escapuj(nazovFormatu(d));
+  if (d.profil) r += " · <span class=\"mono\">" + Html::escapuj(d.profil) + "</span>";
   return r + "</span></footer>";
 }
 }  // namespace
 
-std::string udajKv(std::string_view popis, std::string_view hodnotaHtml, std::string_view trieda) {
-  if (hodnotaHtml.empty()) return {};
-  return "<div class=\"kv" + (trieda.empty() ? std::string() : " " + std::string(trieda)) + "\"><span class=\"k\">" +
-         escapujHtml(popis) + "</span><span class=\"v\">" + std::string(hodnotaHtml) + "</span></div>";
+Html udajKv(std::string_view popis, const Html& hodnota, std::string_view trieda) {
+  if (hodnota.empty()) return {};
+  return "<div" + Html::atribut("class", trieda.empty() ? std::string("kv") : "kv " + std::string(trieda)) + "><span class=\"k\">" +
+         Html::escapuj(popis) + "</span><span class=\"v\">" + hodnota + "</span></div>";
 }
 
-std::string bunkaDph(Jazyk jazyk, const Text& kategoria, const Cislo& sadzba) {
+Html bunkaDph(Jazyk jazyk, const Text& kategoria, const Cislo& sadzba) {
   const std::string c = kategoria.value_or("");
   if (!sadzba && c.empty()) return {};
-  if ((c == "E" || c == "AE" || c == "K" || c == "G" || c == "O") && (!sadzba || *sadzba == 0)) return escapujHtml(c);
-  return formatujCislo(jazyk, sadzba.value_or(0), 2) + " %";
+  if ((c == "E" || c == "AE" || c == "K" || c == "G" || c == "O") && (!sadzba || *sadzba == 0)) return Html::escapuj(c);
+  return Html::escapuj(formatujCislo(jazyk, sadzba.value_or(0), 2) + " %");
 }
 
-std::string stranaNaHtml(Jazyk jazyk, std::string_view titulKluc, const Strana* s, std::string_view trieda) {
+Html stranaNaHtml(Jazyk jazyk, std::string_view titulKluc, const Strana* s, std::string_view trieda) {
   if (!s || (!s->nazov && !s->adresa && !s->ico && !s->icDph)) return {};
-  std::string r = "<section class=\"strana" + (trieda.empty() ? std::string() : " " + std::string(trieda)) + "\">" +
-                  h3(jazyk, titulKluc) + "<div class=\"strana-nazov\">" + escapujSRiadkami(s->nazov) + "</div>";
-  if (s->obchodnyNazov) r += "<div class=\"strana-obch\">" + escapujSRiadkami(s->obchodnyNazov) + "</div>";
+  Html r = "<section" + Html::atribut("class", trieda.empty() ? std::string("strana") : "strana " + std::string(trieda)) + ">" +
+                  h3(jazyk, titulKluc) + "<div class=\"strana-nazov\">" + Html::escapujSRiadkami(s->nazov) + "</div>";
+  if (s->obchodnyNazov) r += "<div class=\"strana-obch\">" + Html::escapujSRiadkami(s->obchodnyNazov) + "</div>";
   if (s->adresa) {
     const auto& a = *s->adresa;
     std::vector<std::string> casti = a.riadky;
     casti.push_back(spoj({a.psc.value_or(""), a.mesto.value_or("")}, " "));
     casti.push_back(a.oblast.value_or(""));
     casti.push_back(nazovKrajiny(a.krajina, kodJazyka(jazyk)).value_or(""));
-    std::string adresa;
+    Html adresa;
     for (const auto& c : casti) {
       if (c.empty()) continue;
       if (!adresa.empty()) adresa += "<br>";
-      adresa += escapujHtml(c);
+      adresa += Html::escapuj(c);
     }
     if (!adresa.empty()) r += "<div class=\"strana-adresa\">" + adresa + "</div>";
   }
-  std::string ids;
-  ids += udajKv(p(jazyk, "ico"), escapujHtml(s->ico));
-  ids += udajKv(p(jazyk, "dic"), escapujHtml(s->dic));
-  ids += udajKv(p(jazyk, "icDph"), escapujHtml(s->icDph));
+  Html ids;
+  ids += udajKv(p(jazyk, "ico"), Html::escapuj(s->ico));
+  ids += udajKv(p(jazyk, "dic"), Html::escapuj(s->dic));
+  ids += udajKv(p(jazyk, "icDph"), Html::escapuj(s->icDph));
   for (const auto& i : s->identifikatory)
-    ids += udajKv(i.schema ? ciselniky::schema(i.schema).value_or(*i.schema) : p(jazyk, "kontakt"), escapujHtml(i.hodnota));
+    ids += udajKv(i.schema ? ciselniky::schema(i.schema).value_or(*i.schema) : p(jazyk, "kontakt"), Html::escapuj(i.hodnota));
   if (s->endpoint) {
-    std::string e = escapujHtml(s->endpoint->hodnota);
+    Html e = Html::escapuj(s->endpoint->hodnota);
     if (s->endpoint->schema)
-      e += " <span class=\"muted\">(" + escapujHtml(ciselniky::schema(s->endpoint->schema)) + ")</span>";
-    ids += udajKv(p(jazyk, "endpoint"), s->endpoint->hodnota.empty() && !s->endpoint->schema ? "" : e);
+      e += " <span class=\"muted\">(" + Html::escapuj(ciselniky::schema(s->endpoint->schema)) + ")</span>";
+    ids += udajKv(p(jazyk, "endpoint"), s->endpoint->hodnota.empty() && !s->endpoint->schema ? Html() : e);
   }
-  ids += udajKv(p(jazyk, "registracia"), escapujHtml(s->registracia));
+  ids += udajKv(p(jazyk, "registracia"), Html::escapuj(s->registracia));
   if (s->kontakt) {
-    ids += udajKv(p(jazyk, "kontakt"), escapujHtml(s->kontakt->meno));
-    ids += udajKv(p(jazyk, "tel"), escapujHtml(s->kontakt->telefon));
-    ids += udajKv(p(jazyk, "fax"), escapujHtml(s->kontakt->fax));
-    ids += udajKv(p(jazyk, "email"), escapujHtml(s->kontakt->email));
+    ids += udajKv(p(jazyk, "kontakt"), Html::escapuj(s->kontakt->meno));
+    ids += udajKv(p(jazyk, "tel"), Html::escapuj(s->kontakt->telefon));
+    ids += udajKv(p(jazyk, "fax"), Html::escapuj(s->kontakt->fax));
+    ids += udajKv(p(jazyk, "email"), Html::escapuj(s->kontakt->email));
   }
-  ids += udajKv(p(jazyk, "web"), escapujHtml(s->web));
+  ids += udajKv(p(jazyk, "web"), Html::escapuj(s->web));
   if (!ids.empty()) r += "<div class=\"strana-ids\">" + ids + "</div>";
   return r + "</section>";
 }
 
-std::string popisPolozky(Jazyk jazyk, const Polozka& l) {
-  std::vector<std::string> det;
-  if (l.popis && *l.popis != l.nazov) det.push_back(escapujSRiadkami(l.popis));
+Html popisPolozky(Jazyk jazyk, const Polozka& l) {
+  std::vector<Html> det;
+  if (l.popis && *l.popis != l.nazov) det.push_back(Html::escapujSRiadkami(l.popis));
   std::vector<std::string> kody;
   if (l.kodPredavajuci) kody.push_back(p(jazyk, "p.kod") + ": " + *l.kodPredavajuci);
   if (l.kodKupujuci) kody.push_back(*l.kodKupujuci);
   if (l.kodStandard)
     kody.push_back((l.kodStandard->schema ? ciselniky::schema(l.kodStandard->schema).value_or("") : "") + " " +
                    l.kodStandard->hodnota);
-  if (!kody.empty()) det.push_back(escapujHtml(spoj(kody, " · ")));
+  if (!kody.empty()) det.push_back(Html::escapuj(spoj(kody, " · ")));
   if (l.zakladMnozstva && *l.zakladMnozstva != 1)
-    det.push_back(escapujHtml(preklad(jazyk, "p.zaKs", {{"n", formatujCislo(jazyk, l.zakladMnozstva)},
+    det.push_back(Html::escapuj(preklad(jazyk, "p.zaKs", {{"n", formatujCislo(jazyk, l.zakladMnozstva)},
                                                    {"mj", ciselniky::jednotka(l.jednotka, kodJazyka(jazyk))}})));
   if (l.hrubaCena && nenulove(l.zlavaZCeny))
-    det.push_back(escapujHtml(preklad(jazyk, "p.hruba", {{"c", formatujCenu(jazyk, l.hrubaCena)}}) + " " + kMinus + " " +
+    det.push_back(Html::escapuj(preklad(jazyk, "p.hruba", {{"c", formatujCenu(jazyk, l.hrubaCena)}}) + " " + kMinus + " " +
                               formatujCenu(jazyk, l.zlavaZCeny)));
-  if (l.obdobie && (l.obdobie->od || l.obdobie->do_)) det.push_back(escapujHtml(p(jazyk, "p.obdobie") + ": " + obdobie(jazyk, *l.obdobie)));
-  if (l.objednavkaRiadok) det.push_back(escapujHtml(p(jazyk, "p.objRiadok") + ": " + *l.objednavkaRiadok));
-  if (!l.klasifikacia.empty()) det.push_back(escapujHtml(p(jazyk, "p.klasif") + ": " + spoj(l.klasifikacia, ", ")));
+  if (l.obdobie && (l.obdobie->od || l.obdobie->do_)) det.push_back(Html::escapuj(p(jazyk, "p.obdobie") + ": " + obdobie(jazyk, *l.obdobie)));
+  if (l.objednavkaRiadok) det.push_back(Html::escapuj(p(jazyk, "p.objRiadok") + ": " + *l.objednavkaRiadok));
+  if (!l.klasifikacia.empty()) det.push_back(Html::escapuj(p(jazyk, "p.klasif") + ": " + spoj(l.klasifikacia, ", ")));
   if (l.krajinaPovodu)
-    det.push_back(escapujHtml(p(jazyk, "p.povod") + ": " + nazovKrajiny(l.krajinaPovodu, kodJazyka(jazyk)).value_or(*l.krajinaPovodu)));
-  for (const auto& a : l.atributy) det.push_back(escapujHtml(a.nazov + ": " + a.hodnota));
+    det.push_back(Html::escapuj(p(jazyk, "p.povod") + ": " + nazovKrajiny(l.krajinaPovodu, kodJazyka(jazyk)).value_or(*l.krajinaPovodu)));
+  for (const auto& a : l.atributy) det.push_back(Html::escapuj(a.nazov + ": " + a.hodnota));
   for (const auto& z : l.zlavyPrirazky)
-    det.push_back(escapujHtml(p(jazyk, z.prirazka ? "prirazka" : "zlava") + ": " + dovodText(jazyk, z.dovod, z.dovodKod) + " " +
+    det.push_back(Html::escapuj(p(jazyk, z.prirazka ? "prirazka" : "zlava") + ": " + dovodText(jazyk, z.dovod, z.dovodKod) + " " +
                               (z.percento ? formatujCislo(jazyk, z.percento) + " %" : "") + " " + (z.prirazka ? "+" : kMinus) +
                               formatujSumu(jazyk, z.suma)));
-  if (l.poznamka) det.push_back("<i>" + escapujSRiadkami(l.poznamka) + "</i>");
-  std::string r = "<div class=\"pol-nazov\">" + escapujSRiadkami(l.nazov) + "</div>";
+  if (l.poznamka) det.push_back("<i>" + Html::escapujSRiadkami(l.poznamka) + "</i>");
+  Html r = "<div class=\"pol-nazov\">" + Html::escapujSRiadkami(l.nazov) + "</div>";
   if (!det.empty()) {
     r += "<div class=\"pol-det\">";
-    for (std::size_t i = 0; i < det.size(); ++i) r += (i ? "<br>" : "") + det[i];
+    for (std::size_t i = 0; i < det.size(); ++i) r += (i ? Html("<br>") : Html()) + det[i];
     r += "</div>";
   }
   return r;
 }
 
-std::string dokladNaHtml(Jazyk jazyk, const Doklad& d, const Zdroj& z, const std::vector<Upozornenie>& upozornenia) {
-  std::string r = "<article class=\"papier\" data-druh=\"" + escapujHtml(d.druh) + "\">";
+Html dokladNaHtml(Jazyk jazyk, const Doklad& d, const Zdroj& z, const std::vector<Upozornenie>& upozornenia) {
+  Html r = "<article class=\"papier\"" + Html::atribut("data-druh", d.druh) + ">";
   r += hlavicka(jazyk, d, upozornenia);
   r += "<div class=\"strany\">" + stranaNaHtml(jazyk, "dodavatel", &d.dodavatel, "dod") +
        stranaNaHtml(jazyk, "odberatel", &d.odberatel, "odb") + "</div>";

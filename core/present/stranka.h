@@ -9,17 +9,18 @@
 
 #include "checks/upozornenie.h"
 #include "intake/nacitanie.h"
+#include "present/html.h"
 #include "present/jazyk.h"
 #include "reader/doklad.h"
 
 namespace kvadrel {
 
-std::string dokladNaHtml(Jazyk jazyk, const Doklad& doklad, const Zdroj& zdroj, const std::vector<Upozornenie>& upozornenia);
+Html dokladNaHtml(Jazyk jazyk, const Doklad& doklad, const Zdroj& zdroj, const std::vector<Upozornenie>& upozornenia);
 // One party card, or "" when the party has no name, address, IČO or IČ DPH.
-std::string stranaNaHtml(Jazyk jazyk, std::string_view titulKluc, const Strana* strana, std::string_view trieda = {});
-std::string popisPolozky(Jazyk jazyk, const Polozka& polozka);
-std::string bunkaDph(Jazyk jazyk, const Text& kategoria, const Cislo& sadzba);
-// A label/value row: nothing when the value (already escaped HTML) is empty.
-std::string udajKv(std::string_view popis, std::string_view hodnotaHtml, std::string_view trieda = {});
+Html stranaNaHtml(Jazyk jazyk, std::string_view titulKluc, const Strana* strana, std::string_view trieda = {});
+Html popisPolozky(Jazyk jazyk, const Polozka& polozka);
+Html bunkaDph(Jazyk jazyk, const Text& kategoria, const Cislo& sadzba);
+// A label/value row: nothing when the value is empty.
+Html udajKv(std::string_view popis, const Html& hodnota, std::string_view trieda = {});
 
 }  // namespace kvadrel

@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "checks/upozornenie.h"
+#include "present/html.h"
 #include "present/slovnik.h"
 #include "reader/xml.h"
 
 namespace kvadrel {
 
-std::string xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka = 3);
-std::string textUzla(Jazyk jazyk, std::string_view text);
-std::string xmlSurove(std::string_view xml);
+Html xmlStrom(Jazyk jazyk, Prvok koren, int otvorenaHlbka = 3);
+Html textUzla(Jazyk jazyk, std::string_view text);
+Html xmlSurove(std::string_view xml);
 // The findings list; with `najviac`, only the first that many (the level badges count those) and,
 // when there are more, a button "… N" that opens the whole list.
 inline constexpr std::size_t kKontrolVPaneli = 12;
-std::string zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia, std::size_t najviac = SIZE_MAX);
+Html zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia, std::size_t najviac = SIZE_MAX);
 // Parameters for display: dates and the amounts `ocak` / `je` formatted.
 Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param);
 // A finding's message in `jazyk`.

@@ -18,7 +18,8 @@ fs.writeFileSync(path.join(data, 'Faktury', '.skryty.xml'), '<s/>');
 const prvy = path.join(data, 'pri-starte.xml');
 const prvy2 = path.join(data, 'aj-pri-starte.xml');
 const druhy = path.join(data, 'druhe-spustenie.xml');
-fs.writeFileSync(prvy, '<p/>');
+// The first file handed over at launch is the built-in sample invoice, so that the page has a document to show and print.
+fs.copyFileSync(new URL('../../assets/ukazka-peppol-bis3.xml', import.meta.url), prvy);
 fs.writeFileSync(prvy2, '<p2/>');
 fs.writeFileSync(druhy, '<d/>');
 
@@ -55,13 +56,21 @@ const { driver, vPrehliadaci } = await relacia(kvadrel, [prvy, prvy2, prvy], env
 try {
   krok('await driver.get(');
   await driver.get('kvadrel://app/index.html');
+  // The page takes the files handed over at launch (once, in order) and loads them into its list.
+  let nacitane = '';
+  for (let i = 0; i < 100 && !nacitane.includes('aj-pri-starte.xml'); i++) {
+    await pockaj(100);
+    nacitane = await driver.executeScript(() => document.body.innerText);
+  }
+  over(nacitane.includes('2026045') && nacitane.includes('aj-pri-starte.xml'), 'the launch files are loaded into the list at start', nacitane.slice(0, 300));
   const stranka = await driver.executeScript(() => ({
     titul: document.title,
     text: document.body.innerText,
+    riadkov: document.querySelectorAll('[data-akcia="detail"]').length,
     bezpecne: window.isSecureContext,
     ulozisko: (() => { try { localStorage.setItem('kvd.test', '1'); return localStorage.getItem('kvd.test'); } catch (e) { return String(e); } })(),
   }));
-  over(stranka.text.includes('2026045'), 'the page shows the sample invoice', stranka.text.slice(0, 200));
+  over(stranka.riadkov === 2, 'the list holds the two launch files once each', stranka.riadkov);
   over(stranka.bezpecne === true, 'the page is a secure context');
   over(stranka.ulozisko === '1', 'local storage works', stranka.ulozisko);
 
@@ -135,8 +144,8 @@ try {
   const start = await vPrehliadaci(`
     window.__prijate = [];
     await h.listen('otvorit-subory', (e) => window.__prijate.push(e.payload));
-    return [await h.invoke('cakajuce_subory'), await h.invoke('cakajuce_subory')];`);
-  over(JSON.stringify(start.ok) === JSON.stringify([[prvy, prvy2], []]), 'the launch files are pending once, in order', start);
+    return [await h.invoke('cakajuce_subory')];`);
+  over(JSON.stringify(start.ok) === JSON.stringify([[]]), 'the page took the launch files: nothing is pending any more', start);
   krok('execFileSync(kvadrel');
   execFileSync(kvadrel, ['open', 'https://example.com/faktura.xml'], { env, timeout: 30000 });  // not a file: dropped
   execFileSync(kvadrel, ['open', druhy], { env, timeout: 30000 });
@@ -146,6 +155,12 @@ try {
     prijate = await driver.executeScript(() => window.__prijate);
   }
   over(JSON.stringify(prijate) === JSON.stringify([[druhy]]), "a second launch's file arrives as otvorit-subory", prijate);
+  let sDruhym = '';
+  for (let i = 0; i < 200 && !sDruhym.includes('druhe-spustenie.xml'); i++) {
+    await pockaj(100);
+    sDruhym = await driver.executeScript(() => document.body.innerText);
+  }
+  over(sDruhym.includes('druhe-spustenie.xml'), "the page loads a second launch's file into its list", sDruhym.slice(0, 300));
 
   // Files dropped onto the window: one event with the paths in order and the drop point; the page stays.
   if (tahaj && fs.existsSync(tahaj) && hlavne) {
@@ -167,7 +182,11 @@ try {
   await driver.manage().window().setRect({ width: 1280, height: 840 });
   fs.writeFileSync(path.join(vystup, 'okno.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
 
-  // Printing into a PDF file.
+  // Printing into a PDF file: the sample invoice's detail, opened from its list row.
+  await driver.executeScript(() => {
+    for (const r of document.querySelectorAll('[data-akcia="detail"]')) if (r.textContent.includes('2026045')) { r.click(); break; }
+  });
+  for (let i = 0; i < 50 && !(await driver.executeScript(() => !!document.querySelector('.papier'))); i++) await pockaj(100);
   krok('const tlac = ');
   const tlac = await vPrehliadaci(`return await h.invoke('tlacit');`);
   over(tlac.ok === null, 'tlacit answers null at once', tlac);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# CTest entry: installs the pinned playwright-core once, then runs the browser checks.
+# CTest entry: installs the pinned playwright-core once, then runs the browser checks
+# (stranka.mjs, or the script named by KVADREL_SKRIPT).
 set -euo pipefail
 cd "$(dirname "$0")"
 if ! command -v chromium >/dev/null || ! command -v node >/dev/null; then
@@ -7,4 +8,4 @@ if ! command -v chromium >/dev/null || ! command -v node >/dev/null; then
   exit 1
 fi
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent
-exec node stranka.mjs "$@"
+exec node "${KVADREL_SKRIPT:-stranka.mjs}" "$@"

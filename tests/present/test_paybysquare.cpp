@@ -141,12 +141,12 @@ TEST(PayBySquare, QrCitaZbarimg) {
   if (!maNastroj("rsvg-convert") || !maNastroj("zbarimg")) GTEST_SKIP() << "rsvg-convert or zbarimg missing";
   const auto kod = platobnyKod(ukazka());
   ASSERT_TRUE(kod);
-  EXPECT_NE(kod->svg.find("viewBox=\"0 0 "), std::string::npos);
-  EXPECT_NE(kod->svg.find("width=\"150\""), std::string::npos);
-  EXPECT_NE(kod->svg.find("aria-label=\"QR\""), std::string::npos);
+  EXPECT_NE(kod->svg.text().find("viewBox=\"0 0 "), std::string::npos);
+  EXPECT_NE(kod->svg.text().find("width=\"150\""), std::string::npos);
+  EXPECT_NE(kod->svg.text().find("aria-label=\"QR\""), std::string::npos);
   char png[] = "/tmp/kvadrel-qr-XXXXXX";
   close(mkstemp(png));
-  ASSERT_TRUE(spusti(std::string("rsvg-convert -w 600 -h 600 -o ") + png, kod->svg));
+  ASSERT_TRUE(spusti(std::string("rsvg-convert -w 600 -h 600 -o ") + png, kod->svg.text()));
   const auto precitane = spusti(std::string("zbarimg -q --raw ") + png, "");
   std::remove(png);
   ASSERT_TRUE(precitane);

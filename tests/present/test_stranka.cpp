@@ -31,7 +31,7 @@ const Zdroj kZdroj{"a.xml", "priecinok/a.xml", std::nullopt, 10, "UTF-8", std::n
 
 TEST(Stranka, UkazkaBloky) {
   const auto d = ukazka();
-  const auto html = dokladNaHtml(jazyk, d, kZdroj, {});
+  const std::string html = dokladNaHtml(jazyk, d, kZdroj, {}).text();
   EXPECT_TRUE(html.starts_with("<article class=\"papier\" data-druh=\"faktura\">"));
   for (const char* blok : {"p-hlava", "strana dod", "strana odb", "class=\"udaje\"", "tabulka polozky", "tabulka rekap",
                            "class=\"sumy\"", "blok platba", "figure class=\"qr\"", "poznamka", "p-paticka"})
@@ -75,7 +75,7 @@ TEST(Stranka, PravidlaZobrazenia) {
   d.dodavatel = Strana{};
   d.dodavatel.dic = "2020123456";
   std::vector<Upozornenie> u{{Uroven::chyba, "chybaCislo", "BR-02", {}}};
-  const auto html = dokladNaHtml(jazyk, d, kZdroj, u);
+  const std::string html = dokladNaHtml(jazyk, d, kZdroj, u).text();
   EXPECT_TRUE(ma(html, "<div class=\"p-cislo\">—</div>"));
   EXPECT_TRUE(ma(html, "<div class=\"muted mala\">381 · Dobropis</div>"));
   EXPECT_TRUE(ma(html, "stitok chyba bez-tlace\">1 chýb"));
@@ -93,7 +93,7 @@ TEST(Stranka, PravidlaZobrazenia) {
   EXPECT_TRUE(ma(html, "blok platba"));  // a variable symbol alone shows the payment block
   EXPECT_FALSE(ma(html, "figure class=\"qr\""));
   EXPECT_TRUE(ma(html, "<span class=\"pr-meno\">#1</span> <span class=\"muted mala\">2,9 kB</span>"));
-  EXPECT_TRUE(ma(html, "data-akcia=\"priloha-otvor\" data-i=\"0\""));
+  EXPECT_TRUE(ma(html, "data-akcia=\"priloha-otvor\" data-hodnota=\"0\""));
   EXPECT_TRUE(ma(html, "<span class=\"mono mala\">https://example.org/a.pdf</span>"));
   EXPECT_TRUE(ma(html, "<span class=\"pr-meno\">#3</span> <span class=\"muted mala\">súbor mimo XML"));
 
@@ -101,7 +101,7 @@ TEST(Stranka, PravidlaZobrazenia) {
   auto t = ukazka();
   for (auto& l : t.polozky) l.textovyRiadok = true;
   t.platba = Platba{};
-  const auto th = dokladNaHtml(jazyk, t, kZdroj, {});
+  const std::string th = dokladNaHtml(jazyk, t, kZdroj, {}).text();
   EXPECT_TRUE(ma(th, "(0)</span>"));
   EXPECT_TRUE(ma(th, "<td colspan=\"6\">"));  // unit column present, no discount column
   EXPECT_FALSE(ma(th, "blok platba"));
@@ -113,7 +113,7 @@ TEST(Stranka, ZlyDatumJeEscapovany) {
   const std::string zly = "<img src=x onerror=alert(1)>";
   d.datumVystavenia = d.datumDodania = d.datumDanovy = d.datumSplatnosti = zly;
   d.obdobie = Obdobie{zly, std::nullopt};
-  const auto html = dokladNaHtml(jazyk, d, kZdroj, {});
+  const std::string html = dokladNaHtml(jazyk, d, kZdroj, {}).text();
   EXPECT_FALSE(ma(html, "<img src=x"));
   EXPECT_TRUE(ma(html, "&lt;img src=x onerror=alert(1)&gt;"));
 }
@@ -123,19 +123,19 @@ TEST(Stranka, StranaABunky) {
   s.nazov = "A\nB";
   s.identifikatory = {{std::nullopt, "x1"}, {"0088", "5790000435975"}, {"7777", "y"}};
   s.endpoint = Identifikator{"0245", "2020123456"};
-  const auto h = stranaNaHtml(jazyk, "dodavatel", &s, "dod");
+  const std::string h = stranaNaHtml(jazyk, "dodavatel", &s, "dod").text();
   EXPECT_TRUE(ma(h, "<div class=\"strana-nazov\">A<br>B</div>"));
   EXPECT_TRUE(ma(h, "<span class=\"k\">Kontakt</span><span class=\"v\">x1</span>"));
   EXPECT_TRUE(ma(h, "<span class=\"k\">GLN</span>"));
   EXPECT_TRUE(ma(h, "<span class=\"k\">7777</span>"));
   EXPECT_TRUE(ma(h, "2020123456 <span class=\"muted\">(DIČ (SK))</span>"));
-  EXPECT_EQ(stranaNaHtml(jazyk, "dodavatel", nullptr), "");
-  EXPECT_EQ(bunkaDph(jazyk, "E", std::nullopt), "E");
-  EXPECT_EQ(bunkaDph(jazyk, "S", std::nullopt), "0 %");
-  EXPECT_EQ(bunkaDph(jazyk, std::nullopt, std::nullopt), "");
-  EXPECT_EQ(bunkaDph(jazyk, "AE", 0.0), "AE");
-  EXPECT_EQ(bunkaDph(jazyk, "S", 23.0), "23 %");
-  EXPECT_EQ(udajKv("x", ""), "");
+  EXPECT_EQ(stranaNaHtml(jazyk, "dodavatel", nullptr).text(), "");
+  EXPECT_EQ(bunkaDph(jazyk, "E", std::nullopt).text(), "E");
+  EXPECT_EQ(bunkaDph(jazyk, "S", std::nullopt).text(), "0 %");
+  EXPECT_EQ(bunkaDph(jazyk, std::nullopt, std::nullopt).text(), "");
+  EXPECT_EQ(bunkaDph(jazyk, "AE", 0.0).text(), "AE");
+  EXPECT_EQ(bunkaDph(jazyk, "S", 23.0).text(), "23 %");
+  EXPECT_EQ(udajKv("x", Html()).text(), "");
   Polozka l;
   l.nazov = "N";
   l.popis = "N";
@@ -143,7 +143,7 @@ TEST(Stranka, StranaABunky) {
   l.jednotka = "KGM";
   l.kodPredavajuci = "S1";
   l.poznamka = "<b>";
-  const auto pp = popisPolozky(jazyk, l);
+  const std::string pp = popisPolozky(jazyk, l).text();
   EXPECT_EQ(pp, "<div class=\"pol-nazov\">N</div><div class=\"pol-det\">Kód: S1<br>cena za 100 kg<br><i>&lt;b&gt;</i></div>");
 }
 
@@ -153,7 +153,7 @@ TEST(XmlPohlady, Strom) {
                           "<a><b><c><d>t</d></c></b></a><cbc:E>" + b64 + "</cbc:E><F>" + std::string(400, 'A') +
                           "</F><G>" + std::string(400, 'A') + "-</G><H>" + std::string(1500, '.') + "</H></r>";
   auto v = parsujXml(xml);
-  const auto html = xmlStrom(jazyk, std::get<std::shared_ptr<XmlStrom>>(v)->koren());
+  const std::string html = xmlStrom(jazyk, std::get<std::shared_ptr<XmlStrom>>(v)->koren()).text();
   EXPECT_TRUE(html.starts_with("<div class=\"strom\"><details open><summary><span class=\"x-p\"></span><span class=\"x-n\">r</span>"
                                " <span class=\"x-a\">xsi:schemaLocation</span>"));
   EXPECT_TRUE(ma(html, "(5)</span>"));
@@ -164,13 +164,13 @@ TEST(XmlPohlady, Strom) {
   EXPECT_TRUE(ma(html, std::string(400, 'A') + "</span>"));
   EXPECT_TRUE(ma(html, std::string(400, 'A') + "-</span>"));
   EXPECT_TRUE(ma(html, std::string(1200, '.') + "…</span>"));
-  EXPECT_EQ(textUzla(jazyk, std::string(1500, 'A')), "<span class=\"muted\">[base64, 1\xC2\xA0" "500 znakov]</span>");
+  EXPECT_EQ(textUzla(jazyk, std::string(1500, 'A')).text(), "<span class=\"muted\">[base64, 1\xC2\xA0" "500 znakov]</span>");
 }
 
 TEST(XmlPohlady, Surove) {
-  const auto s = xmlSurove("<?xml version=\"1.0\"?><cbc:A x=\"1\" y='2' z=\"a&amp;b\">" + std::string(2000, 'Q') +
+  const std::string s = xmlSurove("<?xml version=\"1.0\"?><cbc:A x=\"1\" y='2' z=\"a&amp;b\">" + std::string(2000, 'Q') +
                            "</cbc:A><B>" + std::string(1999, 'Q') + "</B><C>" + std::string(1000, 'Q') + " " +
-                           std::string(1000, 'Q') + "</C>");
+                           std::string(1000, 'Q') + "</C>").text();
   EXPECT_TRUE(s.starts_with("<pre class=\"surove\">&lt;?xml <span class=\"x-a\">version</span>=<span class=\"x-v\">&quot;1.0&quot;</span>?&gt;"));
   EXPECT_TRUE(ma(s, "&lt;<span class=\"x-p\">cbc:</span><span class=\"x-n\">A</span> <span class=\"x-a\">x</span>=<span class=\"x-v\">&quot;1&quot;</span> y=&#39;2&#39; z=&quot;a&amp;amp;b&quot;&gt;[base64, 2000 znakov]&lt;/<span class=\"x-p\">cbc:</span>"));
   EXPECT_TRUE(ma(s, std::string(1999, 'Q')));
@@ -178,19 +178,19 @@ TEST(XmlPohlady, Surove) {
 }
 
 TEST(XmlPohlady, ZoznamKontrol) {
-  const auto prazdny = zoznamKontrol(jazyk, {});
+  const std::string prazdny = zoznamKontrol(jazyk, {}).text();
   EXPECT_TRUE(prazdny.starts_with("<div class=\"stav ok\">✓ Bez zistených problémov</div><ul class=\"kontroly\"></ul>"));
   EXPECT_TRUE(ma(prazdny, "Kontrola podľa vybraných pravidiel"));
   const std::vector<Upozornenie> u{{Uroven::chyba, "riadokVypocet", "", {{"r", std::string("1")}, {"ocak", 27.0}, {"je", 27.03}}},
                                    {Uroven::info, "poSplatnosti", "", {{"datum", std::string("2025-03-05")}}},
                                    {Uroven::chyba, "chybaCislo", "BR-02", {}}};
-  const auto sk = zoznamKontrol(jazyk, u);
+  const std::string sk = zoznamKontrol(jazyk, u).text();
   EXPECT_TRUE(ma(sk, "<span class=\"stitok chyba\">2 chýb</span><span class=\"stitok info\">1 informácií</span>"));
   EXPECT_TRUE(ma(sk, "Riadok 1: množstvo × cena dáva 27,00, na doklade je 27,03."));
   EXPECT_TRUE(ma(sk, "Splatnosť uplynula 5. 3. 2025 (stav úhrady XML nepozná)."));
   EXPECT_TRUE(ma(sk, "<li class=\"chyba\"><span class=\"ikona\" aria-hidden=\"true\">!</span><span>Chýba číslo faktúry. <span class=\"kod\">BR-02</span>"));
   const auto jazyk = Jazyk::en;
-  const auto e = zoznamKontrol(jazyk, u);
+  const std::string e = zoznamKontrol(jazyk, u).text();
   EXPECT_TRUE(ma(e, "2 errors</span><span class=\"stitok info\">1 notes</span>"));
   EXPECT_TRUE(ma(e, "Line 1: quantity × price gives 27.00, document says 27.03."));
   EXPECT_EQ(pocet(e, "data-akcia=\"detail-tab\""), 0u);
@@ -200,13 +200,13 @@ TEST(XmlPohlady, ZoznamKontrolVPaneli) {
   // 15 findings: the panel lists the first 12, counts those in its badges and offers "… 15".
   std::vector<Upozornenie> u;
   for (int i = 0; i < 15; ++i) u.push_back({i < 10 ? Uroven::varovanie : Uroven::chyba, "chybaCislo", "BR-" + std::to_string(i), {}});
-  const auto panel = zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli);
+  const auto panel = zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli).text();
   EXPECT_EQ(pocet(panel, "<li "), 12u);
   EXPECT_TRUE(ma(panel, "BR-11"));
   EXPECT_FALSE(ma(panel, "BR-12"));
   EXPECT_TRUE(ma(panel, "<span class=\"stitok chyba\">2 chýb</span><span class=\"stitok varovanie\">10 "));
-  EXPECT_TRUE(ma(panel, "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-t=\"kontrola\">… 15</button>"));
-  EXPECT_EQ(pocet(zoznamKontrol(Jazyk::sk, u), "<li "), 15u);
+  EXPECT_TRUE(ma(panel, "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… 15</button>"));
+  EXPECT_EQ(pocet(zoznamKontrol(Jazyk::sk, u).text(), "<li "), 15u);
   u.resize(12);
-  EXPECT_FALSE(ma(zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli), "<button"));
+  EXPECT_FALSE(ma(zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli).text(), "<button"));
 }

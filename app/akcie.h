@@ -1,0 +1,36 @@
+// The command table: every application command and every click action of the page, each a handler
+// from the state and the arguments to an answer.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/nacitanie.h"
+#include "app/odpoved.h"
+#include "app/relacia.h"
+#include "app/stav.h"
+
+namespace kvadrel::app {
+
+// What a handler may use besides the state.
+struct Kontext {
+  Stav& stav;
+  const NastaveniaRelacie& nastavenia;
+  // Queues a load on the session's worker; `vstupy` runs there (listing paths may take long).
+  std::function<void(std::function<std::vector<Vstup>()> vstupy, std::size_t odhad)> nacitajNaPozadi;
+  // Loads small inputs at once (the sample); the lock is released while the files are read.
+  std::function<Nacitane(std::vector<Vstup>)> nacitajHned;
+};
+
+// Runs a command by name; an unknown command or malformed arguments give an answer with `chyba`.
+Odpoved vykonajPrikaz(Kontext& k, std::string_view prikaz, const Json& argumenty);
+
+// The whole page: #app and the first rows of the list window.
+Odpoved celaOdpoved(Stav& s, const NastaveniaRelacie& n);
+// Appends loaded entries at once and chooses the view: the only entry's detail, the new entry in an
+// open detail, else the list.
+void pripojNacitane(Stav& s, Nacitane nacitane);
+
+}  // namespace kvadrel::app

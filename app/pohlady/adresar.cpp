@@ -1,0 +1,57 @@
+#include "app/pohlady/pohlady.h"
+#include "present/formatovanie.h"
+
+namespace kvadrel::app {
+
+namespace {
+
+constexpr std::size_t kRiadkovAdresara = 3000;
+
+Html zaskrtavatko(Jazyk j, Html::Literal akcia, std::string_view kluc, bool zaskrtnute) {
+  return "<label class=\"zaskrt\"><input type=\"checkbox\"" + Html::atribut("data-akcia", akcia.text) +
+         (zaskrtnute ? Html(" checked") : Html()) + "> " + txt(j, kluc) + "</label>";
+}
+
+Html tlacidlo(Html::Literal akcia, const Html& popis) {
+  return "<button type=\"button\" class=\"tl\"" + Html::atribut("data-akcia", akcia.text) + ">" + popis + "</button>";
+}
+
+}  // namespace
+
+Html adresar(Stav& s) {
+  const auto j = s.jazyk;
+  const auto& firmy = s.adresarFiriem();
+  Html r = "<div class=\"rozlozenie\">" + panelFiltrov(s) + "<section class=\"hlavna adresar\"><div class=\"karta\"><h2>" +
+           txt(j, "adresar") + " <span class=\"muted\">(" + Html::cislo(static_cast<std::int64_t>(firmy.size())) + ")</span></h2><p class=\"muted\">" +
+           txt(j, "adresarPopis") + "</p><div class=\"adresar-volby\">" +
+           zaskrtavatko(j, "adr-dodavatelia", "zahrnutDodavatelov", s.adresarRole.size() > 1) +
+           zaskrtavatko(j, "adr-prijemcovia", "zahrnutPrijemcov", s.adresarPrijemcovia) + "</div><div class=\"adresar-tlacidla\">" +
+           tlacidlo("adr-csv1250", txt(j, "exportCsv1250")) + tlacidlo("adr-csv", txt(j, "exportCsvUtf8")) +
+           tlacidlo("adr-xlsx", txt(j, "exportXlsxAdr")) + tlacidlo("adr-mksoft", Html("MK Soft XML")) + "</div></div>";
+  r += "<div class=\"karta tab-obal\"><table class=\"tabulka adresar-tabulka\"><thead><tr>";
+  for (const auto* k : {"a.nazov", "a.ico", "a.dic", "a.icDph", "a.ulica", "a.psc", "a.mesto", "a.telefon", "a.email"})
+    r += "<th>" + txt(j, k) + "</th>";
+  r += "<th class=\"n\">" + txt(j, "a.pocet") + "</th><th>" + txt(j, "a.posledna") + "</th><th class=\"n\">" + txt(j, "a.obrat") +
+       "</th><th>" + txt(j, "a.rola") + "</th></tr></thead><tbody>";
+  for (std::size_t i = 0; i < firmy.size() && i < kRiadkovAdresara; ++i) {
+    const auto& f = firmy[i];
+    Html meno = "<b>" + Html::escapuj(f.nazov) + "</b>";
+    Html pod;
+    if (!f.nazov2.empty()) pod += "<div>" + Html::escapuj(f.nazov2) + "</div>";
+    if (!f.prevadzky.empty())
+      pod += "<div>" + txt(j, "a.prevadzky") + ": " + Html::cislo(static_cast<std::int64_t>(f.prevadzky.size())) + "</div>";
+    if (f.zmeny > 0) pod += "<div>" + txt(j, "a.zmeny") + ": " + Html::cislo(static_cast<std::int64_t>(f.zmeny)) + "</div>";
+    if (!pod.empty()) meno += "<div class=\"muted mala\">" + pod + "</div>";
+    std::string role;
+    for (const auto& x : f.role) role += (role.empty() ? "" : ", ") + preklad(j, "rola." + x);
+    r += "<tr><td>" + meno + "</td><td class=\"mono\">" + Html::escapuj(f.ico) + "</td><td class=\"mono\">" + Html::escapuj(f.dic) +
+         "</td><td class=\"mono\">" + Html::escapuj(f.icDph) + "</td><td>" + Html::escapuj(f.ulica) + "</td><td>" +
+         Html::escapuj(f.psc) + "</td><td>" + Html::escapuj(f.mesto) + "</td><td>" + Html::escapuj(f.telefon) + "</td><td>" +
+         Html::escapuj(f.email) + "</td><td class=\"n\">" + Html::cislo(static_cast<std::int64_t>(f.pocet)) + "</td><td>" +
+         Html::escapuj(formatujDatum(j, f.posledna)) + "</td><td class=\"n\">" + Html::escapuj(formatujSumu(j, f.obrat)) +
+         "</td><td>" + Html::escapuj(role) + "</td></tr>";
+  }
+  return r + "</tbody></table></div></section></div>";
+}
+
+}  // namespace kvadrel::app

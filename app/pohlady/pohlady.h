@@ -1,0 +1,49 @@
+// The renderers of the page's views, one per file: frame (header bar, start screen, progress block,
+// footer, dialogs), list with its filter panel, overview, directory and detail. Each takes the state
+// and the session settings and returns Html.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/stav.h"
+#include "present/html.h"
+#include "present/slovnik.h"
+
+namespace kvadrel::app {
+
+struct NastaveniaRelacie;
+
+// The dictionary text of `kluc`, escaped.
+Html txt(Jazyk jazyk, std::string_view kluc, const Parametre& param = {});
+
+// Frame
+Html lista(Stav& s);
+Html uvod(Stav& s);
+Html priebeh(const Stav& s);
+Html pata(const Stav& s, const NastaveniaRelacie& n);
+// A dialog: the backdrop, the panel and its close button around `obsah`.
+Html dialog(Jazyk jazyk, const Html& obsah, std::string_view trieda = {});
+Html oPrograme(const Stav& s, const NastaveniaRelacie& n);
+// The whole content of #app: header bar, progress, main area, footer.
+Html celaStranka(Stav& s, const NastaveniaRelacie& n);
+// The product's web page address in the current language (may be empty).
+const std::string& adresaWebu(const Stav& s, const NastaveniaRelacie& n);
+
+// List view and the filter panel shared by the list, overview and directory
+Html panelFiltrov(Stav& s);
+Html suctyBox(Stav& s);
+Html pocetDokladov(Stav& s);
+Html vyberInfo(Stav& s);
+Html zoznam(Stav& s);
+Html riadok(Stav& s, const Zaznam& z);
+Html riadky(Stav& s, std::size_t od, std::size_t do_);
+// The status tag (and the "SHA" tag) of an entry.
+Html stavovyStitok(Jazyk jazyk, const Zaznam& z);
+
+Html prehlad(Stav& s);
+Html adresar(Stav& s);
+Html detail(Stav& s);
+
+}  // namespace kvadrel::app

@@ -1,0 +1,68 @@
+#include "app/stav.h"
+
+#include <algorithm>
+
+#include "app/pohlad.h"
+#include "checks/kontroly.h"
+
+namespace kvadrel::app {
+
+const Zaznam* Stav::najdi(std::uint64_t id) const {
+  const auto it = podlaId.find(id);
+  return it == podlaId.end() ? nullptr : it->second;
+}
+
+const std::vector<const Zaznam*>& Stav::zobrazene() {
+  return odvodeny.zobrazene(zbierka, filter, zoradenie, dnes.empty() ? dnesUtc() : dnes);
+}
+
+std::vector<const Zaznam*> Stav::vyberAleboZobrazene() {
+  const auto& z = zobrazene();
+  if (vybrane.empty()) return z;
+  std::vector<const Zaznam*> r;
+  std::set<std::uint64_t> zobrazeneVybrane;
+  for (const auto* x : z)
+    if (vybrane.contains(x->id)) {
+      r.push_back(x);
+      zobrazeneVybrane.insert(x->id);
+    }
+  for (const auto* x : zbierka)
+    if (vybrane.contains(x->id) && !zobrazeneVybrane.contains(x->id)) r.push_back(x);
+  return r;
+}
+
+const std::vector<Firma>& Stav::adresarFiriem() {
+  const auto& z = zobrazene();
+  const auto role = roleAdresara(adresarRole.size() > 1, adresarPrijemcovia);
+  auto kluc = klucCacheAdresara(z.size(), z.empty() ? std::nullopt : std::optional<std::uint64_t>(z.front()->id), role,
+                                kodJazyka(jazyk));
+  if (!adresar || adresar->kluc != kluc) adresar = AdresarCache{std::move(kluc), adresarZoznamu(z, role)};
+  return adresar->firmy;
+}
+
+void Stav::pripoj(std::vector<Zaznam> nove, std::vector<std::pair<std::uint64_t, Vstup>> vstupyNovych,
+                  std::vector<SuhrnZalohy> noveZalohy) {
+  for (auto& z : nove) {
+    polozky.push_back(std::move(z));
+    zbierka.push_back(&polozky.back());
+    podlaId.emplace(polozky.back().id, &polozky.back());
+  }
+  for (auto& [id, v] : vstupyNovych) vstupy.emplace(id, std::move(v));
+  for (auto& s : noveZalohy) zalohy.push_back(std::move(s));
+}
+
+void Stav::vymaz() {
+  polozky.clear();
+  zbierka.clear();
+  podlaId.clear();
+  vstupy.clear();
+  vybrane.clear();
+  zalohy.clear();
+  filter.smer.reset();
+  filter.integrita.reset();
+  pohlad = "uvod";
+  odvodeny.resetuj();
+  adresar.reset();
+}
+
+}  // namespace kvadrel::app

@@ -1,0 +1,73 @@
+// The state of one page session: the collection and every choice of the user.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include "collection/adresar.h"
+#include "collection/zbierka.h"
+#include "intake/nacitanie.h"
+#include "intake/zaloha.h"
+#include "present/jazyk.h"
+
+namespace kvadrel::app {
+
+inline constexpr const char* kVerzia = "0.2.0";
+
+struct Nacitavanie {
+  std::size_t n = 0, spolu = 0;
+};
+
+// The directory as last built, with the key it was built under.
+struct AdresarCache {
+  std::string kluc;  // klucCacheAdresara of the shown list, roles and language
+  std::vector<Firma> firmy;
+};
+
+struct Stav {
+  // The collection in load order; a deque so that appending never moves an entry.
+  std::deque<Zaznam> polozky;
+  std::vector<const Zaznam*> zbierka;  // pointers to `polozky`, in the same order
+  std::unordered_map<std::uint64_t, const Zaznam*> podlaId;  // loads may finish out of id order
+  std::map<std::uint64_t, Vstup> vstupy;
+  Filter filter;
+  Zoradenie zoradenie;
+  std::set<std::uint64_t> vybrane;
+  std::string pohlad = "uvod";
+  std::string predosly = "zoznam";
+  std::uint64_t detailId = 0;
+  std::string detailTab = "doklad";
+  std::optional<Nacitavanie> nacitavanie;
+  OdvodenyPohlad odvodeny;
+  std::vector<std::string> adresarRole = {"odberatel"};
+  bool adresarPrijemcovia = true;
+  bool filtreOtvorene = false;
+  std::vector<SuhrnZalohy> zalohy;
+
+  Jazyk jazyk = Jazyk::sk;
+  std::optional<std::string> tema;  // "dark" / "light"; none follows the system
+  bool tmavySystem = false;
+  bool dialogOtvoreny = false;
+  std::optional<AdresarCache> adresar;
+  std::string dnes;  // the reference date of filters; empty means today
+
+  const Zaznam* najdi(std::uint64_t id) const;
+  // The derived view of the collection under the current filter and sort.
+  const std::vector<const Zaznam*>& zobrazene();
+  // Selected entries in shown order, then selected hidden ones in collection order; all shown without a selection.
+  std::vector<const Zaznam*> vyberAleboZobrazene();
+  // The directory of the shown list, rebuilt when its key changed.
+  const std::vector<Firma>& adresarFiriem();
+  // Appends loaded entries with their inputs at once, and the backups' summaries.
+  void pripoj(std::vector<Zaznam> nove, std::vector<std::pair<std::uint64_t, Vstup>> vstupyNovych, std::vector<SuhrnZalohy> noveZalohy);
+  // Empties the collection, selection, inputs and backups; keeps filters other than direction and integrity.
+  void vymaz();
+};
+
+}  // namespace kvadrel::app

@@ -1,0 +1,213 @@
+// The session as every front end drives it: commands in, answer JSON out, HTML checked by parsing it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+
+#include "app/faktury.h"
+#include "app/html_pomoc.h"
+#include "pomocky.h"
+#include "subory/vstupy.h"
+#include "app/relacia.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using kvadrel::app::Relacia;
+
+kvadrel::app::NastaveniaRelacie nastavenia() {
+  kvadrel::app::NastaveniaRelacie n;
+  n.webSk = "https://kvadrel.example/sk";
+  n.webEn = "https://kvadrel.example/en";
+  n.dnes = "2026-11-01";
+  return n;
+}
+
+Json prikaz(Relacia& r, std::string_view meno, const Json& argumenty = Json::object()) {
+  return Json::parse(r.vykonaj(meno, argumenty.dump()));
+}
+Json akcia(Relacia& r, const std::string& meno, const Json& hodnota = nullptr) {
+  Json a = {{"akcia", meno}};
+  if (!hodnota.is_null()) a["hodnota"] = hodnota;
+  return prikaz(r, "akcia", a);
+}
+test::HtmlDok app(const Json& odpoved) { return test::HtmlDok(odpoved["html"].value("app", "")); }
+
+TEST(Relacia, ZaciatokUkazeUvodAJazykPodlaNastavenia) {
+  struct Pripad {
+    Json jazyk;
+    std::string prehliadac, ocakavany;
+  };
+  for (const auto& p : {Pripad{"de", "en-GB", "sk"}, Pripad{nullptr, "cs-CZ", "sk"}, Pripad{nullptr, "en-US", "en"},
+                        Pripad{"en", "sk", "en"}}) {
+    Relacia r(nastavenia());
+    const auto o = prikaz(r, "zaciatok", {{"jazyk", p.jazyk}, {"jazykPrehliadaca", p.prehliadac}, {"tema", "fialova"}});
+    EXPECT_EQ(o["stav"]["jazyk"], p.ocakavany) << p.prehliadac;
+    EXPECT_EQ(o["stav"]["pohlad"], "uvod");
+    EXPECT_TRUE(o["stav"]["tema"].is_null());  // an unknown stored theme is ignored
+    const auto h = app(o);
+    EXPECT_EQ(h.pocet("//*[@id='drop']//button[@data-akcia='ukazka']"), 1u);
+    EXPECT_EQ(h.pocet("//header[@class='lista']//nav"), 0u);
+    EXPECT_EQ(h.pocet("//button[@data-akcia='vymazat']"), 0u);
+    EXPECT_EQ(h.prvy("//footer[@class='pata']//a[@data-akcia='web']/@href"),
+              p.ocakavany == "sk" ? "https://kvadrel.example/sk" : "https://kvadrel.example/en");
+    EXPECT_TRUE(h.prvy("//footer[@class='pata']//a[@data-akcia='web']").ends_with(" · kvadrel.example"));
+  }
+}
+
+TEST(Relacia, UkazkaOtvoriDetailBezKrokovania) {
+  Relacia r(nastavenia());
+  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
+  const auto o = akcia(r, "ukazka");
+  EXPECT_EQ(o["stav"]["pohlad"], "detail");
+  EXPECT_EQ(o["stav"]["polozky"], 1);
+  const auto h = app(o);
+  EXPECT_EQ(h.pocet("//button[@data-akcia='spat']"), 0u);
+  EXPECT_EQ(h.pocet("//button[@data-akcia='dalsi']"), 0u);
+  EXPECT_EQ(h.pocet("//button[@data-akcia='detail-tab' and contains(@class,'aktivna')][@data-hodnota='doklad']"), 1u);
+  EXPECT_EQ(h.pocet("//article[contains(@class,'papier')]"), 1u);
+  EXPECT_EQ(h.pocet("//button[@data-akcia='pdf-jeden']"), 1u);
+}
+
+// Collects the session's events.
+struct Udalosti {
+  std::mutex m;
+  std::vector<Json> zoznam;
+  void pripoj(Relacia& r) {
+    r.nastavOdber([this](std::string u) {
+      std::lock_guard l(m);
+      zoznam.push_back(Json::parse(u));
+    });
+  }
+  std::vector<Json> typu(const std::string& typ) {
+    std::lock_guard l(m);
+    std::vector<Json> r;
+    for (const auto& u : zoznam)
+      if (u["udalost"] == typ) r.push_back(u);
+    return r;
+  }
+};
+
+TEST(Relacia, NahrateSuboryVDavkachSPriebehom) {
+  Relacia r(nastavenia());
+  prikaz(r, "zaciatok", {{"jazyk", "en"}});
+  Udalosti u;
+  std::vector<kvadrel::app::NahranySubor> subory;
+  for (int i = 0; i < 130; ++i)
+    subory.push_back({"f" + std::to_string(i) + ".xml", "priecinok/f" + std::to_string(i) + ".xml",
+                      test::faktura({.cislo = "F" + std::to_string(i)})});
+  const auto hned = Json::parse(r.pridajSubory(std::move(subory)));
+  // The answer shows the progress block on the start frame at once.
+  EXPECT_EQ(app(hned).pocet("//*[@id='priebeh'][@role='status']"), 1u);
+  EXPECT_TRUE(hned["stav"]["nacitava"].get<bool>());
+  u.pripoj(r);  // events sent before the sink existed are delivered to it
+  r.pockaj();
+
+  std::vector<int> kroky;
+  for (const auto& p : u.typu("priebeh")) {
+    kroky.push_back(p["n"]);
+    EXPECT_EQ(p["spolu"], 130);
+  }
+  // A late subscriber gets the latest progress; an early one every batch: 0, 60, 120, 130.
+  ASSERT_FALSE(kroky.empty());
+  EXPECT_EQ(kroky.back(), 130);
+  EXPECT_EQ(test::HtmlDok(u.typu("priebeh").back()["html"]).prvy("//*[@id='priebeh']/div[1]"), "Loading 130 of 130…");
+  const auto hotove = u.typu("nacitane");
+  ASSERT_EQ(hotove.size(), 1u);
+  EXPECT_EQ(hotove[0]["stav"]["pohlad"], "zoznam");
+  EXPECT_EQ(hotove[0]["stav"]["polozky"], 130);
+  EXPECT_FALSE(hotove[0]["stav"]["nacitava"].get<bool>());
+  EXPECT_EQ(hotove[0]["riadky"]["spolu"], 130);
+  EXPECT_EQ(test::HtmlDok(hotove[0]["riadky"]["html"]).pocet("//div[contains(@class,'riadok')]"), 60u);
+
+  // A subscriber present from the start sees every batch.
+  Relacia r2(nastavenia());
+  Udalosti u2;
+  u2.pripoj(r2);
+  std::vector<kvadrel::app::NahranySubor> dalsie;
+  for (int i = 0; i < 130; ++i) dalsie.push_back({"g" + std::to_string(i) + ".xml", std::nullopt, ""});
+  r2.pridajSubory(std::move(dalsie));
+  r2.pockaj();
+  std::vector<int> vsetky;
+  for (const auto& p : u2.typu("priebeh")) vsetky.push_back(p["n"]);
+  EXPECT_EQ(vsetky, (std::vector<int>{0, 60, 120, 130}));
+}
+
+TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
+  Relacia r(nastavenia());
+  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
+  std::vector<kvadrel::app::NahranySubor> subory;
+  for (const auto* c : {"A1", "B2", "C3"}) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
+  r.pridajSubory(std::move(subory));
+  r.pockaj();
+  const auto o = prikaz(r, "hladaj", {{"text", "b2"}});
+  EXPECT_FALSE(o["html"].contains("app"));
+  ASSERT_TRUE(o["html"].contains("pocet"));
+  ASSERT_TRUE(o["html"].contains("sucty"));
+  EXPECT_EQ(test::HtmlDok(o["html"]["pocet"]).prvy("//span[@id='pocet']"), "1 dokladov");
+  EXPECT_EQ(test::HtmlDok(o["html"]["sucty"]).pocet("//div[@id='sucty']//div[contains(@class,'sucty-mena')]"), 1u);
+  EXPECT_EQ(o["riadky"]["od"], 0);
+  EXPECT_EQ(o["riadky"]["spolu"], 1);
+  EXPECT_EQ(test::HtmlDok(o["riadky"]["html"]).vsetky("//span[@class='b-cislo']/b"), std::vector<std::string>{"B2"});
+  EXPECT_TRUE(o["stav"]["hore"].get<bool>());
+  EXPECT_EQ(o["stav"]["pocet"], 1);
+  // Outside the list view the search renders the whole page.
+  akcia(r, "pohlad", "prehlad");
+  EXPECT_TRUE(prikaz(r, "hladaj", {{"text", ""}})["html"].contains("app"));
+}
+
+TEST(Relacia, CestyZDiskuAChybneVolania) {
+  kvadrel::test::DocasnyPriecinok d;
+  d.subor("a/prva.xml", test::faktura({.cislo = "P1"}));
+  d.subor("a/.skryta.xml", test::faktura({.cislo = "S0"}));
+  d.subor("a/vnutri/druha.xml", test::faktura({.cislo = "P2"}));
+  auto n = nastavenia();
+  n.vstupyZCiest = [](const std::vector<std::string>& cesty, bool rekurzivne) { return kvadrel::subory::vstupyZCiest(cesty, rekurzivne); };
+  Relacia r(n);
+  prikaz(r, "pridaj_cesty", {{"cesty", {d.s("a")}}, {"rekurzivne", true}});
+  r.pockaj();
+  const auto stav = prikaz(r, "stav")["data"];
+  EXPECT_EQ(stav["polozky"].size(), 2u);
+  EXPECT_EQ(stav["pohlad"], "zoznam");
+
+  // Without the file library, unknown commands and actions, and malformed arguments: an error, no change.
+  Relacia bez(nastavenia());
+  EXPECT_TRUE(prikaz(bez, "pridaj_cesty", {{"cesty", {d.s("a")}}}).contains("chyba"));
+  EXPECT_TRUE(prikaz(bez, "neznamy").contains("chyba"));
+  EXPECT_TRUE(akcia(bez, "neznama").contains("chyba"));
+  EXPECT_TRUE(Json::parse(bez.vykonaj("akcia", "{nie json"))["chyba"].is_string());
+  EXPECT_TRUE(akcia(bez, "detail", "abc").contains("chyba"));
+  // File output actions answer with nothing for now.
+  const auto nic = akcia(r, "export-csv");
+  EXPECT_TRUE(nic["html"].empty());
+  EXPECT_TRUE(nic["efekty"].empty());
+}
+
+TEST(Relacia, TemaAWebAOPrograme) {
+  Relacia r(nastavenia());
+  prikaz(r, "zaciatok", {{"jazyk", "sk"}, {"tmavySystem", true}});
+  // Following a dark system, the switch goes to light and stores it.
+  auto o = prikaz(r, "akcia", {{"akcia", "tema"}, {"tmavySystem", true}});
+  EXPECT_EQ(o["stav"]["tema"], "light");
+  EXPECT_EQ(o["efekty"][0], (Json{{"typ", "nastavenie"}, {"kluc", "kvd.tema"}, {"hodnota", "light"}}));
+  EXPECT_EQ(o["efekty"][1], (Json{{"typ", "tema"}, {"hodnota", "light"}}));
+  EXPECT_EQ(app(o).prvy("//button[@data-akcia='tema']/span[@class='slovo']"), "Tmavá");
+  o = akcia(r, "tema");
+  EXPECT_EQ(o["stav"]["tema"], "dark");
+  EXPECT_EQ(app(o).prvy("//button[@data-akcia='tema']/span[@class='slovo']"), "Svetlá");
+
+  o = akcia(r, "web");
+  EXPECT_EQ(o["efekty"][0], (Json{{"typ", "web"}, {"adresa", "https://kvadrel.example/sk"}, {"jazyk", "sk"}}));
+  o = akcia(r, "o-programe");
+  ASSERT_EQ(o["efekty"][0]["typ"], "dialog");
+  test::HtmlDok d(o["efekty"][0]["html"]);
+  EXPECT_EQ(d.pocet("//div[@id='modal']/div[@role='dialog']/button[1][@data-akcia='modal-zavri']"), 1u);
+  EXPECT_EQ(d.prvy("//div[@id='modal']//h2/span"), "0.2.0");
+  EXPECT_TRUE(o["stav"]["dialog"].get<bool>());
+  o = akcia(r, "modal-zavri");
+  EXPECT_EQ(o["efekty"][0]["typ"], "zavriDialog");
+  EXPECT_FALSE(o["stav"]["dialog"].get<bool>());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The shell's state rules and the list's cells, on entries read from small invoices.
+#include <gtest/gtest.h>
+
+#include "app/akcie.h"
+#include "app/faktury.h"
+#include "app/html_pomoc.h"
+#include "app/pohlady/pohlady.h"
+
+namespace {
+
+using namespace kvadrel;
+using namespace kvadrel::app;
+
+struct Zbierka {
+  Nacitavac nacitavac{"2026-11-01"};
+  Stav stav;
+  NastaveniaRelacie nastavenia;
+  Zbierka() { stav.dnes = "2026-11-01"; }
+
+  std::vector<Zaznam> citaj(const std::string& nazov, const std::string& bajty) {
+    return nacitavac.citajSubor(bajty, Vstup::zBajtov(nazov, bajty));
+  }
+  // Loads files the way a load does: all at once, then the view is chosen.
+  void nacitaj(const std::vector<std::pair<std::string, std::string>>& subory) {
+    Nacitane n;
+    for (const auto& [nazov, bajty] : subory)
+      for (auto& z : citaj(nazov, bajty)) n.polozky.push_back(std::move(z));
+    pripojNacitane(stav, std::move(n));
+  }
+  Odpoved prikaz(std::string_view meno, const Json& a = Json::object()) {
+    Kontext k{stav, nastavenia, {}, {}};
+    return vykonajPrikaz(k, meno, a);
+  }
+  Odpoved akcia(const std::string& meno, const Json& hodnota = nullptr) {
+    Json a = {{"akcia", meno}};
+    if (!hodnota.is_null()) a["hodnota"] = hodnota;
+    return prikaz("akcia", a);
+  }
+  std::uint64_t id(std::size_t i) const { return stav.zbierka.at(i)->id; }
+};
+
+TEST(Stav, PohladPoNacitani) {
+  // One entry opens its detail (a document on its page, an empty file on the tree).
+  for (const auto& [bajty, tab] : {std::pair{test::faktura(), "doklad"}, std::pair{std::string(), "strom"}}) {
+    Zbierka z;
+    z.nacitaj({{"a.xml", bajty}});
+    EXPECT_EQ(z.stav.pohlad, "detail");
+    EXPECT_EQ(z.stav.detailTab, tab);
+    EXPECT_EQ(z.stav.detailId, z.id(0));
+  }
+  // One new entry while the detail shows replaces the detail's entry and keeps the tab.
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura()}});
+  z.stav.detailTab = "surove";
+  z.nacitaj({{"b.xml", test::faktura({.cislo = "B2"})}});
+  EXPECT_EQ(z.stav.pohlad, "detail");
+  EXPECT_EQ(z.stav.detailId, z.id(1));
+  EXPECT_EQ(z.stav.detailTab, "surove");
+  // Two new entries show the list; a load that adds nothing changes nothing.
+  z.nacitaj({{"c.xml", test::faktura({.cislo = "C3"})}, {"d.xml", test::faktura({.cislo = "D4"})}});
+  EXPECT_EQ(z.stav.pohlad, "zoznam");
+  z.stav.pohlad = "prehlad";
+  z.nacitaj({});
+  EXPECT_EQ(z.stav.pohlad, "prehlad");
+}
+
+TEST(Stav, KrokovanieNaKoncochASkrytyZaznam) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura({.cislo = "A1", .datum = "2026-10-03"})},
+             {"b.xml", ""},
+             {"c.xml", test::faktura({.cislo = "C3", .datum = "2026-10-01"})}});
+  // Sorted by issue date descending: A1, C3, then the empty file (no date).
+  const auto& zobr = z.stav.zobrazene();
+  ASSERT_EQ(zobr.size(), 3u);
+  z.akcia("detail", std::to_string(zobr[0]->id));
+  EXPECT_EQ(z.stav.predosly, "zoznam");
+  z.prikaz("kluc", {{"kluc", "ArrowLeft"}});  // the first has no previous
+  EXPECT_EQ(z.stav.detailId, zobr[0]->id);
+  z.akcia("dalsi", "1");
+  z.akcia("dalsi", 1);
+  // Stepping onto an entry without a document while on the document tab shows its tree.
+  EXPECT_EQ(z.stav.detailId, zobr[2]->id);
+  EXPECT_EQ(z.stav.detailTab, "strom");
+  z.prikaz("kluc", {{"kluc", "ArrowRight"}});  // past the end: nothing
+  EXPECT_EQ(z.stav.detailId, zobr[2]->id);
+
+  // A filter hiding the shown entry: no position, both steps disabled, the keys do nothing.
+  const auto skryty = z.stav.detailId;
+  z.prikaz("filter", {{"pole", "text"}, {"hodnota", "C3"}});
+  z.prikaz("kluc", {{"kluc", "ArrowLeft"}});
+  EXPECT_EQ(z.stav.detailId, skryty);
+  test::HtmlDok h(detail(z.stav).text());
+  EXPECT_EQ(h.pocet("//button[@data-akcia='dalsi'][@disabled]"), 2u);
+  EXPECT_EQ(h.pocet("//*[contains(@class,'pozicia')]"), 0u);
+}
+
+TEST(Stav, SpatAEscape) {
+  Zbierka jeden;
+  jeden.nacitaj({{"a.xml", test::faktura()}});
+  jeden.prikaz("kluc", {{"kluc", "Escape"}});  // one entry: Escape stays in the detail
+  EXPECT_EQ(jeden.stav.pohlad, "detail");
+  test::HtmlDok h(celaStranka(jeden.stav, jeden.nastavenia).text());
+  EXPECT_EQ(h.pocet("//header//nav"), 0u);  // no view tabs with one entry
+
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura()}, {"b.xml", test::faktura({.cislo = "B2"})}});
+  z.akcia("pohlad", "prehlad");
+  z.akcia("detail", std::to_string(z.id(1)));
+  EXPECT_EQ(z.stav.predosly, "prehlad");
+  z.akcia("spat");
+  EXPECT_EQ(z.stav.pohlad, "prehlad");
+  z.akcia("detail", std::to_string(z.id(1)));
+  // An open dialog takes Escape first.
+  z.akcia("o-programe");
+  const auto zavri = z.prikaz("kluc", {{"kluc", "Escape"}});
+  ASSERT_EQ(zavri.efekty.size(), 1u);
+  EXPECT_EQ(zavri.efekty[0]["typ"], "zavriDialog");
+  EXPECT_EQ(z.stav.pohlad, "detail");
+  z.prikaz("kluc", {{"kluc", "Escape"}});
+  EXPECT_EQ(z.stav.pohlad, "zoznam");
+}
+
+TEST(Stav, VyberAleboZobrazenePoradie) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura({.cislo = "A1", .datum = "2026-10-01"})},
+             {"b.xml", test::faktura({.cislo = "B2", .datum = "2026-10-02"})},
+             {"c.xml", test::faktura({.cislo = "C3", .datum = "2026-10-03"})},
+             {"d.xml", test::faktura({.cislo = "D4", .datum = "2026-10-04"})}});
+  auto cisla = [&] {
+    std::vector<std::string> r;
+    for (const auto* x : z.stav.vyberAleboZobrazene()) r.push_back(x->doklad->cislo);
+    return r;
+  };
+  EXPECT_EQ(cisla(), (std::vector<std::string>{"D4", "C3", "B2", "A1"}));  // nothing selected: all shown
+  for (std::size_t i : {0u, 1u, 3u}) z.akcia("vyber", std::to_string(z.id(i)));
+  z.prikaz("filter", {{"pole", "od"}, {"hodnota", "2026-10-02"}});  // hides A1
+  // Shown selected in shown order, then hidden selected in collection order.
+  EXPECT_EQ(cisla(), (std::vector<std::string>{"D4", "B2", "A1"}));
+  // Clearing the collection empties the selection but keeps filters other than direction and integrity.
+  z.stav.filter.smer = "prijate";
+  z.akcia("vymazat");
+  EXPECT_TRUE(z.stav.vybrane.empty());
+  EXPECT_EQ(z.stav.filter.od, "2026-10-02");
+  EXPECT_FALSE(z.stav.filter.smer);
+  EXPECT_EQ(z.stav.pohlad, "uvod");
+}
+
+TEST(Stav, PrepnutieJazykaZahodiAdresar) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura()}, {"b.xml", test::faktura({.cislo = "B2"})}});
+  z.akcia("pohlad", "adresar");
+  EXPECT_EQ(z.stav.adresarFiriem().size(), 1u);
+  ASSERT_TRUE(z.stav.adresar);
+  const auto o = z.akcia("jazyk");
+  EXPECT_EQ(z.stav.jazyk, Jazyk::en);
+  ASSERT_EQ(o.efekty.size(), 1u);
+  EXPECT_EQ(o.efekty[0]["kluc"], "kvd.jazyk");
+  EXPECT_EQ(o.efekty[0]["hodnota"], "en");
+  // The directory rebuilt in English shows English role names.
+  test::HtmlDok h(o.html.at(0).second.text());
+  EXPECT_EQ(h.prvy("//table[contains(@class,'adresar-tabulka')]//tbody/tr/td[last()]"), preklad(Jazyk::en, "rola.odberatel"));
+  EXPECT_NE(preklad(Jazyk::en, "rola.odberatel"), preklad(Jazyk::sk, "rola.odberatel"));
+}
+
+TEST(Stav, StavovyStitok) {
+  Zbierka z;
+  struct Pripad {
+    std::string nazov, bajty, text, trieda;
+  };
+  std::string chybaSuctu = test::faktura({.sDph = "99.00"});
+  for (const auto& p : {Pripad{"prazdny.xml", "", "0 B", "chyba"},
+                        Pripad{"zly.xml", "<Invoice><a></Invoice>", "XML", "chyba"},
+                        Pripad{"Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "", "0 B", "varovanie"},
+                        Pripad{"ok.xml", test::faktura(), "✓", "ok"}}) {
+    const auto zaznamy = z.citaj(p.nazov, p.bajty);
+    ASSERT_EQ(zaznamy.size(), 1u);
+    test::HtmlDok h(stavovyStitok(Jazyk::sk, zaznamy[0]).text());
+    EXPECT_EQ(h.prvy("//span[contains(@class,'stitok')]"), p.text) << p.nazov;
+    EXPECT_EQ(h.prvy("//span[contains(@class,'stitok')]/@class"), "stitok " + p.trieda) << p.nazov;
+  }
+  // Error findings are counted; a backup entry with an integrity problem adds "SHA" with its reason.
+  auto zaznamy = z.citaj("chyba.xml", chybaSuctu);
+  const auto chyb = std::count_if(zaznamy[0].upozornenia.begin(), zaznamy[0].upozornenia.end(),
+                                  [](const Upozornenie& u) { return u.uroven == Uroven::chyba; });
+  ASSERT_GT(chyb, 0);
+  ZalohaDokladu zmena;
+  zmena.smer = "prijate";
+  zmena.integrita = "zmena";
+  zaznamy[0].zaloha = zmena;
+  test::HtmlDok h(stavovyStitok(Jazyk::en, zaznamy[0]).text());
+  EXPECT_EQ(h.vsetky("//span[contains(@class,'stitok')]"), (std::vector<std::string>{std::to_string(chyb), "SHA"}));
+  EXPECT_EQ(h.prvy("//span[.='SHA']/@title"), preklad(Jazyk::en, "zaloha.integrita.zmena"));
+  ZalohaDokladu pdf;
+  pdf.integrita = "ok";
+  pdf.pdf = ZalohaDokladu::Pdf{"a.pdf", "chyba"};
+  zaznamy[0].zaloha = pdf;
+  EXPECT_EQ(test::HtmlDok(stavovyStitok(Jazyk::sk, zaznamy[0]).text()).prvy("//span[.='SHA']/@title"),
+            preklad(Jazyk::sk, "zaloha.integrita.pdf"));
+}
+
+TEST(Stav, RiadokDobropisuAEscapovanie) {
+  Zbierka z;
+  z.nacitaj({{"kladny.xml", test::faktura({.cislo = "K1", .typ = "381"})},
+             {"zaporny.xml", test::faktura({.cislo = "Z2", .typ = "381", .sDph = "-1702.29"})},
+             {"zly.xml", test::faktura({.cislo = "X3", .odberatel = "&lt;img src=x onerror=alert(1)&gt;"})}});
+  auto suma = [&](std::size_t i) { return test::HtmlDok(riadok(z.stav, *z.stav.zbierka[i]).text()).prvy("//span[contains(@class,'b-s')]"); };
+  EXPECT_TRUE(suma(0).starts_with("−")) << suma(0);  // a credit note with a positive total
+  EXPECT_TRUE(suma(1).starts_with("-")) << suma(1);  // already negative: no extra sign
+  EXPECT_FALSE(suma(1).starts_with("−"));
+  test::HtmlDok h(riadok(z.stav, *z.stav.zbierka[2]).text());
+  EXPECT_EQ(h.pocet("//img"), 0u);
+  EXPECT_EQ(h.prvy("//span[contains(@class,'firma-meno')]"), "<img src=x onerror=alert(1)>");
+  EXPECT_EQ(h.prvy("//span[contains(@class,'firma-meno')]/@title"), "<img src=x onerror=alert(1)>");
+  // The kind tag of a credit note.
+  EXPECT_EQ(test::HtmlDok(riadok(z.stav, *z.stav.zbierka[0]).text()).prvy("//span[@class='b-cislo']/span[@class='stitok']"),
+            preklad(Jazyk::sk, "druh.dobropis"));
+}
+
+TEST(Stav, FiltrePrehladAZoradenie) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura({.cislo = "A1", .datum = "2025-03-10"})},
+             {"b.xml", test::faktura({.cislo = "B2", .datum = "2026-03-10"})},
+             {"c.xml", test::faktura({.cislo = "C3", .datum = "2026-04-02", .sDph = "10.00"})}});
+  auto cisla = [&] {
+    std::vector<std::string> r;
+    for (const auto* x : z.stav.zobrazene()) r.push_back(x->doklad->cislo);
+    return r;
+  };
+  // A month row sets year and month; a new year removes the month; an empty value removes the field.
+  z.akcia("prehlad-filter", "mesiac:2026-03");
+  EXPECT_EQ(z.stav.pohlad, "zoznam");
+  EXPECT_EQ(cisla(), std::vector<std::string>{"B2"});
+  z.prikaz("filter", {{"pole", "rok"}, {"hodnota", "2026"}});
+  EXPECT_FALSE(z.stav.filter.mesiac);
+  EXPECT_EQ(cisla(), (std::vector<std::string>{"C3", "B2"}));
+  z.prikaz("filter", {{"pole", "rok"}, {"hodnota", ""}});
+  EXPECT_FALSE(z.stav.filter.rok);
+  // Amounts are numbers; text that is not one removes the field.
+  z.prikaz("filter", {{"pole", "sumaDo"}, {"hodnota", "100"}});
+  EXPECT_EQ(cisla(), std::vector<std::string>{"C3"});
+  z.prikaz("filter", {{"pole", "sumaDo"}, {"hodnota", "abc"}});
+  EXPECT_FALSE(z.stav.filter.sumaDo);
+  EXPECT_TRUE(z.prikaz("filter", {{"pole", "nezname"}, {"hodnota", "1"}}).chyba);
+
+  // The sort indicator follows header clicks; the panel keeps the chosen values.
+  z.akcia("zorad", "cislo");
+  EXPECT_EQ(cisla(), (std::vector<std::string>{"A1", "B2", "C3"}));
+  z.prikaz("filter", {{"pole", "rok"}, {"hodnota", "2026"}});
+  test::HtmlDok h(zoznam(z.stav).text());
+  EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@data-hodnota"), "cislo");
+  EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@aria-sort"), "ascending");
+  EXPECT_EQ(h.prvy("//select[@name='rok']/option[@selected]/@value"), "2026");
+  EXPECT_EQ(h.pocet("//select[@name='mesiac'][@disabled]"), 0u);
+  EXPECT_EQ(h.vsetky("//select[@name='rok']/option/@value"), (std::vector<std::string>{"", "2026", "2025"}));
+  // Resetting keeps nothing but an empty search text.
+  z.akcia("filtre-zrus");
+  EXPECT_EQ(z.stav.filter, Filter{});
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The whole application in Debian's Chromium against a real `kvadrel serve --port 0`: start screen,
+// sample, detail tabs, a generated folder of 2,000 invoices in the virtual list, search, filters,
+// sort, overview, directory, theme and language across a reload, dialogs, narrow layouts, and the
+// API's refusals. Screenshots of each view land in OUT_DIR. Usage: node aplikacia.mjs KVADREL OUT_DIR
+import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { join } from 'node:path';
+import { tmpdir } from 'node:os';
+
+const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-aplikacia-'))] = process.argv.slice(2);
+mkdirSync(out, { recursive: true });
+const chyby = [];
+const over = (ok, sprava) => { if (!ok) chyby.push(sprava); };
+
+// ---- a folder of generated invoices: 2,000 at the top, two nested, hidden and non-invoice files ----
+const FIRMY = ['Alfa s.r.o.', 'Beta a.s.', 'Gama Trade s.r.o.', 'Delta Stav s.r.o.', 'Epsilon IT s.r.o.', 'Zeta Logistik a.s.'];
+function faktura(i) {
+  const rok = 2025 + (i % 2), mesiac = String(1 + (i % 12)).padStart(2, '0');
+  const zaklad = 100 + (i * 37) % 900, dph = Math.round(zaklad * 23) / 100;
+  const strana = (rola, meno, ico) => `<cac:${rola}><cac:Party><cac:PartyName><cbc:Name>${meno}</cbc:Name></cac:PartyName>` +
+    `<cac:PostalAddress><cbc:CityName>Bratislava</cbc:CityName><cac:Country><cbc:IdentificationCode>SK</cbc:IdentificationCode></cac:Country></cac:PostalAddress>` +
+    `<cac:PartyLegalEntity><cbc:RegistrationName>${meno}</cbc:RegistrationName><cbc:CompanyID>${ico}</cbc:CompanyID></cac:PartyLegalEntity></cac:Party></cac:${rola}>`;
+  return `<?xml version="1.0" encoding="UTF-8"?>
+<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+<cbc:ID>F${String(i).padStart(5, '0')}</cbc:ID><cbc:IssueDate>${rok}-${mesiac}-10</cbc:IssueDate><cbc:DueDate>${rok}-${mesiac}-24</cbc:DueDate>
+<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode><cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>
+${strana('AccountingSupplierParty', 'Dodávateľ s.r.o.', '12345679')}${strana('AccountingCustomerParty', FIRMY[i % FIRMY.length], String(30000000 + i % FIRMY.length))}
+<cac:TaxTotal><cbc:TaxAmount currencyID="EUR">${dph.toFixed(2)}</cbc:TaxAmount></cac:TaxTotal>
+<cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID="EUR">${zaklad.toFixed(2)}</cbc:LineExtensionAmount><cbc:TaxExclusiveAmount currencyID="EUR">${zaklad.toFixed(2)}</cbc:TaxExclusiveAmount><cbc:TaxInclusiveAmount currencyID="EUR">${(zaklad + dph).toFixed(2)}</cbc:TaxInclusiveAmount><cbc:PayableAmount currencyID="EUR">${(zaklad + dph).toFixed(2)}</cbc:PayableAmount></cac:LegalMonetaryTotal>
+</Invoice>`;
+}
+const priecinok = mkdtempSync(join(tmpdir(), 'kvadrel-faktury-'));
+const faktury = join(priecinok, 'faktury');
+mkdirSync(join(faktury, 'vnorene', 'hlbsie'), { recursive: true });
+mkdirSync(join(faktury, '.skryty'));
+for (let i = 0; i < 2000; i++) writeFileSync(join(faktury, `f${i}.xml`), faktura(i));
+writeFileSync(join(faktury, 'vnorene', 'n1.xml'), faktura(5000));
+writeFileSync(join(faktury, 'vnorene', 'hlbsie', 'n2.xml'), faktura(5001));
+writeFileSync(join(faktury, '.skryta.xml'), faktura(6000));
+writeFileSync(join(faktury, '.skryty', 'x.xml'), faktura(6001));
+writeFileSync(join(faktury, 'poznamka.txt'), 'nie faktúra');
+
+// ---- the server ----
+const server = spawn(kvadrel, ['serve', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const adresa = await new Promise((ok, zle) => {
+  let b = '';
+  server.stdout.on('data', (d) => { b += d; if (b.includes('\n')) ok(b.split('\n')[0].trim()); });
+  server.on('exit', (k) => zle(new Error('serve ended with ' + k)));
+});
+const url = new URL(adresa);
+over(url.hostname === '127.0.0.1' && /^[0-9a-f]{64}$/.test(url.searchParams.get('t') || ''), `address ${adresa}`);
+
+// Raw HTTP, so that Host and Origin can be anything.
+const surovy = (cesta, hlavicky, metoda = 'POST') => new Promise((ok, zle) => {
+  const r = request({ host: '127.0.0.1', port: url.port, path: cesta, method: metoda, headers: hlavicky }, (res) => {
+    res.resume();
+    res.on('end', () => ok(res.statusCode));
+  });
+  r.on('error', zle);
+  r.end();
+});
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+
+async function novaStranka(kontext, meno) {
+  const page = await kontext.newPage();
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') chyby.push(`${meno}: console ${m.type()}: ${m.text()}`); });
+  page.on('pageerror', (e) => chyby.push(`${meno}: ${e.message}`));
+  page.on('request', (r) => { if (!r.url().startsWith(url.origin) && !r.url().startsWith('data:')) chyby.push(`${meno}: request to ${r.url()}`); });
+  await page.goto(adresa);
+  await page.waitForSelector('#app > *');
+  return page;
+}
+const stav = (page) => page.evaluate(() => window.__kvd.stav());
+const snimka = (page, meno) => page.screenshot({ path: join(out, meno + '.png') });
+const cakaj = async (page, podmienka, arg, meno) => {
+  try { await page.waitForFunction(podmienka, arg, { timeout: 60000 }); return true; } catch { chyby.push('timed out: ' + meno); return false; }
+};
+
+try {
+  // The API refuses a wrong token, another Host and another Origin; the right ones pass.
+  const t = url.searchParams.get('t');
+  const host = url.host;
+  over(await surovy('/api/relacia', { Host: host, 'X-Kvadrel-Token': 'x'.repeat(64) }) === 403, 'wrong token accepted');
+  over(await surovy('/api/relacia', { Host: 'localhost:' + url.port, 'X-Kvadrel-Token': t }) === 403, 'other Host accepted');
+  over(await surovy('/api/relacia', { Host: host, Origin: 'http://example.com', 'X-Kvadrel-Token': t }) === 403, 'other Origin accepted');
+  over(await surovy('/api/relacia', { Host: host, Origin: url.origin, 'X-Kvadrel-Token': t }) === 200, 'right caller refused');
+  over(await surovy('/', { Host: host }, 'GET') === 403, 'page without token served');
+
+  for (const jazyk of ['sk', 'en']) {
+    const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: jazyk === 'sk' ? 'sk-SK' : 'en-GB' });
+    const page = await novaStranka(kontext, 'start-' + jazyk);
+    // Start screen, in the browser's language.
+    over(await page.locator('#drop').count() === 1, `${jazyk}: no start screen`);
+    over(await page.evaluate(() => document.documentElement.lang) === jazyk, `${jazyk}: page language`);
+    for (const a of ['otvor-subory', 'otvor-priecinok', 'ukazka'])
+      over(await page.locator(`#drop [data-akcia="${a}"]`).count() === 1, `${jazyk}: start screen lacks ${a}`);
+    for (const tema of ['light', 'dark']) {
+      await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
+      await snimka(page, `start-${jazyk}-${tema}`);
+    }
+    await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
+    // The sample opens its detail directly; tabs and the findings button.
+    await page.click('#drop [data-akcia="ukazka"]');
+    await page.waitForSelector('.papier');
+    over((await stav(page)).pohlad === 'detail', `${jazyk}: sample did not open its detail`);
+    for (const tab of ['kontrola', 'strom', 'surove', 'doklad']) {
+      await page.click(`.karta-tl[data-akcia="detail-tab"][data-hodnota="${tab}"]`);
+      await page.waitForSelector(`.karta-tl.aktivna[data-hodnota="${tab}"]`);
+      over((await stav(page)).detailTab === tab, `${jazyk}: tab ${tab}`);
+      for (const tema of ['light', 'dark']) {
+        await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
+        await snimka(page, `detail-${tab}-${jazyk}-${tema}`);
+      }
+    }
+    await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
+    const nalezy = page.locator('button.tl[data-akcia="detail-tab"][data-hodnota="kontrola"]');
+    if (await nalezy.count()) {
+      await nalezy.first().click();
+      await page.waitForSelector('.karta-tl.aktivna[data-hodnota="kontrola"]');
+    }
+    await kontext.close();
+  }
+
+  // A folder of 2,000 invoices through the folder picker: hidden files and non-invoices stay out,
+  // nested folders come in; the progress bar moves; the list keeps few rows in the page.
+  const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: 'sk-SK' });
+  const page = await novaStranka(kontext, 'zoznam');
+  await page.evaluate(() => {
+    window.__priebeh = [];
+    new MutationObserver(() => {
+      const pruh = document.querySelector('#priebeh .pruh span');
+      if (pruh) window.__priebeh.push(pruh.style.width);
+    }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+  });
+  await page.setInputFiles('#vstup-priecinok', faktury);
+  await cakaj(page, () => document.querySelector('#zoz-telo .riadok'), null, 'rows after folder upload');
+  const s = await stav(page);
+  over(s.polozky.length === 2002, `folder upload: ${s.polozky.length} entries, expected 2002`);
+  const relativne = s.polozky.map((z) => z.zdroj.relativna || z.zdroj.nazov);
+  over(relativne.includes('faktury/vnorene/hlbsie/n2.xml'), 'nested folder not loaded with its path');
+  over(!relativne.some((r) => r.includes('.skryt') || r.endsWith('.txt')), 'hidden or non-invoice file loaded');
+  const priebeh = await page.evaluate(() => window.__priebeh);
+  over(priebeh.length > 1, `progress bar did not move: ${JSON.stringify(priebeh.slice(0, 5))}`);
+  for (const tema of ['light', 'dark']) {
+    await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
+    await snimka(page, `zoznam-sk-${tema}`);
+  }
+  await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
+  const riadkovVDom = () => page.locator('#zoz-telo .riadok').count();
+  over(await riadkovVDom() <= 45, `list holds ${await riadkovVDom()} rows`);
+  over(await page.evaluate(() => document.getElementById('zoz-telo').style.height) === 2002 * 40 + 'px', 'list body height');
+  await page.evaluate(() => { const o = document.getElementById('zoz-okno'); o.scrollTop = o.scrollHeight; });
+  const poslednyId = s.zobrazene[s.zobrazene.length - 1];
+  await cakaj(page, (id) => document.getElementById('r-' + id), poslednyId, 'last row after scrolling to the end');
+  over(await riadkovVDom() <= 45, `list at its end holds ${await riadkovVDom()} rows`);
+
+  // Search: focus and caret stay, rows, count and totals change.
+  const pocetPred = await page.textContent('#pocet');
+  const suctyPred = await page.textContent('#sucty');
+  await page.click('#f-text');
+  await page.keyboard.type('Alfa', { delay: 30 });
+  await cakaj(page, (p) => document.getElementById('pocet').textContent !== p, pocetPred, 'count after search');
+  const hladanie = await page.evaluate(() => ({
+    fokus: document.activeElement.id, kurzor: document.activeElement.selectionStart, text: document.activeElement.value,
+    hore: document.getElementById('zoz-okno').scrollTop,
+  }));
+  over(hladanie.fokus === 'f-text' && hladanie.kurzor === 4 && hladanie.text === 'Alfa', `search box lost focus or caret: ${JSON.stringify(hladanie)}`);
+  over(hladanie.hore === 0, 'list not scrolled to the top after search');
+  over(await page.textContent('#sucty') !== suctyPred, 'totals unchanged by search');
+  const poHladani = await stav(page);
+  over(poHladani.zobrazene.length === 334 || poHladani.zobrazene.length > 0 && poHladani.zobrazene.length < 2002,
+    `search shows ${poHladani.zobrazene.length}`);
+  over(await page.locator('#zoz-telo .riadok').first().textContent().then((x) => x.includes('Alfa')), 'rows not narrowed');
+  await page.fill('#f-text', '');
+  await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
+
+  // Filter controls and the sort indicator.
+  await page.selectOption('select[name="rok"]', '2025');
+  await cakaj(page, () => window.__kvd.stav().then((x) => x.filter.rok === '2025'), null, 'year filter');
+  const poFiltri = await stav(page);
+  over(poFiltri.zobrazene.length === 1001, `year filter shows ${poFiltri.zobrazene.length}`);
+  await page.click('.zoz-hlavicka [data-akcia="zorad"][data-hodnota="sDph"]');
+  await page.waitForSelector('.zoz-hlavicka .zoradene[data-hodnota="sDph"]');
+  const smer1 = await page.getAttribute('.zoz-hlavicka .zoradene', 'aria-sort');
+  await page.click('.zoz-hlavicka [data-akcia="zorad"][data-hodnota="sDph"]');
+  await cakaj(page, (x) => document.querySelector('.zoz-hlavicka .zoradene').getAttribute('aria-sort') !== x, smer1, 'sort direction');
+  over(await page.locator('.zoz-hlavicka .zoradene .smer').count() === 1, 'sort indicator missing');
+  await page.click('[data-akcia="filtre-zrus"]');
+  await cakaj(page, () => window.__kvd.stav().then((x) => x.zobrazene.length === 2002), null, 'filter reset');
+
+  // Selection: a checkbox updates its row and the count only.
+  const app = await page.evaluateHandle(() => document.querySelector('.lista'));
+  await page.locator('#zoz-telo .riadok input[type="checkbox"]').first().click();
+  await page.waitForSelector('#zoz-telo .riadok.vybrany');
+  over(await page.evaluate((l) => l.isConnected, app), 'selecting a row rebuilt the page');
+  over((await stav(page)).pohlad === 'zoznam', 'checkbox opened the detail');
+
+  // Overview: a row narrows the list.
+  await page.click('.lista [data-akcia="pohlad"][data-hodnota="prehlad"]');
+  await page.waitForSelector('[data-akcia="prehlad-filter"]');
+  for (const tema of ['light', 'dark']) {
+    await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
+    await snimka(page, `prehlad-sk-${tema}`);
+  }
+  await page.locator('[data-akcia="prehlad-filter"]').first().click();
+  await cakaj(page, () => window.__kvd.stav().then((x) => x.pohlad === 'zoznam' && x.zobrazene.length < 2002), null, 'overview row narrowing the list');
+  await page.click('[data-akcia="filtre-zrus"]');
+
+  // Directory with its checkboxes.
+  await page.click('.lista [data-akcia="pohlad"][data-hodnota="adresar"]');
+  await page.waitForSelector('[data-akcia="adr-dodavatelia"]', { timeout: 120000 }).catch(async (e) => {
+    await snimka(page, 'adresar-chyba');
+    throw e;
+  });
+  const riadkyAdresara = await page.locator('.adresar-tabulka tbody tr').count();
+  await page.click('[data-akcia="adr-dodavatelia"]');
+  await cakaj(page, (n) => document.querySelectorAll('.adresar-tabulka tbody tr').length > n, riadkyAdresara, 'directory with suppliers');
+  over(await page.isChecked('[data-akcia="adr-dodavatelia"]'), 'supplier checkbox not ticked');
+  for (const tema of ['light', 'dark']) {
+    await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
+    await snimka(page, `adresar-sk-${tema}`);
+  }
+  await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
+
+  // Dialogs close by Escape, the backdrop and the button; one at a time.
+  for (const sposob of ['Escape', 'pozadie', 'tlacidlo']) {
+    await page.click('.lista [data-akcia="o-programe"]');
+    await page.waitForSelector('#modal [role="dialog"]');
+    if (sposob === 'Escape') await page.keyboard.press('Escape');
+    if (sposob === 'pozadie') await page.mouse.click(5, 850);
+    if (sposob === 'tlacidlo') await page.click('#modal .modal-zavri');
+    await cakaj(page, () => !document.getElementById('modal'), null, 'dialog closing by ' + sposob);
+    over((await stav(page)).dialog !== true, `shell still has a dialog open after ${sposob}`);
+  }
+  await page.click('.lista [data-akcia="o-programe"]');
+  await page.waitForSelector('#modal');
+  await snimka(page, 'dialog-sk');
+  await page.click('.lista [data-akcia="o-programe"]', { force: true }).catch(() => {});
+  over(await page.locator('#modal').count() <= 1, 'two dialogs open');
+  await page.keyboard.press('Escape');
+
+  // Layouts: cards of 74 px below 720 px, rows of 40 px above; nothing wider than the screen.
+  await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
+  await page.waitForSelector('#zoz-telo .riadok');
+  for (const [sirka, vyska] of [[360, 74], [720, 74], [1000, 40]]) {
+    await page.setViewportSize({ width: sirka, height: 800 });
+    await cakaj(page, (h) => document.getElementById('zoz-telo').style.height === 2002 * h + 'px', vyska, `list body at ${sirka}`);
+    const h = await page.evaluate(() => document.querySelector('#zoz-telo .riadok').getBoundingClientRect().height);
+    over(Math.round(h) === vyska, `${sirka} px: row height ${h}`);
+    const sirsie = await page.evaluate(() => document.documentElement.scrollWidth);
+    over(sirsie <= sirka, `${sirka} px: page scrolls sideways (${sirsie})`);
+    await snimka(page, `zoznam-${sirka}`);
+  }
+  await page.setViewportSize({ width: 1200, height: 860 });
+
+  // Theme and language survive a reload.
+  const temaPred = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+  await page.click('.lista [data-akcia="tema"]');
+  await cakaj(page, (x) => document.documentElement.getAttribute('data-theme') !== x, temaPred, 'theme switch');
+  const tema = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+  await page.click('.lista [data-akcia="jazyk"]');
+  await cakaj(page, () => document.documentElement.lang === 'en', null, 'language switch');
+  await page.reload();
+  await page.waitForSelector('#drop');
+  over(await page.evaluate(() => document.documentElement.getAttribute('data-theme')) === tema, 'theme lost on reload');
+  over(await page.evaluate(() => document.documentElement.lang) === 'en', 'language lost on reload');
+  await snimka(page, 'start-po-obnoveni');
+  await kontext.close();
+} finally {
+  await browser.close();
+  server.kill('SIGINT');
+  rmSync(priecinok, { recursive: true, force: true });
+}
+const koniec = await new Promise((ok) => server.on('exit', (k, s) => ok(k ?? s)));
+over(koniec === 0, `serve did not end cleanly on SIGINT: ${koniec}`);
+if (chyby.length) {
+  console.error(chyby.join('\n'));
+  process.exit(1);
+}
+console.log(`application checks passed; screenshots in ${out}`);

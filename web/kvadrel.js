@@ -1,0 +1,554 @@
+// Kvadrel's page: a thin client. Every text, number and document rule comes from the application
+// shell as HTML; this script owns only what a browser must: events, the virtual list window, the
+// search pause, keys, dialogs, pickers, drops, uploads, downloads, printing and local storage.
+'use strict';
+(() => {
+  const $ = (id) => document.getElementById(id);
+  // The desktop bridge is asked afresh each time: it may be injected after this script started.
+  const hostitel = () => window.__kvdHostitel || null;
+  const most = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kvadrel;
+  const token = new URLSearchParams(location.search).get('t') || '';
+
+  const PAUZA_HLADANIA = 120;  // ms after the last keystroke
+  const OKRAJ_RIADKOV = 10;    // rows drawn beyond the visible ones, above and below
+  const NAHRAVKA_BAJTOV = 16 << 20;  // one upload request carries about this much …
+  const NAHRAVKA_SUBOROV = 400;      // … or this many files
+
+  // ---- transport ---------------------------------------------------------------------------------
+
+  let relaciaId = '';
+  const hlavicky = () => ({ 'X-Kvadrel-Token': token, 'X-Kvadrel-Relacia': relaciaId });
+  const adresaApi = (cesta, parametre = {}) =>
+    cesta + '?' + new URLSearchParams({ t: token, r: relaciaId, ...parametre }).toString();
+
+  const relacia = most ? Promise.resolve() : fetch('/api/relacia', { method: 'POST', headers: { 'X-Kvadrel-Token': token } })
+    .then((r) => { if (!r.ok) throw new Error('session refused: ' + r.status); return r.json(); })
+    .then((j) => { relaciaId = j.relacia; });
+
+  async function prikaz(meno, argumenty = {}) {
+    if (most) {
+      const odpoved = await most.postMessage({ prikaz: meno, argumenty });
+      return typeof odpoved === 'string' ? JSON.parse(odpoved) : odpoved;
+    }
+    await relacia;
+    const r = await fetch('/api/prikaz/' + encodeURIComponent(meno), {
+      method: 'POST', headers: { ...hlavicky(), 'Content-Type': 'application/json' }, body: JSON.stringify(argumenty),
+    });
+    if (!r.ok) throw new Error(meno + ': ' + r.status);
+    return r.json();
+  }
+
+  // Runs a command and applies its answer; a failed call is logged, never thrown at the user.
+  const posli = (meno, argumenty) => prikaz(meno, argumenty).then(aplikuj).catch((e) => console.error(e));
+
+  function odoberajUdalosti() {
+    if (most) {
+      // The host delivers events to __kvdJadro.udalost(obj) and holds them until this object is
+      // assigned: a plain assignment, which the bridge's setter sees (a new definition would bypass it).
+      window.__kvdJadro = Object.freeze({ udalost });
+      return;
+    }
+    relacia.then(() => {
+      const zdroj = new EventSource(adresaApi('/api/udalosti'));
+      zdroj.onmessage = (e) => { try { udalost(JSON.parse(e.data)); } catch (chyba) { console.error(chyba); } };
+    }).catch((e) => console.error(e));
+  }
+
+  function udalost(u) {
+    if (!u) return;
+    if (u.udalost === 'priebeh') {
+      if (zastarane(u)) return;
+      if (u.html) nahradFragment('priebeh', u.html);
+    } else {
+      aplikuj(u);
+    }
+  }
+
+  // ---- answers ------------------------------------------------------------------------------------
+
+  let stav = {};
+  let generacia = 0;  // grows with every whole-page render; row answers of an older page are dropped
+
+  // Answers and events are numbered by the shell in the order it read its state; one that arrives
+  // after a newer one (a command's answer overtaken by a load's event) changes nothing on the page.
+  let poslednePoradie = 0;
+  function zastarane(o) {
+    if (typeof o.poradie !== 'number') return false;
+    if (o.poradie < poslednePoradie) return true;
+    poslednePoradie = o.poradie;
+    return false;
+  }
+
+  function aplikuj(o) {
+    if (!o) return;
+    if (o.chyba) console.error('kvadrel:', o.chyba);
+    if (zastarane(o)) {
+      vykonajEfekty(o.efekty || []);
+      return;
+    }
+    const predosly = stav;
+    if (o.stav) {
+      stav = o.stav;
+      document.documentElement.lang = stav.jazyk || 'sk';
+      if (stav.titul) document.title = stav.titul;
+    }
+    const html = o.html || {};
+    let prekreslit = false;
+    if (typeof html.app === 'string') {
+      vykresliApp(html.app);
+      prekreslit = true;
+    } else {
+      for (const [id, h] of Object.entries(html)) nahradFragment(id, h);
+    }
+    const okno = $('zoz-okno');
+    if (okno && stav.hore) okno.scrollTop = 0;
+    if (o.riadky) {
+      vlozRiadky(o.riadky, generacia);
+      prekreslit = true;
+    } else if (stav.pocet !== predosly.pocet) {
+      prekreslit = true;
+    }
+    if (prekreslit) vykresliZoznam(false);
+    vykonajEfekty(o.efekty || []);
+  }
+
+  // Replaces #app, keeping the search box's focus (caret at the end) and the list's scroll offset.
+  function vykresliApp(html) {
+    const aktivny = document.activeElement && document.activeElement.id;
+    const predoslaOkno = $('zoz-okno');
+    const posun = predoslaOkno ? predoslaOkno.scrollTop : 0;
+    generacia++;
+    zoznam.od = zoznam.do = -1;
+    $('app').innerHTML = html;
+    const okno = $('zoz-okno');
+    if (okno) okno.scrollTop = posun;
+    if (aktivny === 'f-text') {
+      const pole = $('f-text');
+      if (pole) { pole.focus(); pole.setSelectionRange(pole.value.length, pole.value.length); }
+    }
+  }
+
+  function nahradFragment(id, html) {
+    const stary = $(id);
+    if (!stary) return;
+    const sablona = document.createElement('template');
+    sablona.innerHTML = html;
+    const novy = sablona.content.firstElementChild;
+    if (!novy) return;
+    // The progress block keeps its nodes: only its text and bar change.
+    if (id === 'priebeh' && novy.id === id && stary.children.length === novy.children.length) {
+      for (let i = 0; i < stary.children.length; i++) {
+        const s = stary.children[i], n = novy.children[i];
+        if (s.innerHTML !== n.innerHTML) s.innerHTML = n.innerHTML;
+      }
+      return;
+    }
+    stary.replaceWith(sablona.content);
+  }
+
+  // ---- virtual list -------------------------------------------------------------------------------
+
+  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false };
+  const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
+
+  function oknoRiadkov() {
+    const okno = $('zoz-okno');
+    if (!okno) return null;
+    const h = vyskaRiadku();
+    const spolu = stav.pocet || 0;
+    const od = Math.max(0, Math.floor(okno.scrollTop / h) - OKRAJ_RIADKOV);
+    const po = Math.min(spolu, Math.ceil((okno.scrollTop + okno.clientHeight) / h) + OKRAJ_RIADKOV);
+    return { okno, h, spolu, od, do: Math.max(od, po) };
+  }
+
+  // Draws the rows of the visible window; asks the shell for them unless they are already there.
+  function vykresliZoznam(vynut) {
+    const w = oknoRiadkov();
+    if (!w) return;
+    const telo = $('zoz-telo');
+    telo.style.height = w.spolu * w.h + 'px';
+    if (!vynut && w.od === zoznam.od && w.do === zoznam.do && w.h === zoznam.h) {
+      posunBlok(w.h);
+      return;
+    }
+    if (zoznam.ziadost) { zoznam.cakajuca = true; return; }
+    const g = generacia;
+    zoznam.ziadost = prikaz('riadky', { od: w.od, do: w.do })
+      .then((o) => { if (o.riadky) vlozRiadky(o.riadky, g); })
+      .catch((e) => console.error(e))
+      .finally(() => {
+        zoznam.ziadost = null;
+        if (zoznam.cakajuca) { zoznam.cakajuca = false; vykresliZoznam(false); }
+      });
+  }
+
+  function vlozRiadky(r, g) {
+    if (g !== generacia) return;
+    const telo = $('zoz-telo');
+    if (!telo) return;
+    const h = vyskaRiadku();
+    if (typeof r.spolu === 'number') stav.pocet = r.spolu;
+    telo.style.height = (stav.pocet || 0) * h + 'px';
+    let blok = telo.firstElementChild;
+    if (!blok || !blok.classList.contains('zoz-blok')) {
+      blok = document.createElement('div');
+      blok.className = 'zoz-blok';
+      telo.replaceChildren(blok);
+    }
+    // Only the rows of the window stay in the page, also when the shell sent more.
+    const w = oknoRiadkov();
+    const od = w ? Math.max(r.od, Math.min(w.od, r.do)) : r.od;
+    const po = w ? Math.max(od, Math.min(r.do, w.do)) : r.do;
+    const sablona = document.createElement('template');
+    sablona.innerHTML = r.html;
+    blok.replaceChildren(...[...sablona.content.children].slice(od - r.od, po - r.od));
+    zoznam.od = od;
+    zoznam.do = po;
+    zoznam.h = h;
+    posunBlok(h);
+    // The window may have moved while the rows were on their way.
+    if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
+  }
+
+  function posunBlok(h) {
+    const blok = $('zoz-telo') && $('zoz-telo').firstElementChild;
+    if (blok && zoznam.od >= 0) blok.style.transform = 'translateY(' + zoznam.od * h + 'px)';
+  }
+
+  // ---- effects ------------------------------------------------------------------------------------
+
+  async function vykonajEfekty(efekty) {
+    for (const e of efekty) {
+      try {
+        await efekt(e);
+      } catch (chyba) {
+        console.error('effect', e.typ, chyba);
+      }
+    }
+  }
+
+  const vysledok = (efekt, v) => posli('vysledok', { efekt, vysledok: v });
+
+  function ulozNastavenie(kluc, hodnota) {
+    try {
+      if (hodnota === null || hodnota === undefined) localStorage.removeItem(kluc);
+      else localStorage.setItem(kluc, hodnota);
+    } catch (_) { /* a failing storage is treated as empty */ }
+  }
+
+  function citajNastavenie(kluc) {
+    try { return localStorage.getItem(kluc); } catch (_) { return null; }
+  }
+
+  function stiahni(adresa, nazov) {
+    const a = document.createElement('a');
+    a.href = adresa;
+    a.download = nazov || '';
+    a.rel = 'noopener';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+  }
+
+  async function efekt(e) {
+    const h = hostitel();
+    switch (e.typ) {
+      case 'vyber':
+        if (h) {
+          if (e.co === 'priecinok') {
+            const cesta = await h.invoke('vyber_priecinok', {});
+            if (cesta) await posli('pridaj_cesty', { cesty: [cesta], rekurzivne: true });
+          } else {
+            const cesty = await h.invoke('vyber_subory', {});
+            if (cesty && cesty.length) await posli('pridaj_cesty', { cesty, rekurzivne: false });
+          }
+        } else {
+          $(e.co === 'priecinok' ? 'vstup-priecinok' : 'vstup-subory').click();
+        }
+        break;
+      case 'dialog':
+        zavriDialog();
+        document.body.insertAdjacentHTML('beforeend', e.html);
+        {
+          const panel = document.querySelector('#modal [role="dialog"]');
+          const zavri = panel && panel.querySelector('.modal-zavri');
+          if (zavri) zavri.focus();
+        }
+        break;
+      case 'zavriDialog':
+        zavriDialog();
+        break;
+      case 'nastavenie':
+        ulozNastavenie(e.kluc, e.hodnota);
+        break;
+      case 'tema':
+        if (e.hodnota === 'dark' || e.hodnota === 'light') document.documentElement.setAttribute('data-theme', e.hodnota);
+        else document.documentElement.removeAttribute('data-theme');
+        break;
+      case 'web':
+        if (h) await h.invoke('otvor_web', { jazyk: e.jazyk }).catch(() => {});
+        else window.open(e.adresa, '_blank', 'noopener');
+        break;
+      case 'ponukniSubor':
+        if (h) {
+          const v = await h.invoke('uloz_subor', { navrhNazvu: e.nazov, id: e.id, typ: e.typ });
+          await vysledok(e.id, v);
+        } else {
+          stiahni(adresaApi('/api/subor/' + encodeURIComponent(e.id)), e.nazov);
+          await vysledok(e.id, { ulozene: true, prehliadac: true });
+        }
+        break;
+      case 'zapisDoPriecinka':
+        if (h) {
+          const ciel = await h.invoke('vyber_priecinok', {});
+          const v = ciel ? await h.invoke('zapis_subory', { ciel, id: e.id }) : null;
+          await vysledok(e.id, v);
+        } else {
+          stiahni(adresaApi('/api/subor/' + encodeURIComponent(e.id)), e.zipNazov);
+          await vysledok(e.id, { zip: e.zipNazov, prehliadac: true });
+        }
+        break;
+      case 'tlac':
+        if (h) await h.invoke('tlacit', {}); else window.print();
+        break;
+      case 'tlacDavku':
+        tlacDavku(e.html);
+        break;
+      case 'otvorPrilohu':
+        window.open(adresaApi('/api/subor/' + encodeURIComponent(e.id), { zobraz: '1' }), '_blank', 'noopener');
+        break;
+      case 'hore':
+        window.scrollTo(0, 0);
+        break;
+      default:
+        console.error('unknown effect', e.typ);
+    }
+  }
+
+  function zavriDialog() {
+    const m = $('modal');
+    if (m) m.remove();
+  }
+
+  function tlacDavku(html) {
+    let davka = $('tlac-davka');
+    if (!davka) {
+      davka = document.createElement('div');
+      davka.id = 'tlac-davka';
+      document.body.appendChild(davka);
+    }
+    davka.innerHTML = html;
+    document.body.classList.add('tlac-davky');
+    const upratat = () => setTimeout(() => { davka.remove(); document.body.classList.remove('tlac-davky'); }, 1500);
+    window.addEventListener('afterprint', upratat, { once: true });
+    window.print();
+  }
+
+  // ---- files: pickers, drops, upload --------------------------------------------------------------
+
+  const POVOLENE = /\.(xml|isdoc|pdf|zip)$/i;
+  const kandidat = (meno) => !meno.startsWith('.') && (POVOLENE.test(meno) || meno.toLowerCase() === 'index.json');
+  // A file of a picked folder: a candidate by name, and nothing under a hidden folder.
+  const kandidatPriecinka = (file) => kandidat(file.name) && !(file.webkitRelativePath || '').split('/').some((c) => c.startsWith('.'));
+
+  // Sends the chosen files in requests of bounded size; the shell loads them as one opening.
+  async function nahraj(subory) {
+    if (!subory.length) return;
+    await relacia;
+    const davka = Math.random().toString(36).slice(2) + Date.now().toString(36);
+    let i = 0;
+    while (i < subory.length) {
+      const formular = new FormData();
+      let bajtov = 0, n = 0;
+      while (i < subory.length && (n === 0 || (bajtov + subory[i].file.size <= NAHRAVKA_BAJTOV && n < NAHRAVKA_SUBOROV))) {
+        formular.append('relativna', subory[i].relativna || '');
+        formular.append('subor', subory[i].file, subory[i].file.name);
+        bajtov += subory[i].file.size;
+        n++;
+        i++;
+      }
+      const r = await fetch(adresaApi('/api/nahraj', { davka, koniec: i >= subory.length ? '1' : '0' }), {
+        method: 'POST', headers: hlavicky(), body: formular,
+      });
+      if (!r.ok) throw new Error('upload: ' + r.status);
+      const o = await r.json();
+      if (i >= subory.length) aplikuj(o);
+    }
+  }
+
+  function zPickera(input, priecinok) {
+    const subory = [];
+    for (const file of input.files) {
+      if (priecinok && !kandidatPriecinka(file)) continue;
+      subory.push({ file, relativna: priecinok ? file.webkitRelativePath || file.name : file.name });
+    }
+    input.value = '';
+    nahraj(subory).catch((e) => console.error(e));
+  }
+
+  // A folder's entries arrive in portions; read them all.
+  function citajPriecinok(polozka) {
+    return new Promise((hotovo, chyba) => {
+      const citac = polozka.createReader();
+      const vsetky = [];
+      const dalsie = () => citac.readEntries((cast) => {
+        if (!cast.length) return hotovo(vsetky);
+        vsetky.push(...cast);
+        dalsie();
+      }, chyba);
+      dalsie();
+    });
+  }
+
+  const suborZPolozky = (polozka) => new Promise((hotovo, chyba) => polozka.file(hotovo, chyba));
+
+  // Dropped data: top-level files whatever their name; inside folders only invoice candidates;
+  // hidden names skipped with everything under them; depth first in the order delivered.
+  async function zPretiahnutia(data) {
+    const polozky = [...(data.items || [])].map((x) => (x.webkitGetAsEntry ? x.webkitGetAsEntry() : null)).filter(Boolean);
+    if (!polozky.length) return [...(data.files || [])].map((file) => ({ file, relativna: file.name }));
+    const subory = [];
+    const prejdi = async (polozka, priecinok) => {
+      if (polozka.name.startsWith('.')) return;
+      if (polozka.isFile) {
+        if (priecinok !== null && !kandidat(polozka.name)) return;
+        const file = await suborZPolozky(polozka);
+        subory.push({ file, relativna: priecinok === null ? polozka.name : priecinok + '/' + polozka.name });
+      } else if (polozka.isDirectory) {
+        const cesta = priecinok === null ? polozka.name : priecinok + '/' + polozka.name;
+        for (const p of await citajPriecinok(polozka)) await prejdi(p, cesta);
+      }
+    };
+    for (const p of polozky) await prejdi(p, null);
+    return subory;
+  }
+
+  // ---- page-wide listeners ------------------------------------------------------------------------
+
+  const tmavySystem = () => matchMedia('(prefers-color-scheme: dark)').matches;
+
+  function klik(e) {
+    const m = $('modal');
+    if (m && e.target === m) {  // the backdrop outside the panel
+      posli('akcia', { akcia: 'modal-zavri' });
+      return;
+    }
+    const prvok = e.target.closest('[data-akcia]');
+    if (!prvok || prvok.disabled) return;
+    const tag = prvok.tagName;
+    if ((tag === 'INPUT' && prvok.type !== 'checkbox' && prvok.type !== 'radio') || tag === 'SELECT' || tag === 'TEXTAREA') return;
+    if (tag === 'A') e.preventDefault();
+    const akcia = prvok.dataset.akcia;
+    if (akcia === 'filtre-prepni') {  // folds the panel without asking the shell to render
+      const panel = prvok.closest('.filtre');
+      if (panel) {
+        panel.classList.toggle('otvorene');
+        prvok.setAttribute('aria-expanded', panel.classList.contains('otvorene') ? 'true' : 'false');
+      }
+    }
+    const argumenty = { akcia, tmavySystem: tmavySystem() };
+    if (prvok.dataset.hodnota !== undefined) argumenty.hodnota = prvok.dataset.hodnota;
+    posli('akcia', argumenty);
+  }
+
+  let casovacHladania = 0;
+  function pisanie(e) {
+    if (e.target.id !== 'f-text') return;
+    clearTimeout(casovacHladania);
+    const text = e.target.value;
+    casovacHladania = setTimeout(() => posli('hladaj', { text }), PAUZA_HLADANIA);
+  }
+
+  function zmena(e) {
+    const t = e.target;
+    if (t.id === 'vstup-subory') return zPickera(t, false);
+    if (t.id === 'vstup-priecinok') return zPickera(t, true);
+    if (t.id === 'f-text' || !t.name || !t.closest('.filtre')) return;
+    posli('filter', { pole: t.name, hodnota: t.value });
+  }
+
+  function klavesy(e) {
+    if (e.key === 'Escape') {
+      if ($('modal')) zavriDialog();  // at once; the shell confirms
+      posli('kluc', { kluc: 'Escape' });
+    } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      if ($('modal')) return;
+      const a = document.activeElement;
+      if (a && (a.tagName === 'INPUT' || a.tagName === 'SELECT' || a.tagName === 'TEXTAREA')) return;
+      posli('kluc', { kluc: e.key });
+    }
+  }
+
+  let hlbkaTahania = 0;
+  function tahanie(e) {
+    const suSubory = e.dataTransfer && [...e.dataTransfer.types].includes('Files');
+    if (e.type === 'dragenter' && suSubory) { hlbkaTahania++; document.body.classList.add('tahanie'); }
+    if (e.type === 'dragleave' && --hlbkaTahania <= 0) { hlbkaTahania = 0; document.body.classList.remove('tahanie'); }
+    if (e.type === 'dragover' || e.type === 'drop') e.preventDefault();  // a drop never navigates
+    if (e.type === 'drop') {
+      hlbkaTahania = 0;
+      document.body.classList.remove('tahanie');
+      if (hostitel()) return;  // the host delivers dropped paths itself
+      zPretiahnutia(e.dataTransfer).then(nahraj).catch((chyba) => console.error(chyba));
+    }
+  }
+
+  let ramec = 0;
+  const naSnimku = () => {
+    if (ramec) return;
+    ramec = requestAnimationFrame(() => { ramec = 0; vykresliZoznam(false); });
+  };
+
+  // ---- start --------------------------------------------------------------------------------------
+
+  function start() {
+    const tema = citajNastavenie('kvd.tema');
+    if (tema === 'dark' || tema === 'light') document.documentElement.setAttribute('data-theme', tema);
+    document.addEventListener('click', klik);
+    document.addEventListener('input', pisanie);
+    document.addEventListener('change', zmena);
+    document.addEventListener('keydown', klavesy);
+    document.addEventListener('scroll', (e) => { if (e.target && e.target.id === 'zoz-okno') naSnimku(); }, true);
+    window.addEventListener('resize', naSnimku);
+    for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
+    odoberajUdalosti();
+    posli('zaciatok', {
+      jazyk: citajNastavenie('kvd.jazyk'),
+      jazykPrehliadaca: navigator.language || '',
+      tema: citajNastavenie('kvd.tema'),
+      tmavySystem: tmavySystem(),
+      jeHostitel: !!hostitel(),
+    });
+    odoberajHostitela();
+  }
+
+  // Inside the host: files handed over by the system and files dropped on the window are listed
+  // recursively and loaded. The pending list is taken only once both subscriptions are active, so
+  // that a file handed over at any moment arrives exactly once.
+  function odoberajHostitela() {
+    const h = hostitel();
+    if (!h) return;
+    const nacitajCesty = (cesty) => {
+      if (Array.isArray(cesty) && cesty.length) return posli('pridaj_cesty', { cesty, rekurzivne: true });
+      return undefined;
+    };
+    Promise.all([
+      h.listen('otvorit-subory', (e) => nacitajCesty(e.payload)),
+      h.listen('pretiahnutie-suborov', (e) => nacitajCesty(e.payload && e.payload.paths)),
+    ]).then(() => h.invoke('cakajuce_subory', {}))
+      .then(nacitajCesty)
+      .catch((e) => console.error(e));
+  }
+
+  // The automation handle.
+  const data = (o) => (o && 'data' in o ? o.data : o);
+  window.__kvd = Object.freeze({
+    pridajVstupy: (subory) => nahraj([...subory].map((file) => ({ file, relativna: file.webkitRelativePath || file.name }))),
+    stav: () => prikaz('stav').then(data),
+    render: () => posli('render'),
+    klucOdberatela: (id) => prikaz('kluc_odberatela', { id }).then(data),
+  });
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();
