@@ -167,7 +167,7 @@ std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
   vstupy.reserve(subory.size());
   for (auto& s : subory) {
     auto v = Vstup::zBajtov(std::move(s.nazov), std::move(s.data));
-    v.relativna = std::move(s.relativna);
+    if (s.relativna && !s.relativna->empty()) v.relativna = std::move(s.relativna);
     vstupy.push_back(std::move(v));
   }
   const auto pocet = vstupy.size();
