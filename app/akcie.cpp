@@ -435,6 +435,7 @@ const std::map<std::string, Obsluha, std::less<>>& prikazy() {
          return celaOdpoved(k.stav, k.nastavenia);
        }},
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
+      {"render", [](Kontext& k, const Json&) { return celaOdpoved(k.stav, k.nastavenia); }},
       {"vysledok", [](Kontext&, const Json&) { return Odpoved{}; }},
       {"stav",
        [](Kontext& k, const Json&) {

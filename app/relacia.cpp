@@ -167,7 +167,12 @@ std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
   vstupy.reserve(subory.size());
   for (auto& s : subory) {
     auto v = Vstup::zBajtov(std::move(s.nazov), std::move(s.data));
-    if (s.relativna && !s.relativna->empty()) v.relativna = std::move(s.relativna);
+    if (s.chyba) {
+      v.velkost.reset();
+      v.nacitaj = [chyba = *s.chyba] { return Precitane{nullptr, chyba}; };
+    }
+    v.relativna = std::move(s.relativna);
+    if (v.relativna && v.relativna->empty()) v.relativna.reset();
     vstupy.push_back(std::move(v));
   }
   const auto pocet = vstupy.size();

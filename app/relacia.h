@@ -28,6 +28,7 @@ struct NahranySubor {
   std::string nazov;
   std::optional<std::string> relativna;
   std::string data;
+  std::optional<std::string> chyba = std::nullopt;  // the front end kept the bytes back (over a limit): the entry says why
 };
 
 struct Subor {
