@@ -235,7 +235,9 @@ TEST(Stav, DetailZaznamovBezDokladu) {
     test::HtmlDok h(detail(z.stav).text());
     EXPECT_EQ(h.vsetky("//button[@data-akcia='detail-tab'][not(ancestor::aside)]/@data-hodnota"), p.taby) << p.nazov;
     EXPECT_TRUE(h.prvy("//p[@class='hlaska']").starts_with(p.hlaska)) << p.nazov << ": " << h.prvy("//p[@class='hlaska']");
-    if (p.hlaska.empty()) EXPECT_EQ(h.pocet("//p[@class='hlaska']"), 0u);
+    if (p.hlaska.empty()) {
+      EXPECT_EQ(h.pocet("//p[@class='hlaska']"), 0u);
+    }
     // The tree shows for text that parses.
     EXPECT_EQ(h.pocet("//div[@class='strom']"), p.nazov == "iny.xml" ? 1u : 0u) << p.nazov;
   }
