@@ -48,19 +48,27 @@ int main(int argc, char** argv) {
   std::condition_variable cv;
   bool hotovo = false;
   std::size_t priebehov = 0;
+  Hodiny::time_point zaciatok, prvy, posledny;
   r.nastavOdber([&](std::string u) {
     std::lock_guard l(m);
-    if (u.starts_with("{\"udalost\":\"nacitane\"")) hotovo = true;
-    else ++priebehov;
+    if (u.starts_with("{\"udalost\":\"nacitane\"")) {
+      hotovo = true;
+    } else {
+      if (!priebehov++) prvy = Hodiny::now();
+      posledny = Hodiny::now();
+    }
     cv.notify_all();
   });
   r.vykonaj("zaciatok", R"({"jazyk":"sk"})");
+  zaciatok = Hodiny::now();
   const double nacitanie = ms([&] {
     r.pridajSubory(std::move(subory));
     std::unique_lock l(m);
     cv.wait(l, [&] { return hotovo; });
   });
-  std::printf("entries %zu\nload until the page is there: %.0f ms (%zu progress events)\n", n, nacitanie, priebehov);
+  auto od = [&](Hodiny::time_point t) { return std::chrono::duration<double, std::milli>(t - zaciatok).count(); };
+  std::printf("entries %zu\nload until the page is there: %.0f ms (%zu progress events; first at %.0f ms, last at %.0f ms)\n", n,
+              nacitanie, priebehov, od(prvy), od(posledny));
   const char* texty[] = {"a", "al", "alf", "alfa", "alfa 1", "alfa 12", ""};
   double spolu = 0;
   for (const auto* t : texty) spolu += ms([&] { r.vykonaj("hladaj", nlohmann::json{{"text", t}}.dump()); });

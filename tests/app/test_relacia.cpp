@@ -171,6 +171,14 @@ TEST(Relacia, CestyZDiskuAChybneVolania) {
   EXPECT_EQ(stav["polozky"].size(), 2u);
   EXPECT_EQ(stav["pohlad"], "zoznam");
 
+  // An upload the front end kept back becomes an entry that says why.
+  kvadrel::app::NahranySubor velky{"velky.xml", "a/velky.xml", "", "Súbor je väčší ako 50 MB"};
+  r.pridajSubory({velky});
+  r.pockaj();
+  const auto polozky = prikaz(r, "stav")["data"]["polozky"];
+  ASSERT_EQ(polozky.size(), 3u);
+  EXPECT_EQ(polozky[2]["chyba"], "xml:Súbor je väčší ako 50 MB");  // the unreadable-input entry
+
   // Without the file library, unknown commands and actions, and malformed arguments: an error, no change.
   Relacia bez(nastavenia());
   EXPECT_TRUE(prikaz(bez, "pridaj_cesty", {{"cesty", {d.s("a")}}}).contains("chyba"));
