@@ -10,6 +10,11 @@
 
 namespace kvadrel::app {
 
+namespace {
+// Outside text (file names above all) may hold invalid UTF-8; it is replaced, never thrown on.
+std::string text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+}  // namespace
+
 struct Relacia::Impl {
   explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes) { stav.dnes = nastavenia.dnes; }
 
@@ -33,7 +38,7 @@ struct Relacia::Impl {
   std::vector<std::pair<std::string, std::string>> cakajuce;  // kind, event
 
   void posli(const Json& udalost) {
-    auto text = udalost.dump();
+    auto text = app::text(udalost);
     std::function<void(std::string)> o;
     {
       std::lock_guard l(odberZamok);
@@ -153,16 +158,16 @@ std::string Relacia::vykonaj(std::string_view prikaz, std::string_view argumenty
   if (argumenty.is_discarded() || !argumenty.is_object()) {
     Odpoved o;
     o.chyba = "argumenty";
-    return odpovedJson(o, p_->stav).dump();
+    return text(odpovedJson(o, p_->stav));
   }
   auto k = p_->kontext(l);
   const auto o = vykonajPrikaz(k, prikaz, argumenty);
-  return odpovedJson(o, p_->stav).dump();
+  return text(odpovedJson(o, p_->stav));
 }
 
 std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
   std::unique_lock l(p_->zamok);
-  if (subory.empty()) return odpovedJson(Odpoved{}, p_->stav).dump();
+  if (subory.empty()) return text(odpovedJson(Odpoved{}, p_->stav));
   std::vector<Vstup> vstupy;
   vstupy.reserve(subory.size());
   for (auto& s : subory) {
@@ -177,7 +182,7 @@ std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
   }
   const auto pocet = vstupy.size();
   p_->zarad([vstupy = std::move(vstupy)] { return vstupy; }, pocet);
-  return odpovedJson(celaOdpoved(p_->stav, p_->nastavenia), p_->stav).dump();
+  return text(odpovedJson(celaOdpoved(p_->stav, p_->nastavenia), p_->stav));
 }
 
 void Relacia::nastavOdber(std::function<void(std::string)> odber) {

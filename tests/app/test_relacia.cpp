@@ -179,6 +179,12 @@ TEST(Relacia, CestyZDiskuAChybneVolania) {
   ASSERT_EQ(polozky.size(), 3u);
   EXPECT_EQ(polozky[2]["chyba"], "xml:Súbor je väčší ako 50 MB");  // the unreadable-input entry
 
+  // A file name that is not UTF-8 reaches the page with the bad bytes replaced.
+  r.pridajSubory({{"zl\xff\xfe.xml", std::nullopt, ""}});
+  r.pockaj();
+  const auto nazvy = test::HtmlDok(prikaz(r, "riadky", {{"od", 0}, {"do", 10}})["riadky"]["html"]).vsetky("//input/@aria-label");
+  EXPECT_NE(std::find(nazvy.begin(), nazvy.end(), "zl\xEF\xBF\xBD\xEF\xBF\xBD.xml"), nazvy.end());
+
   // Without the file library, unknown commands and actions, and malformed arguments: an error, no change.
   Relacia bez(nastavenia());
   EXPECT_TRUE(prikaz(bez, "pridaj_cesty", {{"cesty", {d.s("a")}}}).contains("chyba"));
