@@ -68,6 +68,18 @@ TEST(Relacia, UkazkaOtvoriDetailBezKrokovania) {
   EXPECT_EQ(h.pocet("//button[@data-akcia='detail-tab' and contains(@class,'aktivna')][@data-hodnota='doklad']"), 1u);
   EXPECT_EQ(h.pocet("//article[contains(@class,'papier')]"), 1u);
   EXPECT_EQ(h.pocet("//button[@data-akcia='pdf-jeden']"), 1u);
+
+  // The sample again while its detail shows: a second entry with another id becomes the detail's
+  // entry, now with stepping and the view tabs.
+  const auto dve = akcia(r, "ukazka");
+  EXPECT_EQ(dve["stav"]["pohlad"], "detail");
+  EXPECT_EQ(dve["stav"]["polozky"], 2);
+  const auto stav = prikaz(r, "stav")["data"];
+  ASSERT_EQ(stav["polozky"].size(), 2u);
+  EXPECT_NE(stav["polozky"][0]["id"], stav["polozky"][1]["id"]);
+  EXPECT_EQ(stav["detailId"], stav["polozky"][1]["id"]);
+  EXPECT_EQ(app(dve).vsetky("//header//nav/button/@data-hodnota"), (std::vector<std::string>{"zoznam", "prehlad", "adresar"}));
+  EXPECT_EQ(app(dve).pocet("//button[@data-akcia='dalsi']"), 2u);
 }
 
 // Collects the session's events.
