@@ -146,6 +146,28 @@ TEST(Relacia, NahrateSuboryVDavkachSPriebehom) {
   EXPECT_EQ(vsetky, (std::vector<int>{0, 60, 120, 130}));
 }
 
+TEST(Relacia, DveNacitaniaNaraz) {
+  Relacia r(nastavenia());
+  Udalosti u;
+  u.pripoj(r);
+  std::vector<kvadrel::app::NahranySubor> velke, male;
+  for (int i = 0; i < 240; ++i) velke.push_back({"v" + std::to_string(i) + ".xml", std::nullopt, test::faktura({.cislo = "V" + std::to_string(i)})});
+  male.push_back({"m.xml", std::nullopt, test::faktura({.cislo = "M1"})});
+  r.pridajSubory(std::move(velke));
+  const auto hned = Json::parse(r.pridajSubory(std::move(male)));
+  EXPECT_TRUE(hned["stav"]["nacitava"].get<bool>());
+  r.pockaj();
+  // Each load appends its own entries once; the progress adds both loads up.
+  EXPECT_EQ(u.typu("nacitane").size(), 2u);
+  const auto stav = prikaz(r, "stav")["data"];
+  EXPECT_EQ(stav["polozky"].size(), 241u);
+  EXPECT_TRUE(stav["nacitavanie"].is_null());
+  int najviac = 0;
+  for (const auto& p : u.typu("priebeh")) najviac = std::max(najviac, p["spolu"].get<int>());
+  EXPECT_GE(najviac, 240);
+  EXPECT_LE(najviac, 241);
+}
+
 TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
   Relacia r(nastavenia());
   prikaz(r, "zaciatok", {{"jazyk", "sk"}});
