@@ -10,19 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meranie.h"
 #include "app/relacia.h"
 #include "intake/ukazka.h"
 
 using namespace kvadrel;
-using Hodiny = std::chrono::steady_clock;
-
 namespace {
-template <class F>
-double ms(F&& f) {
-  const auto a = Hodiny::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Hodiny::now() - a).count();
-}
 
 void nahrad(std::string& s, const std::string& co, const std::string& cim) {
   for (auto i = s.find(co); i != std::string::npos; i = s.find(co, i + cim.size())) s.replace(i, co.size(), cim);
