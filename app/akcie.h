@@ -18,7 +18,7 @@ namespace kvadrel::app {
 struct Kontext {
   Stav& stav;
   const NastaveniaRelacie& nastavenia;
-  // Queues a load on the session's worker; `vstupy` runs there (listing paths may take long).
+  // Starts a load in the background; `vstupy` runs there too (listing paths may take long).
   std::function<void(std::function<std::vector<Vstup>()> vstupy, std::size_t odhad)> nacitajNaPozadi;
   // Loads small inputs at once (the sample); the lock is released while the files are read.
   std::function<Nacitane(std::vector<Vstup>)> nacitajHned;

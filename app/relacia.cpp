@@ -1,7 +1,8 @@
 #include "app/relacia.h"
 
+#include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -9,6 +10,11 @@
 #include "app/pohlady/pohlady.h"
 
 namespace kvadrel::app {
+
+namespace {
+// Outside text (file names above all) may hold invalid UTF-8; it is replaced, never thrown on.
+std::string text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+}  // namespace
 
 struct Relacia::Impl {
   explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes) { stav.dnes = nastavenia.dnes; }
@@ -26,13 +32,19 @@ struct Relacia::Impl {
   }
   Stav stav;
 
-  // The worker and its queue of loads.
-  std::mutex frontaZamok;
-  std::condition_variable frontaZmena;
-  std::deque<std::function<std::vector<Vstup>()>> fronta;
+  // Loads run each on a thread of their own, so a second load does not wait for a long first one;
+  // each appends its entries when it finishes. Their progress adds up (under `zamok`).
+  struct Beh {
+    std::thread vlakno;
+    std::shared_ptr<std::atomic<bool>> hotovy;
+  };
+  std::mutex behyZamok;  // guards `behy`, `bezi` and `koniec`
+  std::condition_variable behyZmena;
+  std::vector<Beh> behy;
+  std::size_t bezi = 0;
   bool koniec = false;
-  bool pracuje = false;
-  std::thread pracovnik;
+  std::map<std::size_t, Nacitavanie> priebehy;  // by load
+  std::size_t dalsiBeh = 0;
 
   // The event sink and the events sent before it existed.
   std::mutex odberZamok;
@@ -40,7 +52,7 @@ struct Relacia::Impl {
   std::vector<std::pair<std::string, std::string>> cakajuce;  // kind, event
 
   void posli(const Json& udalost) {
-    auto text = udalost.dump();
+    auto text = app::text(udalost);
     std::function<void(std::string)> o;
     {
       std::lock_guard l(odberZamok);
@@ -69,50 +81,61 @@ struct Relacia::Impl {
         }};
   }
 
-  // Queues a load; the caller holds `zamok`. The progress shows at once with the estimated count.
-  void zarad(std::function<std::vector<Vstup>()> vstupy, std::size_t odhad) {
-    if (!stav.nacitavanie) stav.nacitavanie = Nacitavanie{0, odhad};
-    {
-      std::lock_guard l(frontaZamok);
-      fronta.push_back(std::move(vstupy));
-      if (!pracovnik.joinable()) pracovnik = std::thread([this] { pracuj(); });
+  // The progress of all running loads together; none when no load runs.
+  void spocitajPriebeh() {
+    if (priebehy.empty()) {
+      stav.nacitavanie.reset();
+      return;
     }
-    frontaZmena.notify_all();
+    Nacitavanie spolu;
+    for (const auto& [beh, p] : priebehy) {
+      spolu.n += p.n;
+      spolu.spolu += p.spolu;
+    }
+    stav.nacitavanie = spolu;
   }
 
-  void pracuj() {
-    for (;;) {
-      std::function<std::vector<Vstup>()> uloha;
-      {
-        std::unique_lock l(frontaZamok);
-        frontaZmena.wait(l, [&] { return koniec || !fronta.empty(); });
-        if (koniec) return;
-        uloha = std::move(fronta.front());
-        fronta.pop_front();
-        pracuje = true;
-      }
-      nacitaj(uloha());
-      {
-        std::lock_guard l(frontaZamok);
-        pracuje = false;
-      }
-      frontaZmena.notify_all();
-    }
+  // Starts a load; the caller holds `zamok`. The progress shows at once with the estimated count.
+  void zarad(std::function<std::vector<Vstup>()> vstupy, std::size_t odhad) {
+    const auto beh = dalsiBeh++;
+    priebehy[beh] = Nacitavanie{0, odhad};
+    spocitajPriebeh();
+    std::lock_guard l(behyZamok);
+    if (koniec) return;
+    // Threads of finished loads are joined here, so a long session does not keep them.
+    std::erase_if(behy, [](Beh& b) {
+      if (!b.hotovy->load()) return false;
+      b.vlakno.join();
+      return true;
+    });
+    auto hotovy = std::make_shared<std::atomic<bool>>(false);
+    ++bezi;
+    behy.push_back(Beh{std::thread([this, beh, hotovy, vstupy = std::move(vstupy)] {
+                         nacitaj(beh, vstupy());
+                         {
+                           std::lock_guard k(behyZamok);
+                           --bezi;
+                         }
+                         hotovy->store(true);
+                         behyZmena.notify_all();
+                       }),
+                       hotovy});
   }
 
   bool konci() {
-    std::lock_guard l(frontaZamok);
+    std::lock_guard l(behyZamok);
     return koniec;
   }
 
-  // One load on the worker: files are read without the session lock; the collection changes once.
-  void nacitaj(std::vector<Vstup> vstupy) {
-    auto nacitane = pridajVstupy(nacitavac, std::move(vstupy), [this](std::size_t n, std::size_t spolu) {
+  // One load: files are read without the session lock; the collection changes once, at the end.
+  void nacitaj(std::size_t beh, std::vector<Vstup> vstupy) {
+    auto nacitane = pridajVstupy(nacitavac, std::move(vstupy), [this, beh](std::size_t n, std::size_t spolu) {
       Json u;
       {
         std::lock_guard l(zamok);
-        stav.nacitavanie = Nacitavanie{n, spolu};
-        u = oznac({{"udalost", "priebeh"}, {"n", n}, {"spolu", spolu}, {"html", priebeh(stav).text()}});
+        priebehy[beh] = Nacitavanie{n, spolu};
+        spocitajPriebeh();
+        u = oznac({{"udalost", "priebeh"}, {"n", stav.nacitavanie->n}, {"spolu", stav.nacitavanie->spolu}, {"html", priebeh(stav).text()}});
       }
       posli(u);
       return !konci();
@@ -122,12 +145,8 @@ struct Relacia::Impl {
     {
       std::lock_guard l(zamok);
       pripojNacitane(stav, std::move(nacitane));
-      bool dalsie = false;
-      {
-        std::lock_guard f(frontaZamok);
-        dalsie = !fronta.empty();
-      }
-      if (!dalsie) stav.nacitavanie.reset();
+      priebehy.erase(beh);
+      spocitajPriebeh();
       u = oznac(odpovedJson(celaOdpoved(stav, nastavenia), stav));
     }
     Json udalost = {{"udalost", "nacitane"}};
@@ -146,12 +165,13 @@ Relacia::Relacia(NastaveniaRelacie n) : p_(std::make_unique<Impl>(std::move(n)))
 }
 
 Relacia::~Relacia() {
+  std::vector<Impl::Beh> behy;
   {
-    std::lock_guard l(p_->frontaZamok);
+    std::lock_guard l(p_->behyZamok);
     p_->koniec = true;
+    behy.swap(p_->behy);
   }
-  p_->frontaZmena.notify_all();
-  if (p_->pracovnik.joinable()) p_->pracovnik.join();
+  for (auto& b : behy) b.vlakno.join();
 }
 
 std::string Relacia::vykonaj(std::string_view prikaz, std::string_view argumentyJson) {
@@ -160,16 +180,16 @@ std::string Relacia::vykonaj(std::string_view prikaz, std::string_view argumenty
   if (argumenty.is_discarded() || !argumenty.is_object()) {
     Odpoved o;
     o.chyba = "argumenty";
-    return p_->oznac(odpovedJson(o, p_->stav)).dump();
+    return text(p_->oznac(odpovedJson(o, p_->stav)));
   }
   auto k = p_->kontext(l);
   const auto o = vykonajPrikaz(k, prikaz, argumenty);
-  return p_->oznac(odpovedJson(o, p_->stav)).dump();
+  return text(p_->oznac(odpovedJson(o, p_->stav)));
 }
 
 std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
   std::unique_lock l(p_->zamok);
-  if (subory.empty()) return p_->oznac(odpovedJson(Odpoved{}, p_->stav)).dump();
+  if (subory.empty()) return text(p_->oznac(odpovedJson(Odpoved{}, p_->stav)));
   std::vector<Vstup> vstupy;
   vstupy.reserve(subory.size());
   for (auto& s : subory) {
@@ -179,11 +199,12 @@ std::string Relacia::pridajSubory(std::vector<NahranySubor> subory) {
       v.nacitaj = [chyba = *s.chyba] { return Precitane{nullptr, chyba}; };
     }
     v.relativna = std::move(s.relativna);
+    if (v.relativna && v.relativna->empty()) v.relativna.reset();
     vstupy.push_back(std::move(v));
   }
   const auto pocet = vstupy.size();
   p_->zarad([vstupy = std::move(vstupy)] { return vstupy; }, pocet);
-  return p_->oznac(odpovedJson(celaOdpoved(p_->stav, p_->nastavenia), p_->stav)).dump();
+  return text(p_->oznac(odpovedJson(celaOdpoved(p_->stav, p_->nastavenia), p_->stav)));
 }
 
 void Relacia::nastavOdber(std::function<void(std::string)> odber) {
@@ -200,8 +221,8 @@ void Relacia::nastavOdber(std::function<void(std::string)> odber) {
 std::optional<Subor> Relacia::subor(std::string_view) { return std::nullopt; }
 
 void Relacia::pockaj() {
-  std::unique_lock l(p_->frontaZamok);
-  p_->frontaZmena.wait(l, [&] { return p_->koniec || (p_->fronta.empty() && !p_->pracuje); });
+  std::unique_lock l(p_->behyZamok);
+  p_->behyZmena.wait(l, [&] { return p_->bezi == 0; });
 }
 
 }  // namespace kvadrel::app

@@ -1,5 +1,5 @@
 // One page session of the application: the state under one lock, one entry point for every
-// application command, uploads and disk paths loaded on the session's worker with progress events.
+// application command, uploads and disk paths loaded off the lock with progress events.
 // The desktop host and the local HTTP mode are thin front ends over this class.
 #pragma once
 
@@ -43,15 +43,15 @@ class Relacia {
   Relacia& operator=(const Relacia&) = delete;
 
   // Runs one application command; `argumentyJson` and the result are JSON objects (see app/PROTOCOL.md).
-  // Thread-safe: one lock per call; loading runs on the session's worker without holding it.
+  // Thread-safe: one lock per call; loading runs on threads of its own without holding it.
   std::string vykonaj(std::string_view prikaz, std::string_view argumentyJson);
-  // Uploaded files (one call per picker choice or drop); loading starts on the worker.
+  // Uploaded files (one call per picker choice or drop); loading starts at once in the background.
   std::string pridajSubory(std::vector<NahranySubor> subory);
-  // Events for the page; called from the worker thread. Events sent before a sink exists wait for it.
+  // Events for the page; called from loading threads. Events sent before a sink exists wait for it.
   void nastavOdber(std::function<void(std::string udalostJson)> odber);
   // The bytes of a prepared download by its id.
   std::optional<Subor> subor(std::string_view id);
-  // Waits until every queued load has finished (front ends closing, tests).
+  // Waits until every running load has finished (front ends closing, tests).
   void pockaj();
 
  private:

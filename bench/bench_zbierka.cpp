@@ -6,20 +6,11 @@
 #include <random>
 #include <string>
 
+#include "meranie.h"
 #include "collection/adresar.h"
 #include "collection/zbierka.h"
 
 using namespace kvadrel;
-using Hodiny = std::chrono::steady_clock;
-
-namespace {
-template <class F>
-double ms(F&& f) {
-  const auto a = Hodiny::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Hodiny::now() - a).count();
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;

@@ -68,6 +68,18 @@ TEST(Relacia, UkazkaOtvoriDetailBezKrokovania) {
   EXPECT_EQ(h.pocet("//button[@data-akcia='detail-tab' and contains(@class,'aktivna')][@data-hodnota='doklad']"), 1u);
   EXPECT_EQ(h.pocet("//article[contains(@class,'papier')]"), 1u);
   EXPECT_EQ(h.pocet("//button[@data-akcia='pdf-jeden']"), 1u);
+
+  // The sample again while its detail shows: a second entry with another id becomes the detail's
+  // entry, now with stepping and the view tabs.
+  const auto dve = akcia(r, "ukazka");
+  EXPECT_EQ(dve["stav"]["pohlad"], "detail");
+  EXPECT_EQ(dve["stav"]["polozky"], 2);
+  const auto stav = prikaz(r, "stav")["data"];
+  ASSERT_EQ(stav["polozky"].size(), 2u);
+  EXPECT_NE(stav["polozky"][0]["id"], stav["polozky"][1]["id"]);
+  EXPECT_EQ(stav["detailId"], stav["polozky"][1]["id"]);
+  EXPECT_EQ(app(dve).vsetky("//header//nav/button/@data-hodnota"), (std::vector<std::string>{"zoznam", "prehlad", "adresar"}));
+  EXPECT_EQ(app(dve).pocet("//button[@data-akcia='dalsi']"), 2u);
 }
 
 // Collects the session's events.
@@ -134,6 +146,28 @@ TEST(Relacia, NahrateSuboryVDavkachSPriebehom) {
   EXPECT_EQ(vsetky, (std::vector<int>{0, 60, 120, 130}));
 }
 
+TEST(Relacia, DveNacitaniaNaraz) {
+  Relacia r(nastavenia());
+  Udalosti u;
+  u.pripoj(r);
+  std::vector<kvadrel::app::NahranySubor> velke, male;
+  for (int i = 0; i < 240; ++i) velke.push_back({"v" + std::to_string(i) + ".xml", std::nullopt, test::faktura({.cislo = "V" + std::to_string(i)})});
+  male.push_back({"m.xml", std::nullopt, test::faktura({.cislo = "M1"})});
+  r.pridajSubory(std::move(velke));
+  const auto hned = Json::parse(r.pridajSubory(std::move(male)));
+  EXPECT_TRUE(hned["stav"]["nacitava"].get<bool>());
+  r.pockaj();
+  // Each load appends its own entries once; the progress adds both loads up.
+  EXPECT_EQ(u.typu("nacitane").size(), 2u);
+  const auto stav = prikaz(r, "stav")["data"];
+  EXPECT_EQ(stav["polozky"].size(), 241u);
+  EXPECT_TRUE(stav["nacitavanie"].is_null());
+  int najviac = 0;
+  for (const auto& p : u.typu("priebeh")) najviac = std::max(najviac, p["spolu"].get<int>());
+  EXPECT_GE(najviac, 240);
+  EXPECT_LE(najviac, 241);
+}
+
 TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
   Relacia r(nastavenia());
   prikaz(r, "zaciatok", {{"jazyk", "sk"}});
@@ -170,6 +204,20 @@ TEST(Relacia, CestyZDiskuAChybneVolania) {
   const auto stav = prikaz(r, "stav")["data"];
   EXPECT_EQ(stav["polozky"].size(), 2u);
   EXPECT_EQ(stav["pohlad"], "zoznam");
+
+  // An upload the front end kept back becomes an entry that says why.
+  kvadrel::app::NahranySubor velky{"velky.xml", "a/velky.xml", "", "Súbor je väčší ako 50 MB"};
+  r.pridajSubory({velky});
+  r.pockaj();
+  const auto polozky = prikaz(r, "stav")["data"]["polozky"];
+  ASSERT_EQ(polozky.size(), 3u);
+  EXPECT_EQ(polozky[2]["chyba"], "xml:Súbor je väčší ako 50 MB");  // the unreadable-input entry
+
+  // A file name that is not UTF-8 reaches the page with the bad bytes replaced.
+  r.pridajSubory({{"zl\xff\xfe.xml", std::nullopt, ""}});
+  r.pockaj();
+  const auto nazvy = test::HtmlDok(prikaz(r, "riadky", {{"od", 0}, {"do", 10}})["riadky"]["html"]).vsetky("//input/@aria-label");
+  EXPECT_NE(std::find(nazvy.begin(), nazvy.end(), "zl\xEF\xBF\xBD\xEF\xBF\xBD.xml"), nazvy.end());
 
   // Without the file library, unknown commands and actions, and malformed arguments: an error, no change.
   Relacia bez(nastavenia());

@@ -216,6 +216,48 @@ TEST(Stav, RiadokDobropisuAEscapovanie) {
             preklad(Jazyk::sk, "druh.dobropis"));
 }
 
+TEST(Stav, DetailZaznamovBezDokladu) {
+  struct Pripad {
+    std::string nazov, bajty;
+    std::vector<std::string> taby;  // the tabs offered, in order
+    std::string tab, hlaska;        // the tab it opens on; the start of the notice
+  };
+  const Pripad pripady[] = {
+      {"prazdny.xml", "", {"strom"}, "strom", preklad(Jazyk::sk, "prazdnySubor")},
+      {"zly.xml", "<a><b></a>", {"strom", "surove"}, "strom", preklad(Jazyk::sk, "chybaXml", {{"e", "mismatched tag"}})},
+      {"iny.xml", "<cennik><polozka/></cennik>", {"strom", "surove"}, "strom", preklad(Jazyk::sk, "neznamyFormat", {{"koren", "cennik"}})},
+      {"Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "", {"doklad", "kontrola"}, "doklad", ""},
+  };
+  for (const auto& p : pripady) {
+    Zbierka z;
+    z.nacitaj({{p.nazov, p.bajty}});
+    EXPECT_EQ(z.stav.detailTab, p.tab) << p.nazov;
+    test::HtmlDok h(detail(z.stav).text());
+    EXPECT_EQ(h.vsetky("//button[@data-akcia='detail-tab'][not(ancestor::aside)]/@data-hodnota"), p.taby) << p.nazov;
+    EXPECT_TRUE(h.prvy("//p[@class='hlaska']").starts_with(p.hlaska)) << p.nazov << ": " << h.prvy("//p[@class='hlaska']");
+    if (p.hlaska.empty()) {
+      EXPECT_EQ(h.pocet("//p[@class='hlaska']"), 0u);
+    }
+    // The tree shows for text that parses.
+    EXPECT_EQ(h.pocet("//div[@class='strom']"), p.nazov == "iny.xml" ? 1u : 0u) << p.nazov;
+  }
+}
+
+TEST(Stav, BocnaKartaUkazePrvych12Zisteni) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura()}});
+  auto& zaznam = z.stav.polozky.front();
+  zaznam.upozornenia.assign(15, Upozornenie{Uroven::varovanie, "poSplatnosti", "", {{"datum", std::string("2026-10-29")}}});
+  test::HtmlDok h(detail(z.stav).text());
+  EXPECT_EQ(h.pocet("//aside[@class='bocny-panel']//ul[@class='kontroly']/li"), 12u);
+  EXPECT_EQ(h.prvy("//aside//button[@data-akcia='detail-tab']"), "… 15");
+  EXPECT_EQ(h.prvy("//aside//button[@data-akcia='detail-tab']/@data-hodnota"), "kontrola");
+  z.akcia("detail-tab", "kontrola");
+  test::HtmlDok k(detail(z.stav).text());
+  EXPECT_EQ(k.pocet("//aside[@class='bocny-panel']//ul[@class='kontroly']"), 0u);  // no side card on the checks tab
+  EXPECT_EQ(k.pocet("//div[@class='detail-hlavna']//ul[@class='kontroly']/li"), 15u);
+}
+
 TEST(Stav, FiltrePrehladAZoradenie) {
   Zbierka z;
   z.nacitaj({{"a.xml", test::faktura({.cislo = "A1", .datum = "2025-03-10"})},
