@@ -1,11 +1,13 @@
 #include "prikazy.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,7 @@
 #include "export/pdf.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
+#include "intake/jadra.h"
 #include "intake/json.h"
 #include "intake/ukazka.h"
 #include "present/formatovanie.h"
@@ -152,10 +155,52 @@ void blok(const Zaznam& z) {
 J zaznamJson(const Zaznam& z) {
   auto j = zaznamNaJson(z);
   if (z.doklad) {
-    const auto kod = platobnyKod(*z.doklad);
-    j["platobnyKod"] = kod ? J(kod->payload) : J();
+    const auto payload = payloadPlatobnehoKodu(*z.doklad);
+    j["platobnyKod"] = payload ? J(*payload) : J();
   }
   return j;
+}
+
+// Prints the entries as one JSON array, byte for byte what `vypisJson` prints for it, without
+// holding the whole tree: entries are serialised in windows, each window on all cores, and
+// written in order.
+void vypisZaznamyJson(const std::vector<Zaznam>& zaznamy) {
+  if (zaznamy.empty()) {
+    vypisJson(J::array());
+    return;
+  }
+  const unsigned vlakna = pocetJadier();
+  const std::size_t okno = std::size_t{64} * vlakna;
+  std::vector<std::string> texty;
+  std::cout << "[\n";
+  for (std::size_t od = 0; od < zaznamy.size(); od += okno) {
+    const std::size_t po = std::min(zaznamy.size(), od + okno);
+    texty.assign(po - od, {});
+    std::atomic<std::size_t> dalsi{od};
+    auto pracuj = [&] {
+      for (auto i = dalsi++; i < po; i = dalsi++) {
+        // One level deeper than on its own: every line break gains the array's indentation.
+        const auto samostatne = zaznamJson(zaznamy[i]).dump(2, ' ', false, J::error_handler_t::replace);
+        auto& t = texty[i - od];
+        t.reserve(samostatne.size() + samostatne.size() / 8);
+        t += "  ";
+        for (char c : samostatne) {
+          t += c;
+          if (c == '\n') t += "  ";
+        }
+      }
+    };
+    {
+      std::vector<std::jthread> pool;
+      for (unsigned k = 1; k < vlakna && k < po - od; ++k) pool.emplace_back(pracuj);
+      pracuj();
+    }
+    for (std::size_t i = 0; i < texty.size(); ++i) {
+      std::cout << texty[i];
+      if (od + i + 1 < zaznamy.size()) std::cout << ",\n";
+    }
+  }
+  std::cout << "\n]\n";
 }
 
 J suhrnJson(const SuhrnZalohy& s) {
@@ -212,9 +257,7 @@ int check(const Argumenty& a) {
   bool chyby = n.polozky.empty();
   for (const auto& z : n.polozky) chyby = chyby || maChybu(z);
   if (a.ma("--json")) {
-    auto pole = J::array();
-    for (const auto& z : n.polozky) pole.push_back(zaznamJson(z));
-    vypisJson(pole);
+    vypisZaznamyJson(n.polozky);
   } else {
     for (const auto& s : n.zalohy) {
       for (const auto& r : app::banerZalohy(s)) std::cout << r << "\n";

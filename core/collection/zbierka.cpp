@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <set>
 
@@ -33,9 +34,19 @@ icu::UnicodeString unicode(std::string_view s) {
 
 const Doklad* doklad(const Zaznam* z) { return z->doklad ? &*z->doklad : nullptr; }
 std::string datum(const Zaznam* z) { return z->doklad ? z->doklad->datumVystavenia.value_or("") : ""; }
+std::string_view datumBezKopie(const Zaznam* z) {
+  return z->doklad && z->doklad->datumVystavenia ? std::string_view(*z->doklad->datumVystavenia) : std::string_view{};
+}
 }  // namespace
 
 std::string normalizuj(std::string_view text) {
+  // ASCII is its own decomposition and has no combining marks: lower case is all that is left.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string s(text);
+    for (auto& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  }
   UErrorCode e = U_ZERO_ERROR;
   const auto* nfd = icu::Normalizer2::getNFDInstance(e);
   icu::UnicodeString u = nfd->normalize(unicode(text), e);
@@ -67,9 +78,8 @@ std::string klucTriedenia(std::string_view text) {
   return k;
 }
 
-const std::string& textNaHladanie(const Zaznam& z) {
-  if (z.textHladania) return *z.textHladania;
-  std::vector<std::string> casti{z.zdroj->nazov};
+std::string textNaHladanie(const Zaznam& z) {
+  std::vector<std::string_view> casti{z.zdroj->nazov};
   if (const auto* d = doklad(&z)) {
     auto pridaj = [&](const Text& t) {
       if (t && !t->empty()) casti.push_back(*t);
@@ -96,8 +106,18 @@ const std::string& textNaHladanie(const Zaznam& z) {
     if (!spolu.empty()) spolu += "  ";
     spolu += c;
   }
-  z.textHladania = std::make_shared<const std::string>(normalizuj(spolu));
-  return *z.textHladania;
+  return normalizuj(spolu);
+}
+
+KluceZaznamu kluceZaznamu(const Zaznam& z) {
+  KluceZaznamu k;
+  k.hladanie = textNaHladanie(z);
+  const auto* d = doklad(&z);
+  k.cislo = klucTriedenia(d ? d->cislo : "");
+  k.odberatel = klucTriedenia(d ? normalizuj(d->odberatel.nazov.value_or("")) : "");
+  k.dodavatel = klucTriedenia(d ? normalizuj(d->dodavatel.nazov.value_or("")) : "");
+  k.subor = klucTriedenia(z.zdroj->relativna.value_or(z.zdroj->nazov));
+  return k;
 }
 
 const Strana* protistrana(const Zaznam& z) {
@@ -161,7 +181,7 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
   std::vector<const Zaznam*> r;
   for (const auto* z : zaznamy) {
     const auto* d = doklad(z);
-    const auto dat = datum(z);
+    const auto dat = datumBezKopie(z);
     if (f.od && (dat.empty() || dat < *f.od)) continue;
     if (f.do_ && (dat.empty() || dat > *f.do_)) continue;
     if (f.rok && !dat.starts_with(*f.rok)) continue;
@@ -190,7 +210,8 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
       if ((*f.stav == "chyby") != chyby) continue;
     }
     if (!tokeny.empty()) {
-      const auto& t = textNaHladanie(*z);
+      std::string naMieste;
+      const std::string& t = z->kluce ? z->kluce->hladanie : (naMieste = textNaHladanie(*z));
       if (!std::all_of(tokeny.begin(), tokeny.end(), [&](const std::string& k) { return t.find(k) != std::string::npos; }))
         continue;
     }
@@ -199,40 +220,68 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
   return r;
 }
 
+namespace {
+// "YYYY-MM-DD" or empty: such dates sort the same by bytes as by the collation.
+bool jeDatumNaBajty(std::string_view d) {
+  if (d.empty()) return true;
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
+  for (std::size_t i = 0; i < d.size(); ++i)
+    if (i != 4 && i != 7 && (d[i] < '0' || d[i] > '9')) return false;
+  return true;
+}
+}  // namespace
+
 std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
   struct Kluc {
     const Zaznam* z;
-    bool ciselny;
     std::optional<double> cislo;
-    std::string text, cisloDokladu;
+    std::string_view text, cisloDokladu;
   };
   const auto& s = zor.stlpec;
   const bool ciselny = s == "sDph" || s == "naUhradu" || s == "bezDph";
-  std::vector<Kluc> kluce;
-  kluce.reserve(zaznamy.size());
+  const bool datumovy = !ciselny && s != "cislo" && s != "odberatel" && s != "subor";
+  auto datumZaznamu = [&](const Zaznam* z) -> std::string_view {
+    if (s != "splatnost") return datumBezKopie(z);
+    const auto* d = doklad(z);
+    return d && d->datumSplatnosti ? std::string_view(*d->datumSplatnosti) : std::string_view{};
+  };
+  // Dates compare as bytes when every one is "YYYY-MM-DD"; otherwise all take collation keys.
+  const bool datumyNaBajty = datumovy && std::all_of(zaznamy.begin(), zaznamy.end(), [&](const Zaznam* z) {
+    return jeDatumNaBajty(datumZaznamu(z));
+  });
+  // Keys of entries that came without them (built here, kept until the sort is done).
+  std::deque<std::string> docasne;
+  auto klucNaMieste = [&](const Zaznam* z) -> std::string {
+    const auto* d = doklad(z);
+    if (s == "cislo") return klucTriedenia(d ? d->cislo : "");
+    if (s == "subor") return klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
+    const auto* p = protistrana(*z);
+    return klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : "");
+  };
+  std::vector<Kluc> zoznam;
+  zoznam.reserve(zaznamy.size());
   for (const auto* z : zaznamy) {
     const auto* d = doklad(z);
-    Kluc k{z, ciselny, std::nullopt, {}, {}};
+    Kluc k{z, std::nullopt, {}, {}};
     if (ciselny) {
       if (d) k.cislo = s == "sDph" ? d->sumy.sDph : s == "naUhradu" ? d->sumy.naUhradu : d->sumy.bezDph;
-    } else if (s == "cislo") {
-      k.text = klucTriedenia(d ? d->cislo : "");
-    } else if (s == "odberatel") {
-      const auto* p = protistrana(*z);
-      k.text = klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : "");
-    } else if (s == "splatnost") {
-      k.text = klucTriedenia(d ? d->datumSplatnosti.value_or("") : "");
-    } else if (s == "subor") {
-      k.text = klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
+    } else if (datumovy) {
+      k.text = datumyNaBajty ? datumZaznamu(z) : std::string_view(docasne.emplace_back(klucTriedenia(datumZaznamu(z))));
     } else {
-      k.text = klucTriedenia(datum(z));
+      if (const auto* kz = z->kluce.get())
+        k.text = s == "cislo" ? kz->cislo
+                 : s == "subor" ? kz->subor
+                 : z->doklad && protistrana(*z) == &z->doklad->dodavatel ? kz->dodavatel : kz->odberatel;
+      else
+        k.text = docasne.emplace_back(klucNaMieste(z));
     }
-    if (s != "cislo") k.cisloDokladu = klucTriedenia(d ? d->cislo : "");
-    kluce.push_back(std::move(k));
+    if (s != "cislo") k.cisloDokladu = z->kluce ? std::string_view(z->kluce->cislo)
+                                                : std::string_view(docasne.emplace_back(klucTriedenia(d ? d->cislo : "")));
+    zoznam.push_back(k);
   }
   auto porovnaj = [&](const Kluc& a, const Kluc& b) -> int {
     int c = 0;
-    if (a.ciselny) {
+    if (ciselny) {
       if (a.cislo && b.cislo) c = *a.cislo < *b.cislo ? -1 : *a.cislo > *b.cislo ? 1 : 0;
       else c = a.cislo ? 1 : b.cislo ? -1 : 0;  // a missing amount sorts below every amount
     } else {
@@ -241,10 +290,10 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
     if (c == 0 && s != "cislo") c = a.cisloDokladu.compare(b.cisloDokladu);
     return zor.zostupne ? -c : c;
   };
-  std::stable_sort(kluce.begin(), kluce.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
+  std::stable_sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
   std::vector<const Zaznam*> r;
-  r.reserve(kluce.size());
-  for (const auto& k : kluce) r.push_back(k.z);
+  r.reserve(zoznam.size());
+  for (const auto& k : zoznam) r.push_back(k.z);
   return r;
 }
 

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "checks/kontroly.h"
+#include "collection/zbierka.h"
 #include "intake/dekodovanie.h"
+#include "intake/jadra.h"
 #include "intake/zaloha.h"
 #include "intake/zip.h"
 #include "reader/cii.h"
@@ -265,17 +267,26 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, cons
 }
 }  // namespace
 
+namespace {
+// Search texts and sort keys are built here, on the loading threads, not on the first search or sort.
+std::vector<Zaznam> sKlucmi(std::vector<Zaznam> zaznamy) {
+  for (auto& z : zaznamy) z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));
+  return zaznamy;
+}
+}  // namespace
+
 std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
   for (auto& z : h.zaznamy) z.id = h.necitatelny ? nahodneId() : dalsieId_++;
   return std::move(h.zaznamy);
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{zBajtov(std::make_shared<const std::string>(bajty), vstup, dnes()), false});
+  return ocisluj(Hotove{sKlucmi(zBajtov(std::make_shared<const std::string>(bajty), vstup, dnes())), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
-  return ocisluj(Hotove{zText(std::make_shared<const std::string>(std::move(text)), std::move(zdroj), dnes()), false});
+  return ocisluj(
+      Hotove{sKlucmi(zText(std::make_shared<const std::string>(std::move(text)), std::move(zdroj), dnes())), false});
 }
 
 namespace {
@@ -291,6 +302,7 @@ Zaznam necitatelny(const Vstup& v, std::string sprava) {
 
 Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
   auto z = necitatelny(vstup, std::move(sprava));
+  z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));
   z.id = nahodneId();
   return z;
 }
@@ -299,12 +311,12 @@ std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; 
 
 Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
   Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
-  if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
-  return Hotove{zBajtov(p.bajty, vstup, dnes), false};
+  if (!p.ok()) return Hotove{sKlucmi({necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}), true};
+  return Hotove{sKlucmi(zBajtov(p.bajty, vstup, dnes)), false};
 }
 
 std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna) {
-  if (!vlakna) vlakna = std::max(1u, std::thread::hardware_concurrency());
+  if (!vlakna) vlakna = pocetJadier();
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
   std::atomic<std::size_t> dalsi{0};
@@ -316,7 +328,10 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);
   pracuj();
   pool.clear();
+  std::size_t pocet = 0;
+  for (const auto& h : hotove) pocet += h.zaznamy.size();
   std::vector<Zaznam> vysledok;
+  vysledok.reserve(pocet);
   for (auto& h : hotove)
     for (auto& z : ocisluj(std::move(h))) vysledok.push_back(std::move(z));
   return vysledok;

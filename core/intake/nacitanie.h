@@ -32,6 +32,16 @@ struct Zdroj {
   std::optional<std::string> kodovanie;
 };
 
+// The normalised search text and the collation keys of the entry's sortable text columns
+// (collection/zbierka.h builds them). The loading threads build them once per entry; they are never
+// written afterwards, so any thread may read them.
+struct KluceZaznamu {
+  std::string hladanie;             // search text
+  std::string cislo;                // document number
+  std::string odberatel, dodavatel; // normalised names
+  std::string subor;                // relative path, else the file name
+};
+
 struct Zaznam {
   std::uint64_t id = 0;
   std::shared_ptr<const Zdroj> zdroj;
@@ -41,8 +51,8 @@ struct Zaznam {
   std::vector<Upozornenie> upozornenia;
   std::optional<ZalohaDokladu> zaloha;
 
-  // The normalised search text, built on first use (collection/zbierka.h).
-  mutable std::shared_ptr<const std::string> textHladania;
+  // Absent for entries made outside the loader; the collection then builds them on demand.
+  std::shared_ptr<const KluceZaznamu> kluce;
 };
 
 struct Rozpoznanie {
