@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::printf("%5s %10s %10s %10s %10s %8s %8s  %s\n", "cores", "kvadrel s", "cpu s", "expat s", "cpu s",
-              "MB/s", "ratio", "scaling (kvadrel, expat)");
+  std::printf("%5s %10s %10s %10s %10s %8s %7s %9s  %s\n", "cores", "kvadrel s", "cpu s", "expat s", "cpu s",
+              "MB/s", "ratio", "cpu ratio", "scaling (kvadrel, expat)");
   double kvadrel1 = 0, expat1 = 0;
   for (const unsigned k : jadra) {
     if (!pripni(povodna, k)) {
@@ -154,12 +154,15 @@ int main(int argc, char** argv) {
     }
     const double w = median(kw), e = median(ew);
     if (!kvadrel1) kvadrel1 = w, expat1 = e;
-    std::printf("%5u %10.3f %10.3f %10.3f %10.3f %8.0f %7.0f%% %5.2fx %5.2fx  (%zu entries)\n", k, w, median(kc), e,
-                median(ec), mb / w, 100 * e / w, kvadrel1 / w, expat1 / e, zaznamov);
+    std::printf("%5u %10.3f %10.3f %10.3f %10.3f %8.0f %6.0f%% %8.0f%%  %5.2fx %5.2fx  (%zu entries)\n", k, w,
+                median(kc), e, median(ec), mb / w, 100 * e / w, 100 * median(ec) / median(kc), kvadrel1 / w, expat1 / e,
+                zaznamov);
+    std::fflush(stdout);
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("ratio: bare expat's wall time / Kvadrel's on the same cores (100%% = as fast as bare expat)\n"
+  std::printf("ratio: bare expat's wall time / Kvadrel's on the same cores (100%% = as fast as bare expat);\n"
+              "cpu ratio: the same for CPU seconds (steadier on a shared machine)\n"
               "peak RSS of the whole run %.0f MB\n", ru.ru_maxrss / 1024.0);
   return 0;
 }

@@ -58,14 +58,16 @@ std::optional<std::string> klucFirmy(const Strana& s) {
 
 std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& vstup, const std::vector<std::string>& role) {
   std::vector<const Doklad*> doklady = vstup;
-  std::stable_sort(doklady.begin(), doklady.end(), [](const Doklad* a, const Doklad* b) {
-    return a->datumVystavenia.value_or("") < b->datumVystavenia.value_or("");
-  });
+  auto datum = [](const Doklad* d) {
+    return d->datumVystavenia ? std::string_view(*d->datumVystavenia) : std::string_view{};
+  };
+  std::stable_sort(doklady.begin(), doklady.end(), [&](const Doklad* a, const Doklad* b) { return datum(a) < datum(b); });
   auto ma = [&](const char* r) { return std::find(role.begin(), role.end(), r) != role.end(); };
   // The same names and addresses recur across documents: each distinct text is normalised once.
   std::unordered_map<std::string, std::string> normalizovane;
-  auto nazovN = [&](const Text& t) -> std::string {
-    if (!t) return {};
+  const std::string prazdny;
+  auto nazovN = [&](const Text& t) -> const std::string& {
+    if (!t) return prazdny;
     auto [it, nove] = normalizovane.try_emplace(*t);
     if (nove) it->second = velkeNormalizovane(*t);
     return it->second;

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -232,10 +233,18 @@ bool jeDatumNaBajty(std::string_view d) {
 }  // namespace
 
 std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
+  // The first eight bytes of each text key, big-endian, decide most comparisons without following
+  // the pointers; equal prefixes fall back to the whole keys.
   struct Kluc {
     const Zaznam* z;
     std::optional<double> cislo;
     std::string_view text, cisloDokladu;
+    std::uint64_t predponaTextu = 0, predponaCisla = 0;
+  };
+  auto predpona = [](std::string_view t) {
+    std::uint64_t r = 0;
+    for (std::size_t i = 0; i < 8; ++i) r = (r << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+    return r;
   };
   const auto& s = zor.stlpec;
   const bool ciselny = s == "sDph" || s == "naUhradu" || s == "bezDph";
@@ -277,17 +286,25 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
     }
     if (s != "cislo") k.cisloDokladu = z->kluce ? std::string_view(z->kluce->cislo)
                                                 : std::string_view(docasne.emplace_back(klucTriedenia(d ? d->cislo : "")));
+    k.predponaTextu = predpona(k.text);
+    k.predponaCisla = predpona(k.cisloDokladu);
     zoznam.push_back(k);
   }
+  const bool podlaCisla = s == "cislo";
+  auto porovnajTexty = [](std::uint64_t pa, std::uint64_t pb, std::string_view a, std::string_view b) {
+    if (pa != pb) return pa < pb ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  };
   auto porovnaj = [&](const Kluc& a, const Kluc& b) -> int {
     int c = 0;
     if (ciselny) {
       if (a.cislo && b.cislo) c = *a.cislo < *b.cislo ? -1 : *a.cislo > *b.cislo ? 1 : 0;
       else c = a.cislo ? 1 : b.cislo ? -1 : 0;  // a missing amount sorts below every amount
     } else {
-      c = a.text.compare(b.text);
+      c = porovnajTexty(a.predponaTextu, b.predponaTextu, a.text, b.text);
     }
-    if (c == 0 && s != "cislo") c = a.cisloDokladu.compare(b.cisloDokladu);
+    if (c == 0 && !podlaCisla) c = porovnajTexty(a.predponaCisla, b.predponaCisla, a.cisloDokladu, b.cisloDokladu);
     return zor.zostupne ? -c : c;
   };
   std::stable_sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
