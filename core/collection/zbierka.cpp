@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -40,14 +41,8 @@ std::string_view datumBezKopie(const Zaznam* z) {
 }
 }  // namespace
 
-std::string normalizuj(std::string_view text) {
-  // ASCII is its own decomposition and has no combining marks: lower case is all that is left.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    std::string s(text);
-    for (auto& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  }
+namespace {
+std::string normalizujCezIcu(std::string_view text) {
   UErrorCode e = U_ZERO_ERROR;
   const auto* nfd = icu::Normalizer2::getNFDInstance(e);
   icu::UnicodeString u = nfd->normalize(unicode(text), e);
@@ -57,6 +52,47 @@ std::string normalizuj(std::string_view text) {
   r.toLower(icu::Locale::getRoot());
   std::string s;
   r.toUTF8String(s);
+  return s;
+}
+
+// Latin-1 and Latin Extended-A/B (U+0080..U+024F) normalise character by character: their
+// decompositions add only marks that are removed, and their lower case needs no context. The
+// table holds ICU's own result for each of them.
+constexpr char32_t kKoniecTabulky = 0x250;
+const std::array<std::string, kKoniecTabulky - 0x80>& latinka() {
+  static const auto t = [] {
+    std::array<std::string, kKoniecTabulky - 0x80> r;
+    for (char32_t c = 0x80; c < kKoniecTabulky; ++c) {
+      const char utf8[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      r[c - 0x80] = normalizujCezIcu(std::string_view(utf8, 2));
+    }
+    return r;
+  }();
+  return t;
+}
+}  // namespace
+
+std::string normalizuj(std::string_view text) {
+  // ASCII and the Latin letters above go through the table; anything else takes ICU for the whole text.
+  std::string s;
+  s.reserve(text.size());
+  const auto& tabulka = latinka();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      s += b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : static_cast<char>(b);
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+      if (c >= 0x80 && c < kKoniecTabulky) {
+        s += tabulka[c - 0x80];
+        ++i;
+        continue;
+      }
+    }
+    return normalizujCezIcu(text);
+  }
   return s;
 }
 

@@ -2,6 +2,9 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -46,6 +49,13 @@ struct XmlStrom::Data {
     std::uint32_t meno, ns, prefix;
   };
   std::unordered_map<std::string, Trojica, Hash, std::equal_to<>> plneMena;
+  // In front of `plneMena`: the last full name seen in each of 64 slots picked by the name's length
+  // and last bytes. Most elements hit it and skip hashing the long namespace URI.
+  struct Nedavne {
+    std::string plne;
+    Trojica t{};
+  };
+  std::array<Nedavne, 64> nedavne;
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> menaAtributov;
   std::vector<std::uint32_t> otvorene;
 
@@ -72,6 +82,7 @@ struct XmlStrom::Data {
       mena.clear();
       indexMien.clear();
       plneMena.clear();
+      for (auto& n : nedavne) n.plne.clear();
       menaAtributov.clear();
     }
     if (mena.empty()) zapis("");  // index 0: the empty name (no namespace, no prefix)
@@ -320,12 +331,27 @@ void rozdel(std::string_view plne, std::string_view& ns, std::string_view& meno,
   }
 }
 
+std::size_t slotNedavneho(std::string_view plne) {
+  const std::size_t n = std::min<std::size_t>(8, plne.size());
+  std::uint64_t w = 0;
+  std::memcpy(&w, plne.data() + plne.size() - n, n);
+  return static_cast<std::size_t>(((w ^ plne.size()) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 XmlStrom::Data::Trojica menaPrvku(XmlStrom::Data& d, std::string_view plne) {
-  if (auto it = d.plneMena.find(plne); it != d.plneMena.end()) return it->second;
-  std::string_view ns, lokalne, prefix;
-  rozdel(plne, ns, lokalne, prefix);
-  const XmlStrom::Data::Trojica t{d.zapis(lokalne), d.zapis(ns), d.zapis(prefix)};
-  d.plneMena.emplace(std::string(plne), t);
+  auto& nedavne = d.nedavne[slotNedavneho(plne)];
+  if (nedavne.plne == plne) return nedavne.t;
+  XmlStrom::Data::Trojica t;
+  if (auto it = d.plneMena.find(plne); it != d.plneMena.end()) {
+    t = it->second;
+  } else {
+    std::string_view ns, lokalne, prefix;
+    rozdel(plne, ns, lokalne, prefix);
+    t = {d.zapis(lokalne), d.zapis(ns), d.zapis(prefix)};
+    d.plneMena.emplace(std::string(plne), t);
+  }
+  nedavne.plne.assign(plne);
+  nedavne.t = t;
   return t;
 }
 

@@ -310,3 +310,16 @@ TEST(Zbierka, KluceZNacitaniaAjNaPoziadanie) {
     if (z.doklad && z.id % 4 == 0) z.doklad->datumVystavenia = "1." + std::to_string(z.id % 12 + 1) + ".2024";
   EXPECT_EQ(idcka(zoradPolozky(b, {"datum", false})), podlaKolacie(b));
 }
+
+// Latin text is normalised through a table of single characters; a CJK character sends the whole text
+// through ICU, so both routes meet on every character the table holds, next to ASCII.
+TEST(Zbierka, NormalizaciaLatinkyAkoIcu) {
+  std::string latinka = "Ab ";
+  for (char32_t c = 0x80; c < 0x250; ++c) {
+    latinka += static_cast<char>(0xC0 | (c >> 6));
+    latinka += static_cast<char>(0x80 | (c & 0x3F));
+    if (c % 7 == 0) latinka += "Zx ";
+  }
+  EXPECT_EQ(normalizuj(latinka + "\u4E00"), normalizuj(latinka) + "\u4E00");
+  EXPECT_EQ(normalizuj("Žltý KÔŇ Ærø Ǆ"), "zlty kon ærø ǆ");
+}
