@@ -291,9 +291,7 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
     return d && d->datumSplatnosti ? std::string_view(*d->datumSplatnosti) : std::string_view{};
   };
   // Dates compare as bytes when every one is "YYYY-MM-DD"; otherwise all take collation keys.
-  const bool datumyNaBajty = datumovy && std::all_of(zaznamy.begin(), zaznamy.end(), [&](const Zaznam* z) {
-    return jeDatumNaBajty(datumZaznamu(z));
-  });
+  bool datumyNaBajty = true;
   // Keys of entries that came without them (built here, kept until the sort is done).
   std::deque<std::string> docasne;
   auto klucNaMieste = [&](const Zaznam* z) -> std::string {
@@ -311,7 +309,8 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
     if (ciselny) {
       if (d) k.cislo = s == "sDph" ? d->sumy.sDph : s == "naUhradu" ? d->sumy.naUhradu : d->sumy.bezDph;
     } else if (datumovy) {
-      k.text = datumyNaBajty ? datumZaznamu(z) : std::string_view(docasne.emplace_back(klucTriedenia(datumZaznamu(z))));
+      k.text = datumZaznamu(z);
+      datumyNaBajty = datumyNaBajty && jeDatumNaBajty(k.text);
     } else {
       if (const auto* kz = z->kluce.get())
         k.text = s == "cislo" ? kz->cislo
@@ -326,6 +325,11 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
     k.predponaCisla = predpona(k.cisloDokladu);
     zoznam.push_back(k);
   }
+  if (datumovy && !datumyNaBajty)
+    for (auto& k : zoznam) {
+      k.text = docasne.emplace_back(klucTriedenia(k.text));
+      k.predponaTextu = predpona(k.text);
+    }
   const bool podlaCisla = s == "cislo";
   auto porovnajTexty = [](std::uint64_t pa, std::uint64_t pb, std::string_view a, std::string_view b) {
     if (pa != pb) return pa < pb ? -1 : 1;
