@@ -330,6 +330,14 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
       k.text = docasne.emplace_back(klucTriedenia(k.text));
       k.predponaTextu = predpona(k.text);
     }
+  else if (datumovy)
+    for (auto& k : zoznam) {  // the eight digits of "YYYY-MM-DD" fill the prefix: it decides alone
+      std::uint64_t cislice = 0;
+      for (char c : k.text)
+        if (c != '-') cislice = (cislice << 8) | static_cast<unsigned char>(c);
+      k.predponaTextu = cislice;
+      k.text = {};
+    }
   const bool podlaCisla = s == "cislo";
   auto porovnajTexty = [](std::uint64_t pa, std::uint64_t pb, std::string_view a, std::string_view b) {
     if (pa != pb) return pa < pb ? -1 : 1;
