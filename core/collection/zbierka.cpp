@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "checks/kontroly.h"
 #include "present/slovnik.h"
@@ -330,7 +331,26 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
       k.text = docasne.emplace_back(klucTriedenia(k.text));
       k.predponaTextu = predpona(k.text);
     }
-  else if (datumovy)
+  // Few distinct texts (a counterparty recurs on many documents): each text's rank among them
+  // replaces it, so comparisons never follow the pointers.
+  if (!ciselny && !(datumovy && datumyNaBajty)) {
+    std::unordered_map<std::string_view, std::uint64_t> poradie;
+    for (const auto& k : zoznam) {
+      poradie.try_emplace(k.text, 0);
+      if (poradie.size() * 4 > zoznam.size()) break;
+    }
+    if (poradie.size() * 4 <= zoznam.size()) {
+      std::vector<std::string_view> texty;
+      texty.reserve(poradie.size());
+      for (const auto& [t, r] : poradie) texty.push_back(t);
+      std::sort(texty.begin(), texty.end());
+      for (std::size_t i = 0; i < texty.size(); ++i) poradie[texty[i]] = i;
+      for (auto& k : zoznam) {
+        k.predponaTextu = poradie[k.text];
+        k.text = {};
+      }
+    }
+  } else if (datumovy)
     for (auto& k : zoznam) {  // the eight digits of "YYYY-MM-DD" fill the prefix: it decides alone
       std::uint64_t cislice = 0;
       for (char c : k.text)

@@ -306,6 +306,18 @@ TEST(Zbierka, KluceZNacitaniaAjNaPoziadanie) {
     return idcka(v);
   };
   EXPECT_EQ(idcka(zoradPolozky(a, {"datum", false})), podlaKolacie(a));
+  auto podlaProtistrany = [&](std::vector<const Zaznam*> v) {
+    std::stable_sort(v.begin(), v.end(), [](const Zaznam* x, const Zaznam* y) {
+      auto kluc = [](const Zaznam* z) {
+        const auto* p = protistrana(*z);
+        return std::pair(klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : ""),
+                         klucTriedenia(z->doklad ? z->doklad->cislo : ""));
+      };
+      return kluc(x) < kluc(y);
+    });
+    return idcka(v);
+  };
+  EXPECT_EQ(idcka(zoradPolozky(a, {"odberatel", false})), podlaProtistrany(a));
   for (auto& z : naPoziadanie)
     if (z.doklad && z.id % 4 == 0) z.doklad->datumVystavenia = "1." + std::to_string(z.id % 12 + 1) + ".2024";
   EXPECT_EQ(idcka(zoradPolozky(b, {"datum", false})), podlaKolacie(b));
