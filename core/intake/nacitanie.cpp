@@ -265,9 +265,7 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, cons
   zdroj->kodovanie = std::move(dek.kodovanie);
   return zText(std::make_shared<const std::string>(std::move(dek.text)), std::move(zdroj), dnes);
 }
-}  // namespace
 
-namespace {
 // Search texts and sort keys are built here, on the loading threads, not on the first search or sort.
 std::vector<Zaznam> sKlucmi(std::vector<Zaznam> zaznamy) {
   for (auto& z : zaznamy) z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));

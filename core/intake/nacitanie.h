@@ -36,10 +36,10 @@ struct Zdroj {
 // (collection/zbierka.h builds them). The loading threads build them once per entry; they are never
 // written afterwards, so any thread may read them.
 struct KluceZaznamu {
-  std::string hladanie;             // search text
-  std::string cislo;                // document number
-  std::string odberatel, dodavatel; // normalised names
-  std::string subor;                // relative path, else the file name
+  std::string hladanie;              // search text
+  // Collation keys of: the document number, the normalised customer and supplier names, the
+  // relative path (else the file name).
+  std::string cislo, odberatel, dodavatel, subor;
 };
 
 struct Zaznam {
