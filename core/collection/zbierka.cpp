@@ -148,13 +148,18 @@ std::string textNaHladanie(const Zaznam& z) {
 }
 
 KluceZaznamu kluceZaznamu(const Zaznam& z) {
-  KluceZaznamu k;
-  k.hladanie = textNaHladanie(z);
   const auto* d = doklad(&z);
-  k.cislo = klucTriedenia(d ? d->cislo : "");
-  k.odberatel = klucTriedenia(d ? normalizuj(d->odberatel.nazov.value_or("")) : "");
-  k.dodavatel = klucTriedenia(d ? normalizuj(d->dodavatel.nazov.value_or("")) : "");
-  k.subor = klucTriedenia(z.zdroj->relativna.value_or(z.zdroj->nazov));
+  const std::string casti[] = {textNaHladanie(z), klucTriedenia(d ? d->cislo : ""),
+                               klucTriedenia(d ? normalizuj(d->odberatel.nazov.value_or("")) : ""),
+                               klucTriedenia(d ? normalizuj(d->dodavatel.nazov.value_or("")) : ""),
+                               klucTriedenia(z.zdroj->relativna.value_or(z.zdroj->nazov))};
+  KluceZaznamu k;
+  k.data.reserve(casti[0].size() + casti[1].size() + casti[2].size() + casti[3].size() + casti[4].size());
+  std::uint32_t* konce[] = {&k.koniecTextu, &k.koniecCisla, &k.koniecOdberatela, &k.koniecDodavatela};
+  for (std::size_t i = 0; i < 5; ++i) {
+    k.data += casti[i];
+    if (i < 4) *konce[i] = static_cast<std::uint32_t>(k.data.size());
+  }
   return k;
 }
 
@@ -249,7 +254,7 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
     }
     if (!tokeny.empty()) {
       std::string naMieste;
-      const std::string& t = z->kluce ? z->kluce->hladanie : (naMieste = textNaHladanie(*z));
+      const std::string_view t = z->kluce ? z->kluce->hladanie() : std::string_view(naMieste = textNaHladanie(*z));
       if (!std::all_of(tokeny.begin(), tokeny.end(), [&](const std::string& k) { return t.find(k) != std::string::npos; }))
         continue;
     }
@@ -314,13 +319,13 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
       datumyNaBajty = datumyNaBajty && jeDatumNaBajty(k.text);
     } else {
       if (const auto* kz = z->kluce.get())
-        k.text = s == "cislo" ? kz->cislo
-                 : s == "subor" ? kz->subor
-                 : z->doklad && protistrana(*z) == &z->doklad->dodavatel ? kz->dodavatel : kz->odberatel;
+        k.text = s == "cislo" ? kz->cislo()
+                 : s == "subor" ? kz->subor()
+                 : z->doklad && protistrana(*z) == &z->doklad->dodavatel ? kz->dodavatel() : kz->odberatel();
       else
         k.text = docasne.emplace_back(klucNaMieste(z));
     }
-    if (s != "cislo") k.cisloDokladu = z->kluce ? std::string_view(z->kluce->cislo)
+    if (s != "cislo") k.cisloDokladu = z->kluce ? z->kluce->cislo()
                                                 : std::string_view(docasne.emplace_back(klucTriedenia(d ? d->cislo : "")));
     k.predponaTextu = predpona(k.text);
     k.predponaCisla = predpona(k.cisloDokladu);

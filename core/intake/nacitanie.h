@@ -7,6 +7,7 @@
 #include <memory>    // shared text
 #include <optional>  // optional fields
 #include <string>    // texts
+#include <string_view>  // parts of the keys
 #include <vector>    // lists
 
 #include "checks/upozornenie.h"
@@ -36,10 +37,20 @@ struct Zdroj {
 // (collection/zbierka.h builds them). The loading threads build them once per entry; they are never
 // written afterwards, so any thread may read them.
 struct KluceZaznamu {
-  std::string hladanie;              // search text
-  // Collation keys of: the document number, the normalised customer and supplier names, the
+  // All in one buffer, so a search scans one allocation per entry: the search text, then the
+  // collation keys of the document number, the normalised customer and supplier names and the
   // relative path (else the file name).
-  std::string cislo, odberatel, dodavatel, subor;
+  std::string data;
+  std::uint32_t koniecTextu = 0, koniecCisla = 0, koniecOdberatela = 0, koniecDodavatela = 0;
+
+  std::string_view hladanie() const { return std::string_view(data).substr(0, koniecTextu); }
+  std::string_view cislo() const { return cast(koniecTextu, koniecCisla); }
+  std::string_view odberatel() const { return cast(koniecCisla, koniecOdberatela); }
+  std::string_view dodavatel() const { return cast(koniecOdberatela, koniecDodavatela); }
+  std::string_view subor() const { return std::string_view(data).substr(koniecDodavatela); }
+
+ private:
+  std::string_view cast(std::uint32_t od, std::uint32_t po) const { return std::string_view(data).substr(od, po - od); }
 };
 
 struct Zaznam {

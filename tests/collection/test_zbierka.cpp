@@ -269,7 +269,7 @@ TEST(Zbierka, KluceZNacitaniaAjNaPoziadanie) {
   auto naPoziadanie = nacitane;
   for (auto& z : naPoziadanie) {
     ASSERT_TRUE(z.kluce);
-    EXPECT_EQ(z.kluce->hladanie, textNaHladanie(z));
+    EXPECT_EQ(z.kluce->hladanie(), textNaHladanie(z));
     z.kluce.reset();
   }
   auto ukazovatele = [](const std::vector<Zaznam>& v) {
