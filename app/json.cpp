@@ -10,8 +10,9 @@ namespace kvadrel::app {
 Json zaznamJson(const Zaznam& z, const VolbyZaznamu& volby) {
   auto j = zaznamNaJson(z);
   if (z.doklad) {
-    const auto kod = platobnyKod(*z.doklad);
-    j["platobnyKod"] = kod ? Json(kod->payload) : Json();
+    // The payload only: drawing the QR symbol is not needed for it.
+    const auto payload = payloadPlatobnehoKodu(*z.doklad);
+    j["platobnyKod"] = payload ? Json(*payload) : Json();
     if (!volby.dataPriloh)
       for (auto& p : j["doklad"]["prilohy"]) p.erase("data");
   }

@@ -44,13 +44,19 @@ int main(int argc, char** argv) {
     }
     z.doklad = std::move(d);
   }
+  // Search texts and sort keys, as the loading threads build them for every entry.
+  const double kluceMs = ms([&] {
+    for (auto& z : zaznamy) z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));
+  });
   std::vector<const Zaznam*> p;
   for (const auto& z : zaznamy) p.push_back(&z);
 
   Filter f;
   f.text = "zilina 12";
   std::printf("%zu entries\n", n);
-  std::printf("first search (builds every search text): %.1f ms\n", ms([&] { filtruj(p, f, "2026-01-01"); }));
+  std::printf("search texts and sort keys at load, one thread: %.1f ms (%.2f us per entry)\n", kluceMs,
+              kluceMs * 1000 / static_cast<double>(n));
+  std::printf("first search: %.1f ms\n", ms([&] { filtruj(p, f, "2026-01-01"); }));
   f.text = "gama s";
   std::printf("search keystroke, two tokens: %.1f ms\n", ms([&] { filtruj(p, f, "2026-01-01"); }));
   std::printf("sort by counterparty: %.1f ms\n", ms([&] { zoradPolozky(p, {"odberatel", false}); }));

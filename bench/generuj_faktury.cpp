@@ -1,12 +1,13 @@
 // Writes N realistic UBL invoices into a folder: 1 to 200 lines, Slovak parties, two VAT rates, and
 // every 50th invoice with an embedded PDF-like attachment of 1 to 4 MB. Deterministic for a seed.
-//   generuj_faktury DIR N [SEED]
+//   generuj_faktury DIR N [SEED] [--no-attachments]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 const char* kFirmy[] = {"Alfa s.r.o.", "Beta a.s.", "Gama Trade s.r.o.", "Delta Stav, s.r.o.", "Epsilon IT s.r.o.",
@@ -41,12 +42,13 @@ std::string strana(const char* rola, int i, std::mt19937& g) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: generuj_faktury DIR N [SEED]\n";
+    std::cerr << "usage: generuj_faktury DIR N [SEED] [--no-attachments]\n";
     return 2;
   }
   const std::filesystem::path dir = argv[1];
   const int n = std::stoi(argv[2]);
   std::mt19937 g(argc > 3 ? std::stoul(argv[3]) : 1);
+  const bool prilohy = !(argc > 4 && std::string_view(argv[4]) == "--no-attachments");
   std::filesystem::create_directories(dir);
   for (int k = 0; k < n; ++k) {
     const int riadkov = 1 + static_cast<int>(g() % 200);
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     const double bez = zaklad23 + zaklad5, dph = dan23 + dan5;
     const auto cislo = std::to_string(2026000000 + k);
     std::string priloha;
-    if (k % 50 == 49) {
+    if (prilohy && k % 50 == 49) {
       const std::size_t velkost = (1 + g() % 4) << 20;
       std::string b64;
       b64.reserve(velkost + velkost / 76);

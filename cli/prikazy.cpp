@@ -3,6 +3,7 @@
 #include "desktop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,7 @@
 #include "app/verzia.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
+#include "intake/jadra.h"
 #include "intake/ukazka.h"
 #include "pdf/pdf.h"
 #include "pdf/pdf_xml.h"
@@ -227,6 +230,48 @@ void suhrnKontroly(Jazyk jazyk, const std::vector<Zaznam>& polozky) {
             << text(jazyk, "s.bezDokladu", {{"n", std::to_string(bezDokladu)}}) << "\n";
 }
 
+// Prints the entries as one JSON array, byte for byte what `vypisJson` prints for it, without
+// holding the whole tree: entries are serialised in windows, each window on all cores, and
+// written in order.
+void vypisZaznamyJson(const std::vector<const Zaznam*>& zaznamy, const app::VolbyZaznamu& volby) {
+  if (zaznamy.empty()) {
+    vypisJson(J::array());
+    return;
+  }
+  const unsigned vlakna = pocetJadier();
+  const std::size_t okno = std::size_t{64} * vlakna;
+  std::vector<std::string> texty;
+  std::cout << "[\n";
+  for (std::size_t od = 0; od < zaznamy.size(); od += okno) {
+    const std::size_t po = std::min(zaznamy.size(), od + okno);
+    texty.assign(po - od, {});
+    std::atomic<std::size_t> dalsi{od};
+    auto pracuj = [&] {
+      for (auto i = dalsi++; i < po; i = dalsi++) {
+        // One level deeper than on its own: every line break gains the array's indentation.
+        const auto samostatne = app::zaznamJson(*zaznamy[i], volby).dump(2, ' ', false, J::error_handler_t::replace);
+        auto& t = texty[i - od];
+        t.reserve(samostatne.size() + samostatne.size() / 8);
+        t += "  ";
+        for (char c : samostatne) {
+          t += c;
+          if (c == '\n') t += "  ";
+        }
+      }
+    };
+    {
+      std::vector<std::jthread> pool;
+      for (unsigned k = 1; k < vlakna && k < po - od; ++k) pool.emplace_back(pracuj);
+      pracuj();
+    }
+    for (std::size_t i = 0; i < texty.size(); ++i) {
+      std::cout << texty[i];
+      if (od + i + 1 < zaznamy.size()) std::cout << ",\n";
+    }
+  }
+  std::cout << "\n]\n";
+}
+
 // ---- commands ----
 
 int check(const Argumenty& a) {
@@ -237,10 +282,10 @@ int check(const Argumenty& a) {
   const bool lenNalezy = a.ma("--errors-only");
   auto ukaz = [&](const Zaznam& z) { return !lenNalezy || maChybu(z) || maVarovanie(z); };
   if (a.ma("--json")) {
-    auto pole = J::array();
+    std::vector<const Zaznam*> vybrane;
     for (const auto& z : n.polozky)
-      if (ukaz(z)) pole.push_back(app::zaznamJson(z, volbyJson(a)));
-    vypisJson(pole);
+      if (ukaz(z)) vybrane.push_back(&z);
+    vypisZaznamyJson(vybrane, volbyJson(a));
   } else {
     vypisBanery(a.jazyk, n.zalohy);
     for (const auto& z : n.polozky)

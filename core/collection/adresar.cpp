@@ -58,10 +58,20 @@ std::optional<std::string> klucFirmy(const Strana& s) {
 
 std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& vstup, const std::vector<std::string>& role) {
   std::vector<const Doklad*> doklady = vstup;
-  std::stable_sort(doklady.begin(), doklady.end(), [](const Doklad* a, const Doklad* b) {
-    return a->datumVystavenia.value_or("") < b->datumVystavenia.value_or("");
-  });
+  auto datum = [](const Doklad* d) {
+    return d->datumVystavenia ? std::string_view(*d->datumVystavenia) : std::string_view{};
+  };
+  std::stable_sort(doklady.begin(), doklady.end(), [&](const Doklad* a, const Doklad* b) { return datum(a) < datum(b); });
   auto ma = [&](const char* r) { return std::find(role.begin(), role.end(), r) != role.end(); };
+  // The same names and addresses recur across documents: each distinct text is normalised once.
+  std::unordered_map<std::string, std::string> normalizovane;
+  const std::string prazdny;
+  auto nazovN = [&](const Text& t) -> const std::string& {
+    if (!t) return prazdny;
+    auto [it, nove] = normalizovane.try_emplace(*t);
+    if (nove) it->second = velkeNormalizovane(*t);
+    return it->second;
+  };
   std::vector<Firma> firmy;
   std::unordered_map<std::string, std::size_t> index;
   for (const auto* d : doklady) {
@@ -75,9 +85,9 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& vstup, const 
       if (std::string_view(rola) == "prijemca") {
         const auto kOdb = klucFirmy(d->odberatel);
         if (!kOdb || !s->nazov || s->nazov->empty()) continue;
-        const auto meno = normalizujNazov(s->nazov), ulica = normalizujNazov(prvyRiadok(*s)), obec = normalizujNazov(mesto(*s));
-        if (meno == normalizujNazov(d->odberatel.nazov) && ulica == normalizujNazov(prvyRiadok(d->odberatel)) &&
-            obec == normalizujNazov(mesto(d->odberatel)))
+        const auto meno = nazovN(s->nazov), ulica = nazovN(prvyRiadok(*s)), obec = nazovN(mesto(*s));
+        if (meno == nazovN(d->odberatel.nazov) && ulica == nazovN(prvyRiadok(d->odberatel)) &&
+            obec == nazovN(mesto(d->odberatel)))
           continue;
         const auto it = index.find(*kOdb);
         if (it == index.end()) continue;
@@ -108,9 +118,9 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& vstup, const 
         if (!f.prva || *dat < *f.prva) f.prva = dat;
         if (!f.posledna || *dat > *f.posledna) f.posledna = dat;
       }
-      f.podpisy.insert(normalizujNazov(s->nazov) + "\x1F" + normalizujNazov(prvyRiadok(*s)) + "\x1F" +
-                       normalizujNazov(mesto(*s)) + "\x1F" + normalizujNazov(s->adresa ? s->adresa->psc : std::nullopt) +
-                       "\x1F" + normalizujNazov(s->dic) + "\x1F" + normalizujNazov(s->icDph));
+      f.podpisy.insert(nazovN(s->nazov) + "\x1F" + nazovN(prvyRiadok(*s)) + "\x1F" +
+                       nazovN(mesto(*s)) + "\x1F" + nazovN(s->adresa ? s->adresa->psc : std::nullopt) +
+                       "\x1F" + nazovN(s->dic) + "\x1F" + nazovN(s->icDph));
       f.zmeny = f.podpisy.size() - 1;
       if (!najnovsi) continue;
       prepis(f.nazov, s->nazov);

@@ -7,8 +7,12 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "checks/kontroly.h"
 #include "present/slovnik.h"
@@ -33,9 +37,13 @@ icu::UnicodeString unicode(std::string_view s) {
 
 const Doklad* doklad(const Zaznam* z) { return z->doklad ? &*z->doklad : nullptr; }
 std::string datum(const Zaznam* z) { return z->doklad ? z->doklad->datumVystavenia.value_or("") : ""; }
+std::string_view datumBezKopie(const Zaznam* z) {
+  return z->doklad && z->doklad->datumVystavenia ? std::string_view(*z->doklad->datumVystavenia) : std::string_view{};
+}
 }  // namespace
 
-std::string normalizuj(std::string_view text) {
+namespace {
+std::string normalizujCezIcu(std::string_view text) {
   UErrorCode e = U_ZERO_ERROR;
   const auto* nfd = icu::Normalizer2::getNFDInstance(e);
   icu::UnicodeString u = nfd->normalize(unicode(text), e);
@@ -45,6 +53,47 @@ std::string normalizuj(std::string_view text) {
   r.toLower(icu::Locale::getRoot());
   std::string s;
   r.toUTF8String(s);
+  return s;
+}
+
+// Latin-1 and Latin Extended-A/B (U+0080..U+024F) normalise character by character: their
+// decompositions add only marks that are removed, and their lower case needs no context. The
+// table holds ICU's own result for each of them.
+constexpr char32_t kKoniecTabulky = 0x250;
+const std::array<std::string, kKoniecTabulky - 0x80>& latinka() {
+  static const auto t = [] {
+    std::array<std::string, kKoniecTabulky - 0x80> r;
+    for (char32_t c = 0x80; c < kKoniecTabulky; ++c) {
+      const char utf8[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      r[c - 0x80] = normalizujCezIcu(std::string_view(utf8, 2));
+    }
+    return r;
+  }();
+  return t;
+}
+}  // namespace
+
+std::string normalizuj(std::string_view text) {
+  // ASCII and the Latin letters above go through the table; anything else takes ICU for the whole text.
+  std::string s;
+  s.reserve(text.size());
+  const auto& tabulka = latinka();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      s += b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : static_cast<char>(b);
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+      if (c >= 0x80 && c < kKoniecTabulky) {
+        s += tabulka[c - 0x80];
+        ++i;
+        continue;
+      }
+    }
+    return normalizujCezIcu(text);
+  }
   return s;
 }
 
@@ -67,9 +116,8 @@ std::string klucTriedenia(std::string_view text) {
   return k;
 }
 
-const std::string& textNaHladanie(const Zaznam& z) {
-  if (z.textHladania) return *z.textHladania;
-  std::vector<std::string> casti{z.zdroj->nazov};
+std::string textNaHladanie(const Zaznam& z) {
+  std::vector<std::string_view> casti{z.zdroj->nazov};
   if (const auto* d = doklad(&z)) {
     auto pridaj = [&](const Text& t) {
       if (t && !t->empty()) casti.push_back(*t);
@@ -96,8 +144,23 @@ const std::string& textNaHladanie(const Zaznam& z) {
     if (!spolu.empty()) spolu += "  ";
     spolu += c;
   }
-  z.textHladania = std::make_shared<const std::string>(normalizuj(spolu));
-  return *z.textHladania;
+  return normalizuj(spolu);
+}
+
+KluceZaznamu kluceZaznamu(const Zaznam& z) {
+  const auto* d = doklad(&z);
+  const std::string casti[] = {textNaHladanie(z), klucTriedenia(d ? d->cislo : ""),
+                               klucTriedenia(d ? normalizuj(d->odberatel.nazov.value_or("")) : ""),
+                               klucTriedenia(d ? normalizuj(d->dodavatel.nazov.value_or("")) : ""),
+                               klucTriedenia(z.zdroj->relativna.value_or(z.zdroj->nazov))};
+  KluceZaznamu k;
+  k.data.reserve(casti[0].size() + casti[1].size() + casti[2].size() + casti[3].size() + casti[4].size());
+  std::uint32_t* konce[] = {&k.koniecTextu, &k.koniecCisla, &k.koniecOdberatela, &k.koniecDodavatela};
+  for (std::size_t i = 0; i < 5; ++i) {
+    k.data += casti[i];
+    if (i < 4) *konce[i] = static_cast<std::uint32_t>(k.data.size());
+  }
+  return k;
 }
 
 const Strana* protistrana(const Zaznam& z) {
@@ -166,7 +229,7 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
   std::vector<const Zaznam*> r;
   for (const auto* z : zaznamy) {
     const auto* d = doklad(z);
-    const auto dat = datum(z);
+    const auto dat = datumBezKopie(z);
     if (f.od && (dat.empty() || dat < *f.od)) continue;
     if (f.do_ && (dat.empty() || dat > *f.do_)) continue;
     if (f.rok && !dat.starts_with(*f.rok)) continue;
@@ -193,7 +256,8 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
       if ((*f.stav == "chyby") != maChybu(*z)) continue;
     }
     if (!tokeny.empty()) {
-      const auto& t = textNaHladanie(*z);
+      std::string naMieste;
+      const std::string_view t = z->kluce ? z->kluce->hladanie() : std::string_view(naMieste = textNaHladanie(*z));
       if (!std::all_of(tokeny.begin(), tokeny.end(), [&](const std::string& k) { return t.find(k) != std::string::npos; }))
         continue;
     }
@@ -202,52 +266,127 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
   return r;
 }
 
+namespace {
+// "YYYY-MM-DD" or empty: such dates sort the same by bytes as by the collation.
+bool jeDatumNaBajty(std::string_view d) {
+  if (d.empty()) return true;
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
+  for (std::size_t i = 0; i < d.size(); ++i)
+    if (i != 4 && i != 7 && (d[i] < '0' || d[i] > '9')) return false;
+  return true;
+}
+}  // namespace
+
 std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
+  // The first eight bytes of each text key, big-endian, decide most comparisons without following
+  // the pointers; equal prefixes fall back to the whole keys.
   struct Kluc {
     const Zaznam* z;
-    bool ciselny;
     std::optional<double> cislo;
-    std::string text, cisloDokladu;
+    std::string_view text, cisloDokladu;
+    std::uint64_t predponaTextu = 0, predponaCisla = 0;
+  };
+  auto predpona = [](std::string_view t) {
+    std::uint64_t r = 0;
+    for (std::size_t i = 0; i < 8; ++i) r = (r << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+    return r;
   };
   const auto& s = zor.stlpec;
   const bool ciselny = s == "sDph" || s == "naUhradu" || s == "bezDph";
-  std::vector<Kluc> kluce;
-  kluce.reserve(zaznamy.size());
+  const bool datumovy = !ciselny && s != "cislo" && s != "odberatel" && s != "subor";
+  auto datumZaznamu = [&](const Zaznam* z) -> std::string_view {
+    if (s != "splatnost") return datumBezKopie(z);
+    const auto* d = doklad(z);
+    return d && d->datumSplatnosti ? std::string_view(*d->datumSplatnosti) : std::string_view{};
+  };
+  // Dates compare as bytes when every one is "YYYY-MM-DD"; otherwise all take collation keys.
+  bool datumyNaBajty = true;
+  // Keys of entries that came without them (built here, kept until the sort is done).
+  std::deque<std::string> docasne;
+  auto klucNaMieste = [&](const Zaznam* z) -> std::string {
+    const auto* d = doklad(z);
+    if (s == "cislo") return klucTriedenia(d ? d->cislo : "");
+    if (s == "subor") return klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
+    const auto* p = protistrana(*z);
+    return klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : "");
+  };
+  std::vector<Kluc> zoznam;
+  zoznam.reserve(zaznamy.size());
   for (const auto* z : zaznamy) {
     const auto* d = doklad(z);
-    Kluc k{z, ciselny, std::nullopt, {}, {}};
+    Kluc k{z, std::nullopt, {}, {}};
     if (ciselny) {
       if (d) k.cislo = s == "sDph" ? d->sumy.sDph : s == "naUhradu" ? d->sumy.naUhradu : d->sumy.bezDph;
-    } else if (s == "cislo") {
-      k.text = klucTriedenia(d ? d->cislo : "");
-    } else if (s == "odberatel") {
-      const auto* p = protistrana(*z);
-      k.text = klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : "");
-    } else if (s == "splatnost") {
-      k.text = klucTriedenia(d ? d->datumSplatnosti.value_or("") : "");
-    } else if (s == "subor") {
-      k.text = klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
+    } else if (datumovy) {
+      k.text = datumZaznamu(z);
+      datumyNaBajty = datumyNaBajty && jeDatumNaBajty(k.text);
     } else {
-      k.text = klucTriedenia(datum(z));
+      if (const auto* kz = z->kluce.get())
+        k.text = s == "cislo" ? kz->cislo()
+                 : s == "subor" ? kz->subor()
+                 : z->doklad && protistrana(*z) == &z->doklad->dodavatel ? kz->dodavatel() : kz->odberatel();
+      else
+        k.text = docasne.emplace_back(klucNaMieste(z));
     }
-    if (s != "cislo") k.cisloDokladu = klucTriedenia(d ? d->cislo : "");
-    kluce.push_back(std::move(k));
+    if (s != "cislo") k.cisloDokladu = z->kluce ? z->kluce->cislo()
+                                                : std::string_view(docasne.emplace_back(klucTriedenia(d ? d->cislo : "")));
+    k.predponaTextu = predpona(k.text);
+    k.predponaCisla = predpona(k.cisloDokladu);
+    zoznam.push_back(k);
   }
+  if (datumovy && !datumyNaBajty)
+    for (auto& k : zoznam) {
+      k.text = docasne.emplace_back(klucTriedenia(k.text));
+      k.predponaTextu = predpona(k.text);
+    }
+  // Few distinct texts (a counterparty recurs on many documents): each text's rank among them
+  // replaces it, so comparisons never follow the pointers.
+  if (!ciselny && !(datumovy && datumyNaBajty)) {
+    std::unordered_map<std::string_view, std::uint64_t> poradie;
+    for (const auto& k : zoznam) {
+      poradie.try_emplace(k.text, 0);
+      if (poradie.size() * 4 > zoznam.size()) break;
+    }
+    if (poradie.size() * 4 <= zoznam.size()) {
+      std::vector<std::string_view> texty;
+      texty.reserve(poradie.size());
+      for (const auto& [t, r] : poradie) texty.push_back(t);
+      std::sort(texty.begin(), texty.end());
+      for (std::size_t i = 0; i < texty.size(); ++i) poradie[texty[i]] = i;
+      for (auto& k : zoznam) {
+        k.predponaTextu = poradie[k.text];
+        k.text = {};
+      }
+    }
+  } else if (datumovy)
+    for (auto& k : zoznam) {  // the eight digits of "YYYY-MM-DD" fill the prefix: it decides alone
+      std::uint64_t cislice = 0;
+      for (char c : k.text)
+        if (c != '-') cislice = (cislice << 8) | static_cast<unsigned char>(c);
+      k.predponaTextu = cislice;
+      k.text = {};
+    }
+  const bool podlaCisla = s == "cislo";
+  auto porovnajTexty = [](std::uint64_t pa, std::uint64_t pb, std::string_view a, std::string_view b) {
+    if (pa != pb) return pa < pb ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  };
   auto porovnaj = [&](const Kluc& a, const Kluc& b) -> int {
     int c = 0;
-    if (a.ciselny) {
+    if (ciselny) {
       if (a.cislo && b.cislo) c = *a.cislo < *b.cislo ? -1 : *a.cislo > *b.cislo ? 1 : 0;
       else c = a.cislo ? 1 : b.cislo ? -1 : 0;  // a missing amount sorts below every amount
     } else {
-      c = a.text.compare(b.text);
+      c = porovnajTexty(a.predponaTextu, b.predponaTextu, a.text, b.text);
     }
-    if (c == 0 && s != "cislo") c = a.cisloDokladu.compare(b.cisloDokladu);
+    if (c == 0 && !podlaCisla) c = porovnajTexty(a.predponaCisla, b.predponaCisla, a.cisloDokladu, b.cisloDokladu);
     return zor.zostupne ? -c : c;
   };
-  std::stable_sort(kluce.begin(), kluce.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
+  std::stable_sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
   std::vector<const Zaznam*> r;
-  r.reserve(kluce.size());
-  for (const auto& k : kluce) r.push_back(k.z);
+  r.reserve(zoznam.size());
+  for (const auto& k : zoznam) r.push_back(k.z);
   return r;
 }
 

@@ -15,8 +15,10 @@ namespace kvadrel {
 
 // Unicode NFD, combining marks removed, lower case: "Žltý kôň" -> "zlty kon".
 std::string normalizuj(std::string_view text);
-// The entry's normalised search text, built once and kept with the entry.
-const std::string& textNaHladanie(const Zaznam& z);
+// The entry's normalised search text.
+std::string textNaHladanie(const Zaznam& z);
+// The search text and sort keys of an entry, as the loader keeps them in `Zaznam::kluce`.
+KluceZaznamu kluceZaznamu(const Zaznam& z);
 // The counterparty: the supplier of a received backup document, else the customer.
 const Strana* protistrana(const Zaznam& z);
 // "ico:<digits>", "n:<normalised name>", or "" without counterparty.

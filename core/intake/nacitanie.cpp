@@ -14,9 +14,11 @@
 #include <unordered_set>
 
 #include "checks/kontroly.h"
+#include "collection/zbierka.h"
 #include "intake/dekodovanie.h"
 #include "intake/isdocx.h"
 #include "intake/pdf_prilohy.h"
+#include "intake/jadra.h"
 #include "intake/zaloha.h"
 #include "intake/zip.h"
 #include "reader/cii.h"
@@ -366,6 +368,12 @@ std::vector<Zaznam> zVstupu(const std::shared_ptr<const std::string>& data, cons
   if (!vstup.nazov.starts_with(".") && text::konciBezVelkosti(vstup.nazov, ".isdocx")) return zIsdocx(data, vstup, dnes);
   return zBajtov(data, zdrojZo(vstup, data->size()), dnes);
 }
+
+// Search texts and sort keys are built here, on the loading threads, not on the first search or sort.
+std::vector<Zaznam> sKlucmi(std::vector<Zaznam> zaznamy) {
+  for (auto& z : zaznamy) z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));
+  return zaznamy;
+}
 }  // namespace
 
 std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
@@ -374,11 +382,12 @@ std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{zVstupu(std::make_shared<const std::string>(bajty), vstup, dnes()), false});
+  return ocisluj(Hotove{sKlucmi(zVstupu(std::make_shared<const std::string>(bajty), vstup, dnes())), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
-  return ocisluj(Hotove{zText(std::make_shared<const std::string>(std::move(text)), std::move(zdroj), dnes()), false});
+  return ocisluj(
+      Hotove{sKlucmi(zText(std::make_shared<const std::string>(std::move(text)), std::move(zdroj), dnes())), false});
 }
 
 namespace {
@@ -394,6 +403,7 @@ Zaznam necitatelny(const Vstup& v, std::string sprava) {
 
 Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
   auto z = necitatelny(vstup, std::move(sprava));
+  z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));
   z.id = nahodneId();
   return z;
 }
@@ -403,16 +413,16 @@ std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; 
 Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
   try {
     Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
-    if (!p.ok()) return Hotove{{necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}, true};
-    return Hotove{zVstupu(p.bajty, vstup, dnes), false, jePdf(vstup.nazov)};
+    if (!p.ok()) return Hotove{sKlucmi({necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}), true};
+    return Hotove{sKlucmi(zVstupu(p.bajty, vstup, dnes)), false, jePdf(vstup.nazov)};
   } catch (const std::bad_alloc&) {
     // Memory ran out on this file: it becomes an entry that says so, the load goes on.
-    return Hotove{{necitatelny(vstup, "nedostatok pamäte pri čítaní súboru")}, true};
+    return Hotove{sKlucmi({necitatelny(vstup, "nedostatok pamäte pri čítaní súboru")}), true};
   }
 }
 
 std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh) {
-  if (!vlakna) vlakna = std::max(1u, std::thread::hardware_concurrency());
+  if (!vlakna) vlakna = pocetJadier();
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
   std::atomic<std::size_t> dalsi{0};

@@ -7,6 +7,7 @@
 #include <memory>    // shared text
 #include <optional>  // optional fields
 #include <string>    // texts
+#include <string_view>  // parts of the keys
 #include <vector>    // lists
 
 #include "checks/upozornenie.h"
@@ -39,6 +40,26 @@ struct Zdroj {
 // The name of the XML the entry was read from: the embedded file's, else the input's.
 inline const std::string& nazovXml(const Zdroj& z) { return z.vlozeny ? *z.vlozeny : z.nazov; }
 
+// The normalised search text and the collation keys of the entry's sortable text columns
+// (collection/zbierka.h builds them). The loading threads build them once per entry; they are never
+// written afterwards, so any thread may read them.
+struct KluceZaznamu {
+  // All in one buffer, so a search scans one allocation per entry: the search text, then the
+  // collation keys of the document number, the normalised customer and supplier names and the
+  // relative path (else the file name).
+  std::string data;
+  std::uint32_t koniecTextu = 0, koniecCisla = 0, koniecOdberatela = 0, koniecDodavatela = 0;
+
+  std::string_view hladanie() const { return std::string_view(data).substr(0, koniecTextu); }
+  std::string_view cislo() const { return cast(koniecTextu, koniecCisla); }
+  std::string_view odberatel() const { return cast(koniecCisla, koniecOdberatela); }
+  std::string_view dodavatel() const { return cast(koniecOdberatela, koniecDodavatela); }
+  std::string_view subor() const { return std::string_view(data).substr(koniecDodavatela); }
+
+ private:
+  std::string_view cast(std::uint32_t od, std::uint32_t po) const { return std::string_view(data).substr(od, po - od); }
+};
+
 struct Zaznam {
   std::uint64_t id = 0;
   std::shared_ptr<const Zdroj> zdroj;
@@ -54,8 +75,8 @@ struct Zaznam {
   // hybrid invoice, the other files of an ISDOCX.
   std::vector<Priloha> prilohy;
 
-  // The normalised search text, built on first use (collection/zbierka.h).
-  mutable std::shared_ptr<const std::string> textHladania;
+  // Absent for entries made outside the loader; the collection then builds them on demand.
+  std::shared_ptr<const KluceZaznamu> kluce;
 };
 
 struct Rozpoznanie {

@@ -251,6 +251,20 @@ std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& d) {
   return p;
 }
 
+namespace {
+// A QR symbol at level M holds 2,331 bytes even in byte mode; only longer payloads need the encoder's
+// verdict on whether they fit.
+constexpr std::size_t kIsteSaZmesti = 2331;
+}  // namespace
+
+std::optional<std::string> payloadPlatobnehoKodu(const Doklad& d) {
+  const auto p = platobnyPrikaz(d);
+  if (!p) return std::nullopt;
+  auto payload = kodPayBySquare(*p);
+  if (payload.size() > kIsteSaZmesti && !qrMatica(payload)) return std::nullopt;
+  return payload;
+}
+
 std::optional<PlatobnyKod> platobnyKod(const Doklad& d) {
   const auto p = platobnyPrikaz(d);
   if (!p) return std::nullopt;

@@ -29,6 +29,8 @@ struct PlatobnyKod {
 
 // The code of a payable euro invoice with a valid IBAN, or nothing.
 std::optional<PlatobnyKod> platobnyKod(const Doklad& doklad);
+// The payload alone, for the same documents as `platobnyKod`, without drawing the symbol.
+std::optional<std::string> payloadPlatobnehoKodu(const Doklad& doklad);
 // The payment order a document would be paid with, or nothing (the same exclusions).
 std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& doklad);
 

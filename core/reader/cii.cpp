@@ -198,7 +198,9 @@ Doklad citajCii(Prvok k) {
   d.danovyZastupca = citajStranu(dohoda.prvy("SellerTaxRepresentativeTradeParty"));
   if (auto ship = dodanie.prvy("ShipToTradeParty")) d.dodanie = Dodanie{citajStranu(ship)};
 
-  for (const auto& l : transakcia.deti("IncludedSupplyChainTradeLineItem")) d.polozky.push_back(citajPolozku(l));
+  const auto riadky = transakcia.deti("IncludedSupplyChainTradeLineItem");
+  d.polozky.reserve(riadky.size());
+  for (const auto& l : riadky) d.polozky.push_back(citajPolozku(l));
   const bool podriadky = std::any_of(d.polozky.begin(), d.polozky.end(), [](const Polozka& l) { return l.nadradeny.has_value(); });
   if (podriadky)
     for (auto& l : d.polozky)

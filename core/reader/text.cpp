@@ -55,6 +55,19 @@ std::string bezMedzier(std::string_view s) {
   std::string r;
   r.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    // Bytes above the space and below 0xC2 never start white space: copy such runs whole (Base64
+    // attachments are long runs between line breaks).
+    std::size_t j = i;
+    for (std::uint64_t w; j + 8 <= s.size(); j += 8) {  // eight bytes at a time while all are 0x21..0x7F
+      std::memcpy(&w, s.data() + j, 8);
+      if ((w | (w - 0x2121212121212121ull)) & 0x8080808080808080ull) break;
+    }
+    while (j < s.size() && static_cast<unsigned char>(s[j]) > 0x20 && static_cast<unsigned char>(s[j]) < 0xC2) ++j;
+    if (j > i) {
+      r.append(s.data() + i, j - i);
+      i = j;
+      continue;
+    }
     if (const auto n = dlzkaMedzery(s, i)) {
       i += n;
     } else {

@@ -222,8 +222,10 @@ Doklad citajUbl(Prvok k) {
   if (auto p = k.prvy("PayeeParty")) d.prijemcaPlatby = citajStranu(p);
   if (auto p = k.prvy("TaxRepresentativeParty")) d.danovyZastupca = citajStranu(p);
   for (const auto& z : k.deti("AllowanceCharge")) d.zlavyPrirazky.push_back(citajZlavu(z));
-  for (const auto& l : k.deti("InvoiceLine")) d.polozky.push_back(citajPolozku(l, dobropis));
-  for (const auto& l : k.deti("CreditNoteLine")) d.polozky.push_back(citajPolozku(l, dobropis));
+  const auto riadky = k.deti("InvoiceLine"), riadkyDobropisu = k.deti("CreditNoteLine");
+  d.polozky.reserve(riadky.size() + riadkyDobropisu.size());
+  for (const auto& l : riadky) d.polozky.push_back(citajPolozku(l, dobropis));
+  for (const auto& l : riadkyDobropisu) d.polozky.push_back(citajPolozku(l, dobropis));
 
   citajDane(k, d);
   const auto m = k.prvy("LegalMonetaryTotal");

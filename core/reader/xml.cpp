@@ -1,9 +1,10 @@
 #include "reader/xml.h"
 
-#include <algorithm>
-
 #include <expat.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,21 @@ struct XmlStrom::Data {
   std::string hodnoty;     // attribute values
   std::vector<std::string> mena;
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> indexMien;
+  // Parser-side caches: expat's full element name ("ns\1local\1prefix") -> its three name indices,
+  // and an attribute's full name -> the index of its name as written. One lookup per element.
+  struct Trojica {
+    std::uint32_t meno, ns, prefix;
+  };
+  std::unordered_map<std::string, Trojica, Hash, std::equal_to<>> plneMena;
+  // In front of `plneMena`: the last full name seen in each of 64 slots picked by the name's length
+  // and last bytes. Most elements hit it and skip hashing the long namespace URI.
+  struct Nedavne {
+    std::string plne;
+    Trojica t{};
+  };
+  std::array<Nedavne, 64> nedavne;
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> menaAtributov;
+  std::vector<std::uint32_t> otvorene;
 
   std::uint32_t zapis(std::string_view s) {
     if (auto it = indexMien.find(s); it != indexMien.end()) return it->second;
@@ -54,10 +70,61 @@ struct XmlStrom::Data {
     auto it = indexMien.find(s);
     return it == indexMien.end() ? kZiadny : it->second;
   }
+  // Ready for the next document. The name pool stays (invoices share their element names) unless it
+  // grew large, so a file with many distinct names does not make the thread hold them.
+  void vycisti() {
+    uzly.clear();
+    atr.clear();
+    text.clear();
+    hodnoty.clear();
+    otvorene.clear();
+    if (mena.size() > 4096) {
+      mena.clear();
+      indexMien.clear();
+      plneMena.clear();
+      for (auto& n : nedavne) n.plne.clear();
+      menaAtributov.clear();
+    }
+    if (mena.empty()) zapis("");  // index 0: the empty name (no namespace, no prefix)
+  }
 };
 
-XmlStrom::XmlStrom() : d_(std::make_unique<Data>()) {}
-XmlStrom::~XmlStrom() = default;
+namespace {
+// Per thread: one expat parser and the buffers of the last tree, reused by the next parse. Buffers
+// that grew past `kMaxDrzane` bytes are let go instead of being kept for the thread's lifetime.
+constexpr std::size_t kMaxDrzane = std::size_t{8} << 20;
+
+struct Pracovisko {
+  XML_Parser parser = nullptr;
+  std::unique_ptr<XmlStrom::Data> volne;
+  ~Pracovisko();
+};
+thread_local bool pracoviskoZije = false;  // trivially destructible: readable while threads exit
+thread_local Pracovisko pracovisko;
+Pracovisko::~Pracovisko() {
+  pracoviskoZije = false;
+  if (parser) XML_ParserFree(parser);
+}
+
+Pracovisko* mojePracovisko() {
+  auto* p = &pracovisko;
+  pracoviskoZije = true;
+  return p;
+}
+
+std::size_t drzaneBajty(const XmlStrom::Data& d) {
+  return d.uzly.capacity() * sizeof(Uzol) + d.atr.capacity() * sizeof(Atr) + d.text.capacity() + d.hodnoty.capacity();
+}
+}  // namespace
+
+XmlStrom::XmlStrom() {
+  if (pracoviskoZije && pracovisko.volne) d_ = std::move(pracovisko.volne);
+  else d_ = std::make_unique<Data>();
+  d_->vycisti();
+}
+XmlStrom::~XmlStrom() {
+  if (d_ && pracoviskoZije && !pracovisko.volne && drzaneBajty(*d_) <= kMaxDrzane) pracovisko.volne = std::move(d_);
+}
 Prvok XmlStrom::koren() const { return d_->uzly.empty() ? Prvok{} : Prvok{this, 0}; }
 std::size_t XmlStrom::pocetPrvkov() const { return d_->uzly.size(); }
 
@@ -109,11 +176,25 @@ std::vector<Prvok> Prvok::vsetky(std::string_view cesta) const {
   return zoznam;
 }
 
+namespace {
+// The first node along `segmenty` below `u`, depth first in document order, or kZiadny.
+std::uint32_t prvyNaCeste(const std::vector<Uzol>& uzly, std::uint32_t u, const std::uint32_t* segmenty, std::size_t n) {
+  if (n == 0) return u;
+  for (auto c = uzly[u].prveDieta; c != kZiadny; c = uzly[c].dalsiSurodenec)
+    if (uzly[c].meno == segmenty[0])
+      if (const auto r = prvyNaCeste(uzly, c, segmenty + 1, n - 1); r != kZiadny) return r;
+  return kZiadny;
+}
+}  // namespace
+
 Prvok Prvok::prvy(std::string_view cesta) const {
   if (!strom_) return {};
-  // Depth-first search of the first match in list order equals the first of `vsetky`.
+  // The first match in document order equals the first of `vsetky`. Paths are short; longer ones
+  // than the fixed buffer take the general route.
   const auto& d = *strom_->d_;
-  std::vector<std::uint32_t> segmenty;
+  constexpr std::size_t kMax = 16;
+  std::uint32_t segmenty[kMax];
+  std::size_t n = 0;
   std::size_t i = 0;
   while (i <= cesta.size()) {
     auto j = cesta.find('/', i);
@@ -123,22 +204,14 @@ Prvok Prvok::prvy(std::string_view cesta) const {
     if (segment.empty()) continue;
     const auto id = d.najdi(segment);
     if (id == kZiadny) return {};
-    segmenty.push_back(id);
+    if (n == kMax) {
+      const auto vsetkyNaCeste = vsetky(cesta);
+      return vsetkyNaCeste.empty() ? Prvok{} : vsetkyNaCeste.front();
+    }
+    segmenty[n++] = id;
   }
-  if (segmenty.empty()) return *this;
-  // Iterative DFS over (node, depth).
-  std::vector<std::pair<std::uint32_t, std::size_t>> zasobnik{{i_, 0}};
-  while (!zasobnik.empty()) {
-    auto [u, hlbka] = zasobnik.back();
-    zasobnik.pop_back();
-    if (hlbka == segmenty.size()) return Prvok{strom_, u};
-    // Push matching children in reverse so the first is visited first.
-    std::vector<std::uint32_t> zhody;
-    for (auto c = d.uzly[u].prveDieta; c != kZiadny; c = d.uzly[c].dalsiSurodenec)
-      if (d.uzly[c].meno == segmenty[hlbka]) zhody.push_back(c);
-    for (auto it = zhody.rbegin(); it != zhody.rend(); ++it) zasobnik.push_back({*it, hlbka + 1});
-  }
-  return {};
+  const auto r = prvyNaCeste(d.uzly, i_, segmenty, n);
+  return r == kZiadny ? Prvok{} : Prvok{strom_, r};
 }
 
 std::string_view Prvok::surovyText() const {
@@ -236,7 +309,6 @@ constexpr char kOddelovac = '\x01';
 struct Stav {
   XML_Parser parser;
   XmlStrom::Data* d;
-  std::vector<std::uint32_t> otvorene;
   std::string chyba;
 };
 
@@ -259,29 +331,58 @@ void rozdel(std::string_view plne, std::string_view& ns, std::string_view& meno,
   }
 }
 
+std::size_t slotNedavneho(std::string_view plne) {
+  const std::size_t n = std::min<std::size_t>(8, plne.size());
+  std::uint64_t w = 0;
+  std::memcpy(&w, plne.data() + plne.size() - n, n);
+  return static_cast<std::size_t>(((w ^ plne.size()) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+XmlStrom::Data::Trojica menaPrvku(XmlStrom::Data& d, std::string_view plne) {
+  auto& nedavne = d.nedavne[slotNedavneho(plne)];
+  if (nedavne.plne == plne) return nedavne.t;
+  XmlStrom::Data::Trojica t;
+  if (auto it = d.plneMena.find(plne); it != d.plneMena.end()) {
+    t = it->second;
+  } else {
+    std::string_view ns, lokalne, prefix;
+    rozdel(plne, ns, lokalne, prefix);
+    t = {d.zapis(lokalne), d.zapis(ns), d.zapis(prefix)};
+    d.plneMena.emplace(std::string(plne), t);
+  }
+  nedavne.plne.assign(plne);
+  nedavne.t = t;
+  return t;
+}
+
+std::uint32_t menoAtributu(XmlStrom::Data& d, std::string_view plne) {
+  if (auto it = d.menaAtributov.find(plne); it != d.menaAtributov.end()) return it->second;
+  std::string_view ns, lokalne, prefix;
+  rozdel(plne, ns, lokalne, prefix);
+  const auto i = d.zapis(prefix.empty() ? std::string(lokalne) : std::string(prefix) + ":" + std::string(lokalne));
+  d.menaAtributov.emplace(std::string(plne), i);
+  return i;
+}
+
 void XMLCALL zaciatok(void* ud, const XML_Char* meno, const XML_Char** atributy) {
   auto& s = *static_cast<Stav*>(ud);
   auto& d = *s.d;
-  if (s.otvorene.size() >= static_cast<std::size_t>(kMaxHlbka)) {
+  if (d.otvorene.size() >= static_cast<std::size_t>(kMaxHlbka)) {
     s.chyba = "elements nested deeper than " + std::to_string(kMaxHlbka) + " levels";
     XML_StopParser(s.parser, XML_FALSE);
     return;
   }
-  std::string_view ns, lokalne, prefix;
-  rozdel(meno, ns, lokalne, prefix);
+  const auto mena = menaPrvku(d, meno);
   Uzol u{};
-  u.meno = d.zapis(lokalne);
-  u.ns = d.zapis(ns);
-  u.prefix = d.zapis(prefix);
-  u.rodic = s.otvorene.empty() ? kZiadny : s.otvorene.back();
+  u.meno = mena.meno;
+  u.ns = mena.ns;
+  u.prefix = mena.prefix;
+  u.rodic = d.otvorene.empty() ? kZiadny : d.otvorene.back();
   u.textOd = d.text.size();
   u.atrOd = static_cast<std::uint32_t>(d.atr.size());
   for (auto a = atributy; *a; a += 2) {
-    std::string_view ans, alok, apre;
-    rozdel(a[0], ans, alok, apre);
-    std::string nazov = apre.empty() ? std::string(alok) : std::string(apre) + ":" + std::string(alok);
     const std::string_view hodnota = a[1];
-    d.atr.push_back(Atr{d.zapis(nazov), d.hodnoty.size(), hodnota.size()});
+    d.atr.push_back(Atr{menoAtributu(d, a[0]), d.hodnoty.size(), hodnota.size()});
     d.hodnoty.append(hodnota);
     ++u.atrPocet;
   }
@@ -294,20 +395,20 @@ void XMLCALL zaciatok(void* ud, const XML_Char* meno, const XML_Char** atributy)
     ++r.pocetDeti;
   }
   d.uzly.push_back(u);
-  s.otvorene.push_back(idx);
+  d.otvorene.push_back(idx);
 }
 
 void XMLCALL koniec(void* ud, const XML_Char*) {
   auto& s = *static_cast<Stav*>(ud);
-  auto& u = s.d->uzly[s.otvorene.back()];
+  auto& u = s.d->uzly[s.d->otvorene.back()];
   u.textDo = s.d->text.size();
   u.koniec = static_cast<std::uint32_t>(s.d->uzly.size());
-  s.otvorene.pop_back();
+  s.d->otvorene.pop_back();
 }
 
 void XMLCALL znaky(void* ud, const XML_Char* t, int n) {
   auto& s = *static_cast<Stav*>(ud);
-  if (!s.otvorene.empty()) s.d->text.append(t, static_cast<std::size_t>(n));
+  if (!s.d->otvorene.empty()) s.d->text.append(t, static_cast<std::size_t>(n));
 }
 
 void XMLCALL doctype(void* ud, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -334,13 +435,16 @@ std::variant<std::shared_ptr<XmlStrom>, std::string> parsujXml(std::string_view 
     const auto stlpec = nul - (zaciatokRiadku == std::string_view::npos ? 0 : zaciatokRiadku + 1) + 1;
     return "a NUL character is not allowed (line " + std::to_string(riadok) + ", column " + std::to_string(stlpec) + ")";
   }
+  auto* pr = mojePracovisko();
   std::shared_ptr<XmlStrom> strom(new XmlStrom());
   auto& d = *strom->d_;
   d.text.reserve(text.size() / 2);
-  d.zapis("");  // index 0: the empty name (no namespace, no prefix)
-  XML_Parser p = XML_ParserCreateNS("UTF-8", kOddelovac);
+  XML_Parser p = pr->parser;
+  pr->parser = nullptr;  // owned here until it goes back below
+  if (p) XML_ParserReset(p, "UTF-8");
+  else p = XML_ParserCreateNS("UTF-8", kOddelovac);
   if (!p) return std::string("out of memory");
-  Stav s{p, &d, {}, {}};
+  Stav s{p, &d, {}};
   XML_SetUserData(p, &s);
   XML_SetReturnNSTriplet(p, XML_TRUE);
   XML_SetElementHandler(p, zaciatok, koniec);
@@ -372,10 +476,11 @@ std::variant<std::shared_ptr<XmlStrom>, std::string> parsujXml(std::string_view 
               ", column " + std::to_string(XML_GetCurrentColumnNumber(p) + 1) + ")";
     }
   }
-  XML_ParserFree(p);
+  // expat keeps a copy of the input in its buffer: a parser that read a large file is not kept.
+  if (text.size() <= kMaxDrzane && pracoviskoZije && !pr->parser) pr->parser = p;
+  else XML_ParserFree(p);
   if (!chyba.empty()) return chyba;
   if (d.uzly.empty()) return std::string("no root element");
-  d.indexMien.rehash(0);
   return strom;
 }
 

@@ -15,6 +15,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "intake/jadra.h"
+
 namespace kvadrel::subory {
 
 namespace {
@@ -197,7 +199,7 @@ std::vector<NacitanySubor> nacitajSubory(const std::vector<std::string>& cesty) 
   auto pracuj = [&] {
     for (auto i = dalsi++; i < cesty.size(); i = dalsi++) r[i] = nacitajSubor(cesty[i]);
   };
-  const unsigned n = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), cesty.size());
+  const unsigned n = std::min<std::size_t>(pocetJadier(), cesty.size());
   std::vector<std::jthread> pool;
   for (unsigned k = 1; k < n; ++k) pool.emplace_back(pracuj);
   pracuj();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/nacitanie.h"
 #include "collection/adresar.h"
 #include "collection/zbierka.h"
 #include "export/tabulky.h"
 #include "present/slovnik.h"
+#include "subory/vstupy.h"
 
 using namespace kvadrel;
 
@@ -250,4 +254,86 @@ TEST(Adresar, ZlucovanieARiadky) {
   EXPECT_EQ(normalizujIco("12 345"), std::nullopt);
   EXPECT_EQ(normalizujIco("1234567"), "01234567");
   EXPECT_EQ(normalizujNazov(Text{"Žltý  kôň, s.r.o."}), "ZLTY KON S R O");
+}
+
+// The loading threads keep each entry's search text and sort keys; entries without them (made
+// elsewhere) get them built on demand. Both must give the same searches and orders, also for
+// received backup documents (the counterparty is then the supplier) and for dates that do not
+// have the "YYYY-MM-DD" shape.
+TEST(Zbierka, KluceZNacitaniaAjNaPoziadanie) {
+  Nacitavac n("2024-06-01");
+  auto nacitane = app::pridajVstupy(n, subory::vstupyZCiest({KVADREL_CORPUS})).polozky;
+  if (nacitane.size() < 20) GTEST_SKIP() << "no corpus at " << KVADREL_CORPUS;
+  for (std::size_t i = 0; i < nacitane.size(); i += 3) {
+    nacitane[i].zaloha = ZalohaDokladu{};
+    nacitane[i].zaloha->smer = "prijate";
+  }
+  auto naPoziadanie = nacitane;
+  for (auto& z : naPoziadanie) {
+    ASSERT_TRUE(z.kluce);
+    EXPECT_EQ(z.kluce->hladanie(), textNaHladanie(z));
+    z.kluce.reset();
+  }
+  auto ukazovatele = [](const std::vector<Zaznam>& v) {
+    std::vector<const Zaznam*> r;
+    for (const auto& z : v) r.push_back(&z);
+    return r;
+  };
+  auto idcka = [](const std::vector<const Zaznam*>& v) {
+    std::vector<std::uint64_t> r;
+    for (const auto* z : v) r.push_back(z->id);
+    return r;
+  };
+  const auto a = ukazovatele(nacitane), b = ukazovatele(naPoziadanie);
+  for (const char* stlpec : {"cislo", "datum", "odberatel", "sDph", "naUhradu", "bezDph", "splatnost", "subor"})
+    for (const bool zostupne : {false, true})
+      EXPECT_EQ(idcka(zoradPolozky(a, {stlpec, zostupne})), idcka(zoradPolozky(b, {stlpec, zostupne})))
+          << stlpec << " " << zostupne;
+  for (const char* hladane : {"s.r.o", "faktura 2", "zilina", "ö", "nic-take-nie-je"}) {
+    Filter f;
+    f.text = hladane;
+    EXPECT_EQ(idcka(filtruj(a, f, "2024-06-01")), idcka(filtruj(b, f, "2024-06-01"))) << hladane;
+  }
+
+  // Dates compared as bytes order as the collation does; a date of another shape switches the whole
+  // sort to collation keys.
+  auto podlaKolacie = [&](std::vector<const Zaznam*> v) {
+    std::stable_sort(v.begin(), v.end(), [](const Zaznam* x, const Zaznam* y) {
+      auto kluc = [](const Zaznam* z) {
+        const auto* d = z->doklad ? &*z->doklad : nullptr;
+        return std::pair(klucTriedenia(d ? d->datumVystavenia.value_or("") : ""), klucTriedenia(d ? d->cislo : ""));
+      };
+      return kluc(x) < kluc(y);
+    });
+    return idcka(v);
+  };
+  EXPECT_EQ(idcka(zoradPolozky(a, {"datum", false})), podlaKolacie(a));
+  auto podlaProtistrany = [&](std::vector<const Zaznam*> v) {
+    std::stable_sort(v.begin(), v.end(), [](const Zaznam* x, const Zaznam* y) {
+      auto kluc = [](const Zaznam* z) {
+        const auto* p = protistrana(*z);
+        return std::pair(klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : ""),
+                         klucTriedenia(z->doklad ? z->doklad->cislo : ""));
+      };
+      return kluc(x) < kluc(y);
+    });
+    return idcka(v);
+  };
+  EXPECT_EQ(idcka(zoradPolozky(a, {"odberatel", false})), podlaProtistrany(a));
+  for (auto& z : naPoziadanie)
+    if (z.doklad && z.id % 4 == 0) z.doklad->datumVystavenia = "1." + std::to_string(z.id % 12 + 1) + ".2024";
+  EXPECT_EQ(idcka(zoradPolozky(b, {"datum", false})), podlaKolacie(b));
+}
+
+// Latin text is normalised through a table of single characters; a CJK character sends the whole text
+// through ICU, so both routes meet on every character the table holds, next to ASCII.
+TEST(Zbierka, NormalizaciaLatinkyAkoIcu) {
+  std::string latinka = "Ab ";
+  for (char32_t c = 0x80; c < 0x250; ++c) {
+    latinka += static_cast<char>(0xC0 | (c >> 6));
+    latinka += static_cast<char>(0x80 | (c & 0x3F));
+    if (c % 7 == 0) latinka += "Zx ";
+  }
+  EXPECT_EQ(normalizuj(latinka + "\u4E00"), normalizuj(latinka) + "\u4E00");
+  EXPECT_EQ(normalizuj("Žltý KÔŇ Ærø Ǆ"), "zlty kon ærø ǆ");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "reader/operacie.h"
+#include "reader/text.h"
 
 using namespace kvadrel;
 
@@ -116,4 +117,16 @@ TEST(Prevod, Kody) {
   for (const char* k : {"30", "31", "42", "58"}) EXPECT_TRUE(jePrevod(Text{k}));
   EXPECT_FALSE(jePrevod(Text{"49"}));
   EXPECT_FALSE(jePrevod(std::nullopt));
+}
+
+// White space of every kind goes, wherever it falls relative to the eight-byte runs that are copied
+// whole; other bytes, multi-byte letters and stray continuation bytes stay.
+TEST(BezMedzier, Tabulka) {
+  const std::string b64 = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldY";
+  for (const std::string medzera : {" ", "\n", "\r\n", "\t", "\xC2\xA0", "\xE2\x80\xAF", "\xE3\x80\x80"})
+    for (std::size_t i = 0; i <= b64.size(); ++i)
+      EXPECT_EQ(text::bezMedzier(b64.substr(0, i) + medzera + b64.substr(i) + medzera), b64) << i;
+  EXPECT_EQ(text::bezMedzier("  Žltý kôň\x80\xC1 \x7F a\xC2\xA9" "b  "), "Žltýkôň\x80\xC1\x7F" "a\xC2\xA9" "b");
+  EXPECT_EQ(text::bezMedzier(""), "");
+  EXPECT_EQ(text::bezMedzier(" \n\t "), "");
 }
