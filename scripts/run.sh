@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Kvadrel and opens it on its built-in sample invoice: in the default
-# browser when there is a display, else by printing the address to open. Ctrl-C ends it.
+# Sets up the machine, builds Kvadrel and opens it on its built-in sample invoice: the desktop window
+# when there is a display, else `kvadrel serve`, which prints the address to open in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target kvadrel
-if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && command -v xdg-open >/dev/null; then
-  exec build/release/cli/kvadrel serve --sample --open "$@"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/cli/kvadrel open assets/ukazka-peppol-bis3.xml "$@"
 fi
-echo "No display: open the address below in a browser on this machine." >&2
+echo "No display: open the address below in a browser on this machine (Ctrl-C ends it)." >&2
 exec build/release/cli/kvadrel serve --sample "$@"
