@@ -25,6 +25,7 @@
 
 #include "collection/zbierka.h"
 #include "export/triedenie.h"
+#include "pdf/qpdf_zapis.h"
 #include "present/formatovanie.h"
 #include "present/paybysquare.h"
 #include "present/slovnik.h"
@@ -33,6 +34,16 @@
 #include "reader/text.h"
 
 namespace kvadrel {
+
+std::string zapisDoPamate(QPDF& q) {
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setDeterministicID(true);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
 namespace zdroje {
 std::string_view pismoRegular();
 std::string_view pismoBold();
@@ -624,12 +635,7 @@ cairo_status_t pisDoRetazca(void* ciel, const unsigned char* data, unsigned int 
 std::string zapisSInfom(QPDF& q, QPDFObjectHandle info) {
   info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("Kvadrel"));
   info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kvadrel"));
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setDeterministicID(true);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return zapisDoPamate(q);
 }
 
 // Sets the document information qpdf keeps: producer and creator.

@@ -5,9 +5,9 @@
 #include <qpdf/QPDFEFStreamObjectHelper.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include "pdf/pdf.h"
+#include "pdf/qpdf_zapis.h"
 
 namespace kvadrel {
 
@@ -30,12 +30,7 @@ std::optional<std::string> prilozXml(const std::string& pdf, std::string_view na
       root.replaceKey("/AF", af);
     }
     af.appendItem(specObj);
-    QPDFWriter w(q);
-    w.setOutputMemory();
-    w.setDeterministicID(true);
-    w.write();
-    auto b = w.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    return zapisDoPamate(q);
   } catch (const std::exception&) {
     return std::nullopt;
   }
