@@ -69,15 +69,10 @@
   let stav = {};
   let generacia = 0;  // grows with every whole-page render; row answers of an older page are dropped
 
-  // Answers and events are numbered by the shell in the order it read its state; one that arrives
-  // after a newer one (a command's answer overtaken by a load's event) changes nothing on the page.
-  let poslednePoradie = 0;
-  function zastarane(o) {
-    if (typeof o.poradie !== 'number') return false;
-    if (o.poradie < poslednePoradie) return true;
-    poslednePoradie = o.poradie;
-    return false;
-  }
+  // Answers and events are numbered by the shell in the order it read its state. One older than the
+  // newest whole-page render applied (a command's answer overtaken by a load's event) changes nothing.
+  let poradieCele = 0;
+  const zastarane = (o) => typeof o.poradie === 'number' && o.poradie < poradieCele;
 
   function aplikuj(o) {
     if (!o) return;
@@ -86,6 +81,7 @@
       vykonajEfekty(o.efekty || []);
       return;
     }
+    if (typeof o.poradie === 'number' && o.html && typeof o.html.app === 'string') poradieCele = o.poradie;
     const predosly = stav;
     if (o.stav) {
       stav = o.stav;

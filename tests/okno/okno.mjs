@@ -34,10 +34,16 @@ fs.writeFileSync(druhy, '<d/>');
 // The largest top-level X window whose UTF-8 title is `titul`: {id, sirka, vyska}.
 const najdiOkno = (titul) => {
   let najdene = null;
-  for (const riadok of execFileSync('xwininfo', ['-root', '-tree']).toString().split('\n')) {
+  // A window closing while the tree is read makes xwininfo fail: read it again.
+  let strom = '';
+  for (let pokus = 0; pokus < 5 && !strom; pokus++) {
+    try { strom = execFileSync('xwininfo', ['-root', '-tree'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString(); } catch { /* again */ }
+  }
+  for (const riadok of strom.split('\n')) {
     const m = riadok.match(/^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
     if (!m) continue;
-    const meno = execFileSync('xprop', ['-id', m[1], '_NET_WM_NAME']).toString();
+    let meno = '';
+    try { meno = execFileSync('xprop', ['-id', m[1], '_NET_WM_NAME'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString(); } catch { continue; }
     if (!meno.includes(`= "${titul}"`)) continue;
     const o = { id: m[1], sirka: +m[2], vyska: +m[3], x: +m[4], y: +m[5] };
     if (!najdene || o.sirka * o.vyska > najdene.sirka * najdene.vyska) najdene = o;
