@@ -291,11 +291,13 @@
         break;
       case 'ponukniSubor':
         if (h) {
-          const v = await h.invoke('uloz_subor', { navrhNazvu: e.nazov, id: e.id, typ: e.typ });
-          await vysledok(e.id, v);
+          // The host's save dialog takes the bytes as Base64; the shell hands them over by id.
+          const f = await prikaz('subor', { id: e.id });
+          const cesta = f && f.data ? await h.invoke('uloz_subor', { navrhNazvu: e.nazov, dataB64: f.data.dataB64 }) : null;
+          await vysledok(e.id, { ulozene: !!cesta });
         } else {
           stiahni(adresaApi('/api/subor/' + encodeURIComponent(e.id)), e.nazov);
-          await vysledok(e.id, { ulozene: true, prehliadac: true });
+          await vysledok(e.id, { ulozene: true });
         }
         break;
       case 'zapisDoPriecinka':
