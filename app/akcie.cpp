@@ -289,10 +289,8 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
       {"modal-zavri", [](Kontext& k, const Json&) { return zavriDialog(k.stav); }},
       {"pdf-dialog", bezUcinku},
       {"pdf-spusti", bezUcinku},
-      {"tlac-vybrane", bezUcinku},
       {"triedenie-dialog", bezUcinku},
       {"triedenie-spusti", bezUcinku},
-      {"tlac", bezUcinku},
       {"priloha-otvor", bezUcinku},
     };
     for (auto& [meno, obsluha] : akcieVystupu()) t.emplace(meno, std::move(obsluha));

@@ -1,5 +1,6 @@
 #include "app/vystup.h"
 
+#include "app/detail.h"
 #include "app/pohlad.h"
 #include "export/triedenie.h"
 #include "pdf/pdf_xml.h"
@@ -52,6 +53,17 @@ Odpoved ulozPrilohu(Kontext& k, const Json& a) {
 }
 
 }  // namespace
+
+Odpoved tlacDavky(Stav& s) {
+  auto doklady = uplneDoklady(s.vyberAleboZobrazene());
+  if (doklady.size() > kMaxTlacDavky) doklady.resize(kMaxTlacDavky);
+  Odpoved o;
+  if (doklady.empty()) return o;
+  std::string html;
+  for (const auto* z : doklady) html += stranaZaznamu(s.jazyk, *z).text();
+  o.efekty.push_back({{"typ", "tlacDavku"}, {"html", std::move(html)}, {"pocet", doklady.size()}});
+  return o;
+}
 
 Odpoved ponukniNaUlozenie(Stav& s, std::string nazov, std::string typ, std::string data) {
   Odpoved o;
@@ -119,6 +131,13 @@ std::vector<std::pair<std::string, Obsluha>> akcieVystupu() {
          return ponukniNaUlozenie(k.stav, nazovPdf(*z), kPdf, zaznamNaPdf(k.stav.jazyk, *z));
        }},
       {"priloha-uloz", ulozPrilohu},
+      {"tlac",
+       [](Kontext&, const Json&) {
+         Odpoved o;
+         o.efekty.push_back({{"typ", "tlac"}});
+         return o;
+       }},
+      {"tlac-vybrane", [](Kontext& k, const Json&) { return tlacDavky(k.stav); }},
   };
 }
 

@@ -14,6 +14,12 @@ namespace kvadrel::app {
 // The file-output click actions by their data-akcia value.
 std::vector<std::pair<std::string, Obsluha>> akcieVystupu();
 
+// The most documents one batch print takes.
+inline constexpr std::size_t kMaxTlacDavky = 500;
+// The document pages of the target entries that hold a complete document (the first kMaxTlacDavky)
+// for the page to print at once; nothing when there is none.
+Odpoved tlacDavky(Stav& s);
+
 // Keeps `data` in the session and answers with the `ponukniSubor` effect for it.
 Odpoved ponukniNaUlozenie(Stav& s, std::string nazov, std::string typ, std::string data);
 

@@ -311,10 +311,10 @@
         }
         break;
       case 'tlac':
-        if (h) await h.invoke('tlacit', {}); else window.print();
+        await vytlac();
         break;
       case 'tlacDavku':
-        tlacDavku(e.html);
+        await tlacDavku(e.html);
         break;
       case 'otvorPrilohu':
         window.open(adresaApi('/api/subor/' + encodeURIComponent(e.id), { zobraz: '1' }), '_blank', 'noopener');
@@ -332,18 +332,30 @@
     if (m) m.remove();
   }
 
-  function tlacDavku(html) {
-    let davka = $('tlac-davka');
-    if (!davka) {
-      davka = document.createElement('div');
-      davka.id = 'tlac-davka';
-      document.body.appendChild(davka);
+  // The host's print, or the page's own when there is no host or it fails.
+  async function vytlac() {
+    const h = hostitel();
+    if (h) {
+      try { await h.invoke('tlacit', {}); return; } catch (_) { /* falls back to the page's print */ }
     }
-    davka.innerHTML = html;
-    document.body.classList.add('tlac-davky');
-    const upratat = () => setTimeout(() => { davka.remove(); document.body.classList.remove('tlac-davky'); }, 1500);
-    window.addEventListener('afterprint', upratat, { once: true });
     window.print();
+  }
+
+  // Prints the document pages of a batch: only the container prints while the body has the class;
+  // both go 1500 ms after printing returns.
+  async function tlacDavku(html) {
+    const stara = $('tlac-davka');
+    if (stara) stara.remove();
+    const davka = document.createElement('div');
+    davka.id = 'tlac-davka';
+    davka.innerHTML = html;
+    document.body.appendChild(davka);
+    document.body.classList.add('tlac-davky');
+    await vytlac();
+    setTimeout(() => {
+      davka.remove();
+      if (!$('tlac-davka')) document.body.classList.remove('tlac-davky');
+    }, 1500);
   }
 
   // ---- files: pickers, drops, upload --------------------------------------------------------------

@@ -184,4 +184,38 @@ TEST(Vystup, PripraveneSuborySuObmedzeneAHostitelIchDostaneVBase64) {
   EXPECT_TRUE(prikaz(r, "subor", {{"id", idcka.front()}})["data"].is_null());
 }
 
+std::size_t vyskyty(const std::string& text, const std::string& co) {
+  std::size_t n = 0;
+  for (auto i = text.find(co); i != std::string::npos; i = text.find(co, i + co.size())) ++n;
+  return n;
+}
+
+TEST(Vystup, TlacDavkyBeriesPrvych500UplnychDokladov) {
+  Relacia r(nastavenia());
+  std::vector<NahranySubor> subory;
+  subory.push_back({"zly.xml", std::nullopt, "<Invoice>"});
+  for (int i = 0; i < 502; ++i) subory.push_back({"f" + std::to_string(i) + ".xml", std::nullopt, test::faktura({.cislo = "T" + std::to_string(i)})});
+  nahraj(r, std::move(subory));
+  const auto e = akcia(r, "tlac-vybrane")["efekty"];
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0]["typ"], "tlacDavku");
+  EXPECT_EQ(e[0]["pocet"], 500);
+  EXPECT_EQ(vyskyty(e[0]["html"], "<article class=\"papier\""), 500u);
+
+  // The selection alone, and an entry without a document prints nothing.
+  std::optional<Json> zly, dobry;
+  const auto stav = prikaz(r, "stav");
+  for (const auto& p : stav["data"]["polozky"]) {
+    if (!p.contains("doklad") || p["doklad"].is_null()) zly = p["id"];
+    else if (!dobry) dobry = p["id"];
+  }
+  ASSERT_TRUE(zly && dobry);
+  akcia(r, "vyber", *zly);
+  EXPECT_TRUE(akcia(r, "tlac-vybrane")["efekty"].empty());
+  akcia(r, "vyber", *dobry);
+  EXPECT_EQ(akcia(r, "tlac-vybrane")["efekty"][0]["pocet"], 1);
+
+  EXPECT_EQ(akcia(r, "tlac")["efekty"], Json::parse(R"([{"typ":"tlac"}])"));
+}
+
 }  // namespace
