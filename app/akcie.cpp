@@ -291,7 +291,6 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
       {"pdf-spusti", bezUcinku},
       {"triedenie-dialog", bezUcinku},
       {"triedenie-spusti", bezUcinku},
-      {"priloha-otvor", bezUcinku},
     };
     for (auto& [meno, obsluha] : akcieVystupu()) t.emplace(meno, std::move(obsluha));
     return t;

@@ -2,6 +2,7 @@
 
 #include "app/detail.h"
 #include "app/pohlad.h"
+#include "app/pohlady/pohlady.h"
 #include "export/triedenie.h"
 #include "pdf/pdf_xml.h"
 #include "zaklad/base64.h"
@@ -50,6 +51,32 @@ Odpoved ulozPrilohu(Kontext& k, const Json& a) {
   auto subor = p ? suborPrilohy(*p) : std::nullopt;
   if (!subor) return Odpoved{};  // nothing embedded: nothing to save
   return ponukniNaUlozenie(k.stav, std::move(subor->nazov), std::move(subor->typ), std::move(subor->data));
+}
+
+// Opens an attachment: a PDF or a picture in a preview dialog, anything else is offered for saving.
+// The preview names the prepared file by id; the page points the frame or picture at it (served with
+// its own media type and never as a page of ours, so nothing in an invoice runs in our origin).
+Odpoved otvorPrilohu(Kontext& k, const Json& a) {
+  auto& s = k.stav;
+  const Zaznam* z = detailovy(s);
+  const auto i = index(a);
+  const Priloha* p = z && i ? prilohaZaznamu(*z, *i) : nullptr;
+  auto subor = p ? suborPrilohy(*p) : std::nullopt;
+  if (!subor) return Odpoved{};
+  const bool pdf = subor->typ == kPdf;
+  if (!pdf && !subor->typ.starts_with("image/"))
+    return ponukniNaUlozenie(s, std::move(subor->nazov), std::move(subor->typ), std::move(subor->data));
+  const auto nazov = subor->nazov;
+  const auto id = s.pripravSubor(std::move(*subor));
+  const Html nahlad = pdf ? "<iframe" + Html::atribut("data-subor", id) + Html::atribut("title", nazov) + "></iframe>"
+                          : "<img" + Html::atribut("data-subor", id) + Html::atribut("alt", nazov) + ">";
+  const Html obsah = "<h2 class=\"priloha-titul\">" + Html::escapuj(nazov) + "</h2><div class=\"priloha-nahlad\">" + nahlad +
+                     "</div><div class=\"dialog-tlacidla\"><button type=\"button\" class=\"tl\" data-akcia=\"priloha-uloz\"" +
+                     Html::atribut("data-hodnota", std::to_string(*i)) + ">" + txt(s.jazyk, "ulozit") + "</button></div>";
+  s.dialogOtvoreny = true;
+  Odpoved o;
+  o.efekty.push_back({{"typ", "dialog"}, {"html", dialog(s.jazyk, obsah, "siroky").text()}});
+  return o;
 }
 
 }  // namespace
@@ -131,6 +158,7 @@ std::vector<std::pair<std::string, Obsluha>> akcieVystupu() {
          return ponukniNaUlozenie(k.stav, nazovPdf(*z), kPdf, zaznamNaPdf(k.stav.jazyk, *z));
        }},
       {"priloha-uloz", ulozPrilohu},
+      {"priloha-otvor", otvorPrilohu},
       {"tlac",
        [](Kontext&, const Json&) {
          Odpoved o;

@@ -273,6 +273,7 @@
           const panel = document.querySelector('#modal [role="dialog"]');
           const zavri = panel && panel.querySelector('.modal-zavri');
           if (zavri) zavri.focus();
+          if (panel) for (const el of panel.querySelectorAll('[data-subor]')) nastavZdroj(el);
         }
         break;
       case 'zavriDialog':
@@ -325,6 +326,25 @@
       default:
         console.error('unknown effect', e.typ);
     }
+  }
+
+  // A preview's frame or picture shows a prepared file: served by the server under the session, or,
+  // in the desktop window, made from the bytes the shell hands over.
+  async function nastavZdroj(el) {
+    const id = el.getAttribute('data-subor');
+    if (!most) {
+      el.src = adresaApi('/api/subor/' + encodeURIComponent(id), { zobraz: '1' });
+      return;
+    }
+    const f = await prikaz('subor', { id });
+    if (!f || !f.data || !el.isConnected) return;
+    const bajty = Uint8Array.from(atob(f.data.dataB64), (c) => c.charCodeAt(0));
+    const adresa = URL.createObjectURL(new Blob([bajty], { type: f.data.typMedia }));
+    el.src = adresa;
+    const uvolni = new MutationObserver(() => {
+      if (!el.isConnected) { URL.revokeObjectURL(adresa); uvolni.disconnect(); }
+    });
+    uvolni.observe(document.body, { childList: true });
   }
 
   function zavriDialog() {

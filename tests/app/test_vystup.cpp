@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/faktury.h"
+#include "app/html_pomoc.h"
 #include "app/relacia.h"
 #include "export/tabulky.h"
 #include "pomocky.h"
@@ -164,8 +165,33 @@ TEST(Vystup, PrilohyUlozeneZBase64SBezpecnymMenom) {
   EXPECT_EQ(druha->nazov, "P2.png");
   EXPECT_EQ(druha->data, std::string("\x89PNG\r\n\x1a\n", 8));
 
+  // Opening a PDF or a picture previews it in a dialog naming the prepared file; the page points the
+  // frame at it. The name is escaped like any text from an invoice.
+  for (const auto& [i, prvok] : {std::pair{"0", "iframe"}, std::pair{"1", "img"}}) {
+    const auto e = akcia(r, "priloha-otvor", i)["efekty"];
+    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(e[0]["typ"], "dialog");
+    test::HtmlDok d(e[0]["html"].get<std::string>());
+    const auto ids = d.vsetky(std::string("//") + prvok + "/@data-subor");
+    ASSERT_EQ(ids.size(), 1u) << i;
+    const auto& id = ids[0];
+    ASSERT_TRUE(r.subor(id)) << i;
+    EXPECT_EQ(d.pocet("//button[@data-akcia='priloha-uloz'][@data-hodnota='" + std::string(i) + "']"), 1u);
+    EXPECT_EQ(d.pocet("//*[@role='dialog']"), 1u);
+  }
+  std::string sHtml = xml;
+  test::nahradVsetky(sHtml, "mimeCode=\"image/png\"", "mimeCode=\"text/html\"");
+  Relacia r2(nastavenia());
+  nahraj(r2, {{"f.xml", std::nullopt, sHtml}});
+  const auto html = ponuknuty(r2, akcia(r2, "priloha-otvor", "1"));
+  ASSERT_TRUE(html) << "another type is only offered for saving, never shown";
+  EXPECT_EQ(html->typ, "text/html");
+
   // Without embedded data, past the end or with a malformed index: nothing happens.
-  for (const Json& i : {Json("2"), Json("7"), Json("-1"), Json("x"), Json(nullptr)}) EXPECT_TRUE(akcia(r, "priloha-uloz", i)["efekty"].empty()) << i;
+  for (const Json& i : {Json("2"), Json("7"), Json("-1"), Json("x"), Json(nullptr)}) {
+    EXPECT_TRUE(akcia(r, "priloha-uloz", i)["efekty"].empty()) << i;
+    EXPECT_TRUE(akcia(r, "priloha-otvor", i)["efekty"].empty()) << i;
+  }
 }
 
 TEST(Vystup, PripraveneSuborySuObmedzeneAHostitelIchDostaneVBase64) {
