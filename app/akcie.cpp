@@ -6,7 +6,9 @@
 
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
+#include "app/vystup.h"
 #include "intake/ukazka.h"
+#include "zaklad/base64.h"
 
 namespace kvadrel::app {
 
@@ -149,14 +151,13 @@ void filterZPrehladu(Filter& f, std::string_view hodnota) {
   }
 }
 
-using Obsluha = std::function<Odpoved(Kontext&, const Json&)>;
-
 // Click actions by their data-akcia value; `hodnota` is the element's data-hodnota.
 const std::map<std::string, Obsluha, std::less<>>& akcie() {
   // Saving, exports, PDF, printing and sorting get their effect with the file output; until then
   // their buttons answer with nothing.
   static const Obsluha bezUcinku = [](Kontext&, const Json&) { return Odpoved{}; };
-  static const std::map<std::string, Obsluha, std::less<>> tabulka{
+  static const std::map<std::string, Obsluha, std::less<>> tabulka = [] {
+    std::map<std::string, Obsluha, std::less<>> t{
       {"otvor-subory", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "subory"}}); return o; }},
       {"otvor-priecinok", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "priecinok"}}); return o; }},
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
@@ -286,24 +287,14 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          return celaOdpoved(k.stav, k.nastavenia);
        }},
       {"modal-zavri", [](Kontext& k, const Json&) { return zavriDialog(k.stav); }},
-      {"export-csv", bezUcinku},
-      {"export-xlsx", bezUcinku},
-      {"export-mksoft", bezUcinku},
       {"pdf-dialog", bezUcinku},
       {"pdf-spusti", bezUcinku},
-      {"tlac-vybrane", bezUcinku},
       {"triedenie-dialog", bezUcinku},
       {"triedenie-spusti", bezUcinku},
-      {"adr-csv", bezUcinku},
-      {"adr-csv1250", bezUcinku},
-      {"adr-xlsx", bezUcinku},
-      {"adr-mksoft", bezUcinku},
-      {"tlac", bezUcinku},
-      {"pdf-jeden", bezUcinku},
-      {"uloz-xml", bezUcinku},
-      {"priloha-otvor", bezUcinku},
-      {"priloha-uloz", bezUcinku},
-  };
+    };
+    for (auto& [meno, obsluha] : akcieVystupu()) t.emplace(meno, std::move(obsluha));
+    return t;
+  }();
   return tabulka;
 }
 
@@ -437,6 +428,14 @@ const std::map<std::string, Obsluha, std::less<>>& prikazy() {
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
       {"render", [](Kontext& k, const Json&) { return celaOdpoved(k.stav, k.nastavenia); }},
       {"vysledok", [](Kontext&, const Json&) { return Odpoved{}; }},
+      {"subor",
+       [](Kontext& k, const Json& a) {
+         // A prepared file's bytes as Base64, for the desktop page to hand to the host's save command.
+         const Subor* f = k.stav.pripravenySubor(text(a, "id").value_or(""));
+         Odpoved o;
+         o.data = f ? Json{{"nazov", f->nazov}, {"typMedia", f->typ}, {"dataB64", kodujBase64(f->data)}} : Json(nullptr);
+         return o;
+       }},
       {"stav",
        [](Kontext& k, const Json&) {
          Odpoved o;

@@ -24,6 +24,9 @@ struct Kontext {
   std::function<Nacitane(std::vector<Vstup>)> nacitajHned;
 };
 
+// A handler of a command or click action: from the state and the arguments to an answer.
+using Obsluha = std::function<Odpoved(Kontext&, const Json&)>;
+
 // Runs a command by name; an unknown command or malformed arguments give an answer with `chyba`.
 Odpoved vykonajPrikaz(Kontext& k, std::string_view prikaz, const Json& argumenty);
 

@@ -54,11 +54,14 @@ Doklad dokladSPrilohami(const Zaznam& z) {
   return d;
 }
 
+Html stranaZaznamu(Jazyk jazyk, const Zaznam& z) {
+  return z.prilohy.empty() ? dokladNaHtml(jazyk, *z.doklad, *z.zdroj, z.upozornenia)
+                           : dokladNaHtml(jazyk, dokladSPrilohami(z), *z.zdroj, z.upozornenia);
+}
+
 Html detailHtml(Jazyk jazyk, const Zaznam& z) {
   if (z.doklad)
-    return "<div class=\"detail\">" +
-           (z.prilohy.empty() ? dokladNaHtml(jazyk, *z.doklad, *z.zdroj, z.upozornenia)
-                              : dokladNaHtml(jazyk, dokladSPrilohami(z), *z.zdroj, z.upozornenia)) +
+    return "<div class=\"detail\">" + stranaZaznamu(jazyk, z) +
            "<aside class=\"bocny-panel karta\"><h3>" + Html::escapuj(preklad(jazyk, "kontrola")) + "</h3>" +
            zoznamKontrol(jazyk, z.upozornenia, kKontrolVPaneli) + "</aside></div>";
   return stromSHlaskou(jazyk, z);

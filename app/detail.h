@@ -22,6 +22,8 @@ std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z);
 // The document with the container's files (the PDF around a hybrid invoice, an ISDOCX's other files)
 // after its own attachments: what the page lists and the attachment actions number.
 Doklad dokladSPrilohami(const Zaznam& z);
+// The paper page of an entry that has a document, with those files among its attachments.
+Html stranaZaznamu(Jazyk jazyk, const Zaznam& z);
 Html detailHtml(Jazyk jazyk, const Zaznam& z);
 // In a card: the notice of the structure tab and the XML tree of the text when it parses.
 Html stromSHlaskou(Jazyk jazyk, const Zaznam& z);

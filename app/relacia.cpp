@@ -218,7 +218,11 @@ void Relacia::nastavOdber(std::function<void(std::string)> odber) {
     for (auto& u : cakajuce) odber(std::move(u.second));
 }
 
-std::optional<Subor> Relacia::subor(std::string_view) { return std::nullopt; }
+std::optional<Subor> Relacia::subor(std::string_view id) {
+  std::lock_guard l(p_->zamok);
+  const Subor* s = p_->stav.pripravenySubor(id);
+  return s ? std::optional(*s) : std::nullopt;
+}
 
 void Relacia::pockaj() {
   std::unique_lock l(p_->behyZamok);

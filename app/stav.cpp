@@ -1,6 +1,7 @@
 #include "app/stav.h"
 
 #include <algorithm>
+#include <random>
 
 #include "app/pohlad.h"
 #include "checks/kontroly.h"
@@ -64,5 +65,28 @@ void Stav::vymaz() {
   odvodeny.resetuj();
   adresar.reset();
 }
+
+std::string Stav::pripravSubor(Subor subor) {
+  // The page fetches by this id; a random part keeps ids of one session from being guessed.
+  std::random_device nahoda;
+  auto id = "f" + std::to_string(++dalsiSubor) + "-" + std::to_string(nahoda());
+  pripraveneSubory.emplace_back(id, std::move(subor));
+  std::size_t bajty = 0;
+  for (const auto& [i, s] : pripraveneSubory) bajty += s.data.size();
+  while (pripraveneSubory.size() > 1 &&
+         (pripraveneSubory.size() > kMaxPripravenych || bajty > kMaxBajtovPripravenych)) {
+    bajty -= pripraveneSubory.front().second.data.size();
+    pripraveneSubory.pop_front();
+  }
+  return id;
+}
+
+const Subor* Stav::pripravenySubor(std::string_view id) const {
+  for (const auto& [i, s] : pripraveneSubory)
+    if (i == id) return &s;
+  return nullptr;
+}
+
+std::string Stav::dnesny() const { return dnes.empty() ? dnesUtc() : dnes; }
 
 }  // namespace kvadrel::app

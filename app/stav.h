@@ -15,10 +15,13 @@
 #include "intake/nacitanie.h"
 #include "intake/zaloha.h"
 #include "present/jazyk.h"
+#include "app/relacia.h"
 
 namespace kvadrel::app {
 
 inline constexpr const char* kVerzia = "0.2.0";
+inline constexpr std::size_t kMaxPripravenych = 8;
+inline constexpr std::size_t kMaxBajtovPripravenych = std::size_t{512} << 20;
 
 struct Nacitavanie {
   std::size_t n = 0, spolu = 0;
@@ -57,6 +60,11 @@ struct Stav {
   std::optional<AdresarCache> adresar;
   std::string dnes;  // the reference date of filters; empty means today
 
+  // Files prepared for the page to fetch by id (downloads, saving through the host), newest last.
+  // Only the last few are kept: the page fetches each right after the answer that offered it.
+  std::deque<std::pair<std::string, Subor>> pripraveneSubory;
+  std::uint64_t dalsiSubor = 0;
+
   const Zaznam* najdi(std::uint64_t id) const;
   // The derived view of the collection under the current filter and sort.
   const std::vector<const Zaznam*>& zobrazene();
@@ -68,6 +76,12 @@ struct Stav {
   void pripoj(std::vector<Zaznam> nove, std::vector<std::pair<std::uint64_t, Vstup>> vstupyNovych, std::vector<SuhrnZalohy> noveZalohy);
   // Empties the collection, selection, inputs and backups; keeps filters other than direction and integrity.
   void vymaz();
+  // Keeps a file for the page and gives its id; the oldest go beyond kMaxPripravenych files or
+  // kMaxBajtovPripravenych bytes (the newest always stays).
+  std::string pripravSubor(Subor subor);
+  const Subor* pripravenySubor(std::string_view id) const;
+  // Today's date for file names: the reference date when set, else the UTC date.
+  std::string dnesny() const;
 };
 
 }  // namespace kvadrel::app

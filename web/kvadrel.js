@@ -269,6 +269,7 @@
           const panel = document.querySelector('#modal [role="dialog"]');
           const zavri = panel && panel.querySelector('.modal-zavri');
           if (zavri) zavri.focus();
+          if (panel) for (const el of panel.querySelectorAll('[data-subor]')) nastavZdroj(el);
         }
         break;
       case 'zavriDialog':
@@ -287,11 +288,13 @@
         break;
       case 'ponukniSubor':
         if (h) {
-          const v = await h.invoke('uloz_subor', { navrhNazvu: e.nazov, id: e.id, typ: e.typ });
-          await vysledok(e.id, v);
+          // The host's save dialog takes the bytes as Base64; the shell hands them over by id.
+          const f = await prikaz('subor', { id: e.id });
+          const cesta = f && f.data ? await h.invoke('uloz_subor', { navrhNazvu: e.nazov, dataB64: f.data.dataB64 }) : null;
+          await vysledok(e.id, { ulozene: !!cesta });
         } else {
           stiahni(adresaApi('/api/subor/' + encodeURIComponent(e.id)), e.nazov);
-          await vysledok(e.id, { ulozene: true, prehliadac: true });
+          await vysledok(e.id, { ulozene: true });
         }
         break;
       case 'zapisDoPriecinka':
@@ -305,10 +308,10 @@
         }
         break;
       case 'tlac':
-        if (h) await h.invoke('tlacit', {}); else window.print();
+        await vytlac();
         break;
       case 'tlacDavku':
-        tlacDavku(e.html);
+        await tlacDavku(e.html);
         break;
       case 'otvorPrilohu':
         window.open(adresaApi('/api/subor/' + encodeURIComponent(e.id), { zobraz: '1' }), '_blank', 'noopener');
@@ -321,23 +324,54 @@
     }
   }
 
+  // A preview's frame or picture shows a prepared file: served by the server under the session, or,
+  // in the desktop window, made from the bytes the shell hands over.
+  async function nastavZdroj(el) {
+    const id = el.getAttribute('data-subor');
+    if (!most) {
+      el.src = adresaApi('/api/subor/' + encodeURIComponent(id), { zobraz: '1' });
+      return;
+    }
+    const f = await prikaz('subor', { id });
+    if (!f || !f.data || !el.isConnected) return;
+    const bajty = Uint8Array.from(atob(f.data.dataB64), (c) => c.charCodeAt(0));
+    const adresa = URL.createObjectURL(new Blob([bajty], { type: f.data.typMedia }));
+    el.src = adresa;
+    const uvolni = new MutationObserver(() => {
+      if (!el.isConnected) { URL.revokeObjectURL(adresa); uvolni.disconnect(); }
+    });
+    uvolni.observe(document.body, { childList: true });
+  }
+
   function zavriDialog() {
     const m = $('modal');
     if (m) m.remove();
   }
 
-  function tlacDavku(html) {
-    let davka = $('tlac-davka');
-    if (!davka) {
-      davka = document.createElement('div');
-      davka.id = 'tlac-davka';
-      document.body.appendChild(davka);
+  // The host's print, or the page's own when there is no host or it fails.
+  async function vytlac() {
+    const h = hostitel();
+    if (h) {
+      try { await h.invoke('tlacit', {}); return; } catch (_) { /* falls back to the page's print */ }
     }
-    davka.innerHTML = html;
-    document.body.classList.add('tlac-davky');
-    const upratat = () => setTimeout(() => { davka.remove(); document.body.classList.remove('tlac-davky'); }, 1500);
-    window.addEventListener('afterprint', upratat, { once: true });
     window.print();
+  }
+
+  // Prints the document pages of a batch: only the container prints while the body has the class;
+  // both go 1500 ms after printing returns.
+  async function tlacDavku(html) {
+    const stara = $('tlac-davka');
+    if (stara) stara.remove();
+    const davka = document.createElement('div');
+    davka.id = 'tlac-davka';
+    davka.innerHTML = html;
+    document.body.appendChild(davka);
+    document.body.classList.add('tlac-davky');
+    await vytlac();
+    setTimeout(() => {
+      davka.remove();
+      if (!$('tlac-davka')) document.body.classList.remove('tlac-davky');
+    }, 1500);
   }
 
   // ---- files: pickers, drops, upload --------------------------------------------------------------

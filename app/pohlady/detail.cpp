@@ -30,8 +30,7 @@ Html riadokKarty(const Html& popis, const Html& hodnota, std::string_view trieda
 Html hlavnaCast(const Stav& s, const Zaznam& z) {
   const auto j = s.jazyk;
   if (s.detailTab == "doklad" && z.doklad)
-    return z.prilohy.empty() ? dokladNaHtml(j, *z.doklad, *z.zdroj, z.upozornenia)
-                             : dokladNaHtml(j, dokladSPrilohami(z), *z.zdroj, z.upozornenia);
+    return stranaZaznamu(j, z);
   if (s.detailTab == "kontrola") return "<div class=\"karta\">" + zoznamKontrol(j, z.upozornenia) + "</div>";
   if (s.detailTab == "surove")
     return "<div class=\"karta\">" + (maXml(z) ? xmlSurove(*z.xml) : "<p class=\"hlaska\">" + txt(j, "prazdnySubor") + "</p>") +

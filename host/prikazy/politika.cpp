@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "prikazy/base64.h"
+#include "zaklad/base64.h"
 
 namespace kvadrel::hostitel {
 

@@ -11,7 +11,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "prikazy/base64.h"
+#include "zaklad/base64.h"
 #include "subory/subory.h"
 #include "subory/zapis.h"
 

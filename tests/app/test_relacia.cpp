@@ -226,10 +226,10 @@ TEST(Relacia, CestyZDiskuAChybneVolania) {
   EXPECT_TRUE(akcia(bez, "neznama").contains("chyba"));
   EXPECT_TRUE(Json::parse(bez.vykonaj("akcia", "{nie json"))["chyba"].is_string());
   EXPECT_TRUE(akcia(bez, "detail", "abc").contains("chyba"));
-  // File output actions answer with nothing for now.
-  const auto nic = akcia(r, "export-csv");
-  EXPECT_TRUE(nic["html"].empty());
-  EXPECT_TRUE(nic["efekty"].empty());
+  // A file output changes nothing on screen: it only offers the file.
+  const auto ponuka = akcia(r, "export-csv");
+  EXPECT_TRUE(ponuka["html"].empty());
+  EXPECT_EQ(ponuka["efekty"][0]["typ"], "ponukniSubor");
 }
 
 TEST(Relacia, TemaAWebAOPrograme) {

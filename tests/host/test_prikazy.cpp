@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "pomocky.h"
-#include "prikazy/base64.h"
+#include "zaklad/base64.h"
 #include "prikazy/politika.h"
 #include "prikazy/prikazy.h"
 
 using namespace kvadrel::hostitel;
+using kvadrel::dekodujBase64;
+using kvadrel::kodujBase64;
 using json = nlohmann::json;
 
 namespace {

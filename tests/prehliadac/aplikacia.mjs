@@ -4,7 +4,7 @@
 // API's refusals. Screenshots of each view land in OUT_DIR. Usage: node aplikacia.mjs KVADREL OUT_DIR
 import { chromium } from 'playwright-core';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -245,6 +245,19 @@ try {
   await page.click('.lista [data-akcia="o-programe"]', { force: true }).catch(() => {});
   over(await page.locator('#modal').count() <= 1, 'two dialogs open');
   await page.keyboard.press('Escape');
+
+  // An export leaves the page as a download of the shell's bytes under the suggested name.
+  await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
+  await page.waitForSelector('.akcie-lista [data-akcia="export-csv"]');
+  const [stiahnute] = await Promise.all([page.waitForEvent('download'), page.click('.akcie-lista [data-akcia="export-csv"]')]);
+  over(/^doklady-\d{4}-\d{2}-\d{2}\.csv$/.test(stiahnute.suggestedFilename()), `export name ${stiahnute.suggestedFilename()}`);
+  const csv = readFileSync(await stiahnute.path());
+  over(csv.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])), 'export CSV without its byte order mark');
+  // The export takes the selection when there is one (an earlier step selected a row), else the shown list.
+  const poExporte = await stav(page);
+  const pocet = poExporte.vybrane.length || poExporte.zobrazene.length;
+  const riadkyCsv = csv.toString('utf8').split('\r\n').filter((r) => r.length).length;
+  over(riadkyCsv === pocet + 1, `export CSV has ${riadkyCsv} lines for ${pocet} shown entries`);
 
   // Layouts: cards of 74 px below 720 px, rows of 40 px above; nothing wider than the screen.
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');

@@ -212,7 +212,7 @@ TEST_F(ServerTest, DownloadByIdAsAttachment) {
   std::string id;
   for (const auto& e : o["efekty"])
     if (e["typ"] == "ponukniSubor") id = e["id"];
-  if (id.empty()) GTEST_SKIP() << "the session prepares no download for uloz-xml yet";
+  ASSERT_FALSE(id.empty()) << o;
   const auto cesta = "/api/subor/" + id + "?t=" + server_->token() + "&r=" + rel;
   auto r = klient_->Get(cesta.c_str());
   ASSERT_TRUE(r);

@@ -1,9 +1,9 @@
-#include "prikazy/base64.h"
+#include "zaklad/base64.h"
 
 #include <array>
 #include <cstdint>
 
-namespace kvadrel::hostitel {
+namespace kvadrel {
 
 namespace {
 constexpr char kAbeceda[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -74,4 +74,4 @@ std::variant<std::string, std::string> dekodujBase64(std::string_view text) {
   return V(std::in_place_index<0>, std::move(r));
 }
 
-}  // namespace kvadrel::hostitel
+}  // namespace kvadrel
