@@ -7,9 +7,9 @@
 
 #include "app/faktury.h"
 #include "app/html_pomoc.h"
+#include "app/relacia_pomoc.h"
 #include "pomocky.h"
 #include "subory/vstupy.h"
-#include "app/relacia.h"
 
 namespace {
 
@@ -24,14 +24,8 @@ kvadrel::app::NastaveniaRelacie nastavenia() {
   return n;
 }
 
-Json prikaz(Relacia& r, std::string_view meno, const Json& argumenty = Json::object()) {
-  return Json::parse(r.vykonaj(meno, argumenty.dump()));
-}
-Json akcia(Relacia& r, const std::string& meno, const Json& hodnota = nullptr) {
-  Json a = {{"akcia", meno}};
-  if (!hodnota.is_null()) a["hodnota"] = hodnota;
-  return prikaz(r, "akcia", a);
-}
+using kvadrel::test::akcia;
+using kvadrel::test::prikaz;
 test::HtmlDok app(const Json& odpoved) { return test::HtmlDok(odpoved["html"].value("app", "")); }
 
 TEST(Relacia, ZaciatokUkazeUvodAJazykPodlaNastavenia) {

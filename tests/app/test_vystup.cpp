@@ -10,6 +10,7 @@
 #include "app/faktury.h"
 #include "app/html_pomoc.h"
 #include "app/relacia.h"
+#include "app/relacia_pomoc.h"
 #include "export/tabulky.h"
 #include "pomocky.h"
 #include "zaklad/base64.h"
@@ -26,14 +27,8 @@ kvadrel::app::NastaveniaRelacie nastavenia() {
   return n;
 }
 
-Json prikaz(Relacia& r, std::string_view meno, const Json& argumenty = Json::object()) {
-  return Json::parse(r.vykonaj(meno, argumenty.dump()));
-}
-Json akcia(Relacia& r, const std::string& meno, const Json& hodnota = nullptr) {
-  Json a = {{"akcia", meno}};
-  if (!hodnota.is_null()) a["hodnota"] = hodnota;
-  return prikaz(r, "akcia", a);
-}
+using kvadrel::test::akcia;
+using kvadrel::test::prikaz;
 
 // The one file an answer offers, fetched by its id as the server does.
 struct Ponuknuty {
