@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "present/slovnik.h"
 
@@ -44,6 +45,28 @@ inline std::string docasnySubor(std::string_view data, const char* pripona = "")
   return vzor;
 }
 
+// The whole content of a file ("" when it cannot be read).
+inline std::string obsah(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream x;
+  x << f.rdbuf();
+  return x.str();
+}
+
+// A 64 KiB tmpfs mounted at `bod` (an existing folder) for the scope: a device that fills up.
+// `pripojeny` is false where mounting is not permitted.
+struct MalyDisk {
+  std::string bod;
+  bool pripojeny;
+  explicit MalyDisk(std::string b)
+      : bod(std::move(b)), pripojeny(std::system(("mount -t tmpfs -o size=64k tmpfs '" + bod + "' 2>/dev/null").c_str()) == 0) {}
+  ~MalyDisk() {
+    if (pripojeny) (void)!std::system(("umount '" + bod + "'").c_str());
+  }
+  MalyDisk(const MalyDisk&) = delete;
+  MalyDisk& operator=(const MalyDisk&) = delete;
+};
+
 // A temporary folder, removed with everything in it at the end of the scope.
 struct DocasnyPriecinok {
   std::filesystem::path p;
@@ -59,12 +82,7 @@ struct DocasnyPriecinok {
     std::filesystem::create_directories((p / rel).parent_path());
     std::ofstream(p / rel, std::ios::binary) << data;
   }
-  std::string obsah(const std::string& rel) const {
-    std::ifstream f(p / rel, std::ios::binary);
-    std::stringstream x;
-    x << f.rdbuf();
-    return x.str();
-  }
+  std::string obsah(const std::string& rel) const { return test::obsah(p / rel); }
 };
 
 }  // namespace kvadrel::test

@@ -16,12 +16,7 @@ using namespace kvadrel;
 namespace fs = std::filesystem;
 
 namespace {
-std::string obsah(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using kvadrel::test::obsah;
 }  // namespace
 
 TEST(PdfSoZdrojom, CitaniePdfDavaRovnakyDoklad) {

@@ -230,12 +230,8 @@ TEST(Prikazy, UlozenieNaPlneZariadenie) {
   DocasnyPriecinok t;
   const auto bod = t.s("maly");
   std::filesystem::create_directory(bod);
-  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + bod + "' 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "mounting a tmpfs is not permitted here";
-  struct Odpoj {
-    std::string bod;
-    ~Odpoj() { (void)!std::system(("umount '" + bod + "'").c_str()); }
-  } odpoj{bod};
+  const kvadrel::test::MalyDisk disk(bod);
+  if (!disk.pripojeny) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   t.subor("maly/stary.csv", "stary");
   const std::string velky(256 * 1024, 'x');
   const auto e = ulozSubor(bod + "/stary.csv", velky);

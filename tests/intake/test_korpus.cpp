@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "intake/nacitanie.h"
+#include "pomocky.h"
 #include "reader/operacie.h"
 
 using namespace kvadrel;
@@ -21,12 +22,7 @@ std::vector<fs::path> subory(const fs::path& koren) {
   return r;
 }
 
-std::string obsah(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using kvadrel::test::obsah;
 }  // namespace
 
 TEST(Korpus, UblVzorky) {

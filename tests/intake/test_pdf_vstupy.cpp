@@ -28,12 +28,7 @@ const fs::path kCii = kKorpus / "cii/en16931/examples/CII_example1.xml";
 const fs::path kIsdoc = kKorpus / "isdoc/samples/tests/fixtures/sample.isdoc";
 const fs::path kUbl = kKorpus / "ubl/peppol-bis3/national-examples/NO/Norwegian-example-1.xml";
 
-std::string obsah(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using kvadrel::test::obsah;
 
 struct Priloha {
   std::string nazov, data;

@@ -169,12 +169,8 @@ TEST(Zapis, PlneZariadenie) {
   Docasny t;
   const auto bod = t.s("maly");
   fs::create_directory(bod);
-  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + bod + "' 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "mounting a tmpfs is not permitted here";
-  struct Odpoj {
-    std::string bod;
-    ~Odpoj() { (void)!std::system(("umount '" + bod + "'").c_str()); }
-  } odpoj{bod};
+  const kvadrel::test::MalyDisk disk(bod);
+  if (!disk.pripojeny) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   const std::string velky(256 * 1024, 'x');
   const auto r = zapisSubory(bod, {{"a.xml", "1"}, {"velky.xml", velky}, {"c.xml", "3"}});
   EXPECT_EQ(r.zapisane, 2u);
