@@ -36,6 +36,7 @@
 #include "present/paybysquare.h"
 #include "present/slovnik.h"
 #include "present/xmlpohlady.h"
+#include "prikazy/prikazy.h"
 #include "reader/operacie.h"
 #include "reader/text.h"
 #include "subory/subory.h"
@@ -715,6 +716,10 @@ int completion(const Argumenty& a) {
 // The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session.
 int serve(const Argumenty& a) {
   server::NastaveniaServera n;
+  // The footer names the product's web page as the desktop window does.
+  const hostitel::NastaveniaHostitela web;
+  n.relacia.webSk = web.webSk;
+  n.relacia.webEn = web.webEn;
   if (const auto port = a.hodnota("--port")) {
     char* koniec = nullptr;
     const long p = std::strtol(port->c_str(), &koniec, 10);

@@ -101,6 +101,10 @@ try {
     over(await page.evaluate(() => document.documentElement.lang) === jazyk, `${jazyk}: page language`);
     for (const a of ['otvor-subory', 'otvor-priecinok', 'ukazka'])
       over(await page.locator(`#drop [data-akcia="${a}"]`).count() === 1, `${jazyk}: start screen lacks ${a}`);
+    // The footer links the product's web page in the page's language and names its domain.
+    const web = await page.locator('a.odkaz-web').first().evaluate((a) => [a.getAttribute('href') || '', a.textContent]);
+    over(/^https:\/\/[^/]+\//.test(web[0]) && web[1].includes(new URL(web[0]).host) && (jazyk === 'en') === web[0].includes('/en/'),
+         `${jazyk}: footer web link ${JSON.stringify(web)}`);
     for (const tema of ['light', 'dark']) {
       await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
       await snimka(page, `start-${jazyk}-${tema}`);
