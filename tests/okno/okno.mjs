@@ -206,6 +206,35 @@ try {
   over(pdfText.includes('2026045'), 'the printed PDF holds the invoice', pdfText.slice(0, 200));
   try { execFileSync('qpdf', ['--check', pdf], { stdio: 'ignore' }); } catch (e) { over(e.code === 'ENOENT', 'qpdf --check of the printed PDF'); }
 
+  // An attachment's preview in the window: the page gets the prepared bytes from the shell and shows
+  // them through a blob address (the policy allows blob: pictures and frames).
+  {
+    const png = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+    const sPrilohou = path.join(data, 's-prilohou.xml');
+    fs.writeFileSync(sPrilohou, fs.readFileSync(prvy, 'utf8').replace('<cac:AccountingSupplierParty>',
+      `<cac:AdditionalDocumentReference><cbc:ID>P1</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="image/png" filename="obrazok.png">${png}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference><cac:AccountingSupplierParty>`));
+    krok('priloha');
+    await vPrehliadaci(`await window.webkit.messageHandlers.kvadrel.postMessage({ prikaz: 'pridaj_cesty', argumenty: { cesty: [a[0]], rekurzivne: false } });`, sPrilohou);
+    let tlacidlo = false;
+    for (let i = 0; i < 100 && !tlacidlo; i++) {
+      await pockaj(100);
+      tlacidlo = await driver.executeScript(() => !!document.querySelector('[data-akcia="priloha-otvor"]'));
+    }
+    over(tlacidlo, 'the loaded invoice shows its attachment');
+    await driver.executeScript(() => document.querySelector('[data-akcia="priloha-otvor"]').click());
+    let obrazok = null;
+    for (let i = 0; i < 100 && !(obrazok && obrazok.sirka > 0); i++) {
+      await pockaj(100);
+      obrazok = await driver.executeScript(() => {
+        const img = document.querySelector('#modal img[data-subor]');
+        return img ? { src: img.src.slice(0, 5), sirka: img.complete ? img.naturalWidth : 0 } : null;
+      });
+    }
+    over(obrazok && obrazok.src === 'blob:' && obrazok.sirka === 1, 'the attachment preview shows the picture from a blob address', obrazok);
+    fs.writeFileSync(path.join(vystup, 'priloha.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+    await driver.executeScript(() => document.querySelector('#modal .modal-zavri').click());
+  }
+
   // The panels: modal dialogs of the main window with their titles; cancelling gives [] or null, typing a
   // path and Return gives that path. The panel for the screenshot stays open; the session ends it.
   const panel = async (prikaz, titul, klavesy, argumenty = {}) => {
