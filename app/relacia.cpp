@@ -95,8 +95,24 @@ struct Relacia::Impl {
       posli(u);
       return !konci();
     };
-    auto dokoncenie = praca(hlas);
-    if (konci()) return;
+    Dokoncenie dokoncenie;
+    try {
+      dokoncenie = praca(hlas);
+    } catch (const std::exception& e) {
+      // A fault while drawing or reading ends the batch with a message, never the process.
+      dokoncenie = [chyba = std::string(e.what())](Stav& s) {
+        s.davkaBezi = false;
+        s.dialogOtvoreny = true;
+        Odpoved o;
+        o.efekty.push_back({{"typ", "dialog"},
+                            {"html", dialog(s.jazyk, "<h2>" + txt(s.jazyk, "hotovo") + "</h2><p class=\"sprava\">" +
+                                                         txt(s.jazyk, "chyby", {{"n", 1.0}}) + "<br><span class=\"mala\">" +
+                                                         Html::escapuj(chyba) + "</span></p>")
+                                         .text()}});
+        return o;
+      };
+    }
+    if (!dokoncenie || konci()) return;
     Json u;
     {
       std::lock_guard l(zamok);
