@@ -298,11 +298,17 @@
         }
         break;
       case 'zapisDoPriecinka':
-        await vysledok(e.id, await zapisDoPriecinka(e));
+      case 'kopirujDoPriecinka': {
+        // A failure outside any one file (the folder panel, the shell) is reported as the batch's error.
+        let v;
+        try {
+          v = e.typ === 'zapisDoPriecinka' ? await zapisDoPriecinka(e) : await kopirujDoPriecinka(e.polozky);
+        } catch (chyba) {
+          v = { zapisane: 0, chyby: [textChyby(chyba)] };
+        }
+        await vysledok(e.id, v);
         break;
-      case 'kopirujDoPriecinka':
-        await vysledok(e.id, await kopirujDoPriecinka(e.polozky));
-        break;
+      }
       case 'tlac':
         await vytlac();
         break;
