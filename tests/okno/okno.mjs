@@ -212,7 +212,8 @@ try {
     const png = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
     const sPrilohou = path.join(data, 's-prilohou.xml');
     fs.writeFileSync(sPrilohou, fs.readFileSync(prvy, 'utf8').replace('<cac:AccountingSupplierParty>',
-      `<cac:AdditionalDocumentReference><cbc:ID>P1</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="image/png" filename="obrazok.png">${png}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference><cac:AccountingSupplierParty>`));
+      `<cac:AdditionalDocumentReference><cbc:ID>P1</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="image/png" filename="obrazok.png">${png}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference>` +
+      `<cac:AdditionalDocumentReference><cbc:ID>P2</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="application/pdf" filename="vytlacene.pdf">${fs.existsSync(pdf) ? fs.readFileSync(pdf).toString('base64') : ''}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference><cac:AccountingSupplierParty>`));
     krok('priloha');
     await vPrehliadaci(`await window.webkit.messageHandlers.kvadrel.postMessage({ prikaz: 'pridaj_cesty', argumenty: { cesty: [a[0]], rekurzivne: false } });`, sPrilohou);
     let tlacidlo = false;
@@ -232,6 +233,17 @@ try {
     }
     over(obrazok && obrazok.src === 'blob:' && obrazok.sirka === 1, 'the attachment preview shows the picture from a blob address', obrazok);
     fs.writeFileSync(path.join(vystup, 'priloha.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+    await driver.executeScript(() => document.querySelector('#modal .modal-zavri').click());
+    await pockaj(300);
+    await driver.executeScript(() => document.querySelectorAll('[data-akcia="priloha-otvor"]')[1].click());
+    let ramec = null;
+    for (let i = 0; i < 100 && !(ramec && ramec.startsWith('blob:')); i++) {
+      await pockaj(100);
+      ramec = await driver.executeScript(() => { const f = document.querySelector('#modal iframe[data-subor]'); return f ? f.src : null; });
+    }
+    over(ramec && ramec.startsWith('blob:'), 'the PDF preview frame points at a blob address', ramec);
+    await pockaj(1500);
+    fs.writeFileSync(path.join(vystup, 'priloha-pdf.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
     await driver.executeScript(() => document.querySelector('#modal .modal-zavri').click());
   }
 
