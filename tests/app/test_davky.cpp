@@ -196,7 +196,7 @@ TEST(Davky, JedenDokladAJedenSpolocnySubor) {
 
 TEST(Davky, DruhaDavkaNezacneKymBeziPrva) {
   Sledovana s;
-  s.nahraj(faktury(6));
+  s.nahraj(faktury(20));
   const auto prva = akcia(s.r, "pdf-spusti");
   EXPECT_EQ(prva["html"].count("pdf-priebeh"), 1u) << "the answer shows the progress line at once";
   const auto druha = akcia(s.r, "pdf-spusti");
