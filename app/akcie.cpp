@@ -351,6 +351,7 @@ Odpoved zaciatok(Kontext& k, const Json& a) {
   const auto tema = text(a, "tema");
   s.tema = tema == "dark" || tema == "light" ? tema : std::nullopt;
   s.tmavySystem = pravda(a, "tmavySystem");
+  s.vyberPriecinka = pravda(a, "vyberPriecinka");
   auto o = celaOdpoved(s, k.nastavenia);
   o.efekty.push_back({{"typ", "tema"}, {"hodnota", s.tema ? Json(*s.tema) : Json(nullptr)}});
   return o;

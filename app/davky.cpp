@@ -78,13 +78,29 @@ Odpoved sprava(Stav& s, const Html& obsah) {
   return otvorDialog(s, "<h2>" + txt(s.jazyk, "hotovo") + "</h2><p class=\"sprava\">" + obsah + "</p>");
 }
 
-// A prepared batch goes to the page to be written; its outcome comes back with its id.
-Odpoved zapisDoPriecinka(Stav& s, Davka d) {
-  const auto pocetSuborov = d.subory.size();
-  const auto zip = d.zipNazov;
+// The effect that hands the waiting batch to the page; its outcome comes back with its id.
+Odpoved efektDavky(Stav& s) {
   Odpoved o;
-  o.efekty.push_back({{"typ", "zapisDoPriecinka"}, {"id", s.pripravDavku(std::move(d))}, {"zipNazov", zip}, {"pocet", pocetSuborov}});
+  if (!s.davka) return o;
+  const auto& [id, d] = *s.davka;
+  o.efekty.push_back({{"typ", "zapisDoPriecinka"}, {"id", id}, {"zipNazov", d.zipNazov}, {"pocet", d.subory.size()}});
   return o;
+}
+
+// A prepared batch goes to the page to be written. The host asks for the folder itself; a browser
+// opens its folder picker only right after a click, and a batch may take longer than that click
+// counts, so there the dialog shows the batch ready with one button that starts the writing:
+// choose the folder, or download the ZIP where no folder can be picked (or there is one file).
+Odpoved zapisDoPriecinka(Stav& s, bool hostitel, Davka d, const Html& titul, const Html& hotovyPriebeh) {
+  const bool doPriecinka = s.vyberPriecinka && d.subory.size() > 1;
+  s.pripravDavku(std::move(d));
+  if (hostitel) {
+    auto o = zatvorDialog(s);
+    pridajEfekty(o, efektDavky(s));
+    return o;
+  }
+  return otvorDialog(s, "<h2>" + titul + "</h2>" + hotovyPriebeh +
+                            tlacidla("davka-tlacidla", "davka-zapis", txt(s.jazyk, doPriecinka ? "vybratCiel" : "stiahnutZip"), false));
 }
 
 // ---- PDF ------------------------------------------------------------------------------------------
@@ -115,7 +131,8 @@ Odpoved spustiPdf(Kontext& k, const Json&) {
   const auto jazyk = s.jazyk;
   const auto schema = s.schemaPdf;
   const auto spolu = doklady.size();
-  k.naPozadi([doklady = std::move(doklady), jazyk, schema, spolu](const Hlasenie& hlas) -> Dokoncenie {
+  const bool hostitel = k.nastavenia.jeHostitel;
+  k.naPozadi([doklady = std::move(doklady), jazyk, schema, spolu, hostitel](const Hlasenie& hlas) -> Dokoncenie {
     std::vector<SuborDavky> subory;
     subory.reserve(spolu);
     for (std::size_t i = 0; i < spolu; ++i) {
@@ -131,7 +148,7 @@ Odpoved spustiPdf(Kontext& k, const Json&) {
       spojene = pdfka.size() == 1 ? std::optional(std::move(pdfka.front())) : spojPdf(pdfka);
       subory.clear();
     }
-    return [subory = std::move(subory), spojene = std::move(spojene), jednoSpolu = schema == "jedno"](Stav& s) mutable {
+    return [subory = std::move(subory), spojene = std::move(spojene), jednoSpolu = schema == "jedno", hostitel, spolu](Stav& s) mutable {
       s.davkaBezi = false;
       auto o = zatvorDialog(s);
       if (jednoSpolu) {
@@ -142,13 +159,15 @@ Odpoved spustiPdf(Kontext& k, const Json&) {
         auto& f = subory.front();
         pridajEfekty(o, ponukniNaUlozenie(s, f.relativna.substr(f.relativna.rfind('/') + 1), kPdf, std::move(f.data)));
       } else {
-        pridajEfekty(o, zapisDoPriecinka(s, Davka{"pdf", "faktury-pdf-" + s.dnesny() + ".zip", std::move(subory), {}}));
+        return zapisDoPriecinka(s, hostitel, Davka{"pdf", "faktury-pdf-" + s.dnesny() + ".zip", std::move(subory), {}}, txt(s.jazyk, "exportPdf"),
+                                priebehPdf(s.jazyk, spolu, spolu));
       }
       return o;
     };
   });
+  // Only the button changes here: the progress line is the events' (an answer may reach the page after
+  // the first events, or after the batch is ready).
   Odpoved o;
-  o.html.emplace_back("pdf-priebeh", priebehPdf(jazyk, 0, spolu));
   o.html.emplace_back("pdf-tlacidla", tlacidla("pdf-tlacidla", "pdf-spusti", txt(jazyk, "exportPdf"), true));
   return o;
 }
@@ -224,15 +243,13 @@ Odpoved spustiTriedenie(Kontext& k, const Json&) {
       const auto n = i + 1;
       if ((n % kKrokTriedenia == 1 || n == spolu) && !hlas("triedenie-priebeh", priebehTriedenia(jazyk, n, spolu))) return {};
     }
-    return [subory = std::move(subory), chyby = std::move(chyby)](Stav& s) mutable {
+    return [subory = std::move(subory), chyby = std::move(chyby), spolu](Stav& s) mutable {
       s.davkaBezi = false;
-      auto o = zatvorDialog(s);
-      pridajEfekty(o, zapisDoPriecinka(s, Davka{"triedenie", "roztriedene-" + s.dnesny() + ".zip", std::move(subory), std::move(chyby)}));
-      return o;
+      return zapisDoPriecinka(s, false, Davka{"triedenie", "roztriedene-" + s.dnesny() + ".zip", std::move(subory), std::move(chyby)},
+                              txt(s.jazyk, "roztriedenie"), priebehTriedenia(s.jazyk, spolu, spolu));
     };
   });
   Odpoved o;
-  o.html.emplace_back("triedenie-priebeh", priebehTriedenia(jazyk, 0, spolu));
   o.html.emplace_back("triedenie-tlacidla", tlacidla("triedenie-tlacidla", "triedenie-spusti", txt(jazyk, "vytvoritKopiu"), true));
   return o;
 }
@@ -281,6 +298,13 @@ std::vector<std::pair<std::string, Obsluha>> akcieDavok() {
       {"triedenie-dialog", dialogTriedenia},
       {"triedenie-schema", vyber(&Stav::schemaTriedenia, schemyTriedenia)},
       {"triedenie-spusti", spustiTriedenie},
+      {"davka-zapis",
+       [](Kontext& k, const Json&) {
+         if (!k.stav.davka) return Odpoved{};
+         auto o = zatvorDialog(k.stav);
+         pridajEfekty(o, efektDavky(k.stav));
+         return o;
+       }},
   };
 }
 

@@ -88,6 +88,8 @@ struct Stav {
   std::optional<CakajuciVysledok> cakajuci;
   // A batch being prepared on a worker (PDF drawing, reading files again): a second run waits for it.
   bool davkaBezi = false;
+  // The page can write into a folder the browser lets it pick (told at start; no host).
+  bool vyberPriecinka = false;
   // The scheme chosen in the open PDF and sorting dialogs.
   std::string schemaPdf = "plocho", schemaTriedenia = "rokMesiac";
 

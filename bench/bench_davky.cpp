@@ -57,8 +57,10 @@ void meraj(const char* meno, std::size_t n, const char* akcia) {
     l.unlock();
     stranka.join();
   });
+  // A browser session's batch waits for the click that writes it.
   std::string id;
-  for (const auto& e : (*hotovo)["efekty"])
+  const auto zapis = Json::parse(r.vykonaj("akcia", R"({"akcia":"davka-zapis"})"));
+  for (const auto& e : zapis["efekty"])
     if (e["typ"] == "zapisDoPriecinka") id = e["id"];
   double slices = 0;
   std::size_t bajtov = 0;

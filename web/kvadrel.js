@@ -673,6 +673,7 @@
       tema: citajNastavenie('kvd.tema'),
       tmavySystem: tmavySystem(),
       jeHostitel: !!hostitel(),
+      vyberPriecinka: !!vyberPriecinka(),
     });
     odoberajHostitela();
   }

@@ -93,6 +93,20 @@ std::optional<test::HtmlDok> sprava(const Json& o) {
   return test::HtmlDok((*d)["html"].get<std::string>());
 }
 
+// A browser session's batch waits in its dialog for a click (the folder picker needs one); the click
+// answers with the effect that writes it.
+Json zapisDavky(Relacia& r, const Json& hotovo, const std::string& tlacidlo) {
+  const auto d = sprava(hotovo);
+  EXPECT_TRUE(d);
+  if (!d) return nullptr;
+  EXPECT_EQ(d->prvy("//button[@data-akcia='davka-zapis']"), tlacidlo);
+  EXPECT_FALSE(efekt(hotovo, "zapisDoPriecinka")) << "nothing is written before the click";
+  const auto o = akcia(r, "davka-zapis");
+  EXPECT_TRUE(efekt(o, "zavriDialog"));
+  const auto* z = efekt(o, "zapisDoPriecinka");
+  return z ? *z : Json(nullptr);
+}
+
 std::vector<NahranySubor> faktury(std::size_t n) {
   std::vector<NahranySubor> v;
   for (std::size_t i = 0; i < n; ++i)
@@ -131,12 +145,11 @@ TEST(Davky, PdfDoPriecinkovSPriebehomAVysledkomSChybami) {
   for (const auto& u : s.priebehy("pdf-priebeh")) texty.push_back(test::HtmlDok(u["html"]).prvy("//div/div"));
   EXPECT_EQ(texty, (std::vector<std::string>{"Vytváram PDF 1 z 12…", "Vytváram PDF 6 z 12…", "Vytváram PDF 11 z 12…",
                                              "Vytváram PDF 12 z 12…"}));
-  ASSERT_TRUE(efekt(hotovo, "zavriDialog"));
-  const auto* z = efekt(hotovo, "zapisDoPriecinka");
-  ASSERT_TRUE(z);
-  EXPECT_EQ((*z)["zipNazov"], "faktury-pdf-2026-11-01.zip");
-  EXPECT_EQ((*z)["pocet"], 12);
-  const auto id = (*z)["id"].get<std::string>();
+  const auto z = zapisDavky(s.r, hotovo, "Stiahnuť ako ZIP");
+  ASSERT_TRUE(z.is_object());
+  EXPECT_EQ(z["zipNazov"], "faktury-pdf-2026-11-01.zip");
+  EXPECT_EQ(z["pocet"], 12);
+  const auto id = z["id"].get<std::string>();
   auto subory = suboryDavky(s.r, id);
   ASSERT_EQ(subory.size(), 12u);
   std::ranges::sort(subory);
@@ -162,7 +175,7 @@ TEST(Davky, ZrusenyVyberPriecinkaNicNehlasi) {
     Sledovana s;
     s.nahraj(faktury(2));
     const auto hotovo = s.dokonci("pdf-spusti");
-    const auto id = (*efekt(hotovo, "zapisDoPriecinka"))["id"];
+    const auto id = zapisDavky(s.r, hotovo, "Stiahnuť ako ZIP")["id"];
     const auto o = prikaz(s.r, "vysledok", {{"efekt", id}, {"vysledok", vysledok}});
     EXPECT_TRUE(o["efekty"].empty()) << vysledok;
     EXPECT_TRUE(o["html"].empty());
@@ -198,7 +211,7 @@ TEST(Davky, DruhaDavkaNezacneKymBeziPrva) {
   Sledovana s;
   s.nahraj(faktury(20));
   const auto prva = akcia(s.r, "pdf-spusti");
-  EXPECT_EQ(prva["html"].count("pdf-priebeh"), 1u) << "the answer shows the progress line at once";
+  EXPECT_EQ(prva["html"].count("pdf-tlacidla"), 1u) << "the answer disables the button at once";
   const auto druha = akcia(s.r, "pdf-spusti");
   EXPECT_TRUE(druha["html"].empty());
   EXPECT_TRUE(druha["efekty"].empty());
@@ -221,8 +234,9 @@ TEST(Davky, TriedenieBezHostitelaAZipAkoNahrada) {
   EXPECT_EQ(d->prvy("//button[@data-akcia='triedenie-spusti']"), "Vytvoriť kópiu");
   akcia(s.r, "triedenie-schema", "firmaRok");
   const auto hotovo = s.dokonci("triedenie-spusti");
-  const auto* z = efekt(hotovo, "zapisDoPriecinka");
-  ASSERT_TRUE(z);
+  const auto zz = zapisDavky(s.r, hotovo, "Stiahnuť ako ZIP");
+  const auto* z = &zz;
+  ASSERT_TRUE(z->is_object());
   EXPECT_EQ((*z)["zipNazov"], "roztriedene-2026-11-01.zip");
   auto subory = suboryDavky(s.r, (*z)["id"]);
   std::ranges::sort(subory);
@@ -258,12 +272,27 @@ TEST(Davky, TriedenieBezHostitelaAZipAkoNahrada) {
 TEST(Davky, JedinySuborTriedeniaIdeAkoDavkaJednehoSuboru) {
   Sledovana s;
   s.nahraj(faktury(1));
-  const auto hotovo = s.dokonci("triedenie-spusti");
+  prikaz(s.r, "zaciatok", {{"jazyk", "sk"}, {"vyberPriecinka", true}});
+  const auto z = zapisDavky(s.r, s.dokonci("triedenie-spusti"), "Stiahnuť ako ZIP");
+  EXPECT_EQ(z["pocet"], 1) << "a single file goes into a ZIP even where a folder can be picked";
+  const auto zip = prikaz(s.r, "davka_zip", {{"id", z["id"]}})["data"];
+  EXPECT_EQ(zip["vysledok"]["zapisane"], 1);
+}
+
+// With a folder picker the button chooses the folder; inside the host the host's panel opens at once.
+TEST(Davky, TlacidloPriecinkaAHostitelBezKliku) {
+  Sledovana s;
+  prikaz(s.r, "zaciatok", {{"jazyk", "en"}, {"vyberPriecinka", true}});
+  s.nahraj(faktury(3));
+  EXPECT_EQ(zapisDavky(s.r, s.dokonci("pdf-spusti"), "Choose target folder")["pocet"], 3);
+
+  Sledovana h(nastavenia(true));
+  h.nahraj(faktury(3));
+  const auto hotovo = h.dokonci("pdf-spusti");
+  EXPECT_TRUE(efekt(hotovo, "zavriDialog"));
   const auto* z = efekt(hotovo, "zapisDoPriecinka");
   ASSERT_TRUE(z);
-  EXPECT_EQ((*z)["pocet"], 1) << "the page puts a single file into a ZIP";
-  const auto zip = prikaz(s.r, "davka_zip", {{"id", (*z)["id"]}})["data"];
-  EXPECT_EQ(zip["vysledok"]["zapisane"], 1);
+  EXPECT_EQ((*z)["pocet"], 3);
 }
 
 // Inside the host the host copies the files on disk; entries without a path on disk are left out,

@@ -78,13 +78,27 @@ const snimka = async (page, meno) => {
   }
   await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
 };
-// Opens a dialog, picks a scheme, runs it; the done message's text (null when none came).
-async function spusti(page, dialog, schema, { snimat = null, ocakavaj = true } = {}) {
+// Opens a dialog, picks a scheme, runs it; the done message's text (null when none came). A batch
+// prepared in a browser waits for a click (the folder picker opens only on one): `pripravena` clicks
+// it, and `tlacidlo` keeps the label it had.
+let tlacidlo = null;
+async function spusti(page, dialog, schema, { snimat = null, ocakavaj = true, pripravena = true } = {}) {
   await page.click(`.akcie-lista [data-akcia="${dialog}"]`);
   await page.waitForSelector('#modal [role="dialog"] input[type="radio"]');
   if (snimat) await snimka(page, snimat);
   if (schema) await page.click(`#modal input[value="${schema}"]`);
   await page.click('#modal button.hlavne');
+  if (pripravena) {
+    try {
+      await page.waitForSelector('#modal [data-akcia="davka-zapis"]', { timeout: 120000 });
+    } catch {
+      chyby.push(`${dialog} ${schema}: the batch never got ready`);
+      return null;
+    }
+    tlacidlo = await page.locator('#modal [data-akcia="davka-zapis"]').innerText();
+    if (snimat) await snimka(page, snimat + '-pripravena');
+    await page.click('#modal [data-akcia="davka-zapis"]');
+  }
   if (!ocakavaj) return null;
   try {
     await page.waitForSelector('#modal .sprava', { timeout: 120000 });
@@ -161,6 +175,7 @@ try {
       await page.evaluate((x) => { window.__kvdCiel = x; }, 'pdf-' + schema);
       const sprava = await spusti(page, 'pdf-dialog', schema, { snimat: schema === 'plocho' ? 'pdf-dialog-sk' : null });
       over(sprava === 'PDF vytvorené: 4', `pdf ${schema}: done message ${JSON.stringify(sprava)}`);
+      over(tlacidlo === 'Vybrať cieľový priečinok', `pdf ${schema}: ready button ${tlacidlo}`);
       if (schema === 'plocho') await snimka(page, 'pdf-hotovo-sk');
       await zavri(page);
       const strom = await citajStrom(page, 'pdf-' + schema, cesty[2]);
@@ -185,7 +200,7 @@ try {
     over(await page.locator('#modal').count() === 0, 'cancel: a message appeared');
 
     // One combined PDF: a download with one page per document.
-    const [stiahnute] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), spusti(page, 'pdf-dialog', 'jedno', { ocakavaj: false })]);
+    const [stiahnute] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), spusti(page, 'pdf-dialog', 'jedno', { ocakavaj: false, pripravena: false })]);
     over(stiahnute.suggestedFilename() === `faktury-${dnes}.pdf`, `combined name ${stiahnute.suggestedFilename()}`);
     const spolu = await stiahnute.path();
     over(stranyPdf(spolu) === 4, `combined PDF pages: ${stranyPdf(spolu)}`);
@@ -203,6 +218,7 @@ try {
          JSON.stringify(['ACME s.r.o/F1 ACME s.r.o (2).pdf', 'ACME s.r.o/F1 ACME s.r.o.pdf', 'Beta a.s/F2 Beta a.s.pdf', 'Beta a.s/F3 Beta a.s.pdf']),
          `pdf zip entries ${menaZipu(await zip.path())}`);
     over(await page.locator('#modal .sprava').innerText() === 'PDFs created: 4', 'pdf zip: done message');
+    over(tlacidlo === 'Download as ZIP', `pdf zip: ready button ${tlacidlo}`);
     await snimka(page, 'pdf-hotovo-en');
     await zavri(page);
 
@@ -289,7 +305,7 @@ try {
     over(!(await page.evaluate(() => window.__kvdVolania.some((v) => v.prikaz === 'zapis_subory'))), 'host cancel: files written');
 
     // A long PDF batch: progress in place, and the page answers a command before it ends.
-    await page.evaluate(() => { window.__kvdZrus = false; window.__kvdPriebeh = []; });
+    await page.evaluate(() => { window.__kvdZrus = false; window.__kvdPriebeh = []; window.__kvdVolania.length = 0; });
     await page.evaluate(() => {
       new MutationObserver(() => {
         const p = document.getElementById('pdf-priebeh');
@@ -305,10 +321,14 @@ try {
     over(pocasBehu === 250, 'page did not answer during the PDF batch');
     over(await page.locator('#modal .sprava').count() === 0, 'PDF batch ended before the page was asked (too short to show it stays usable)');
     await snimka(page, 'pdf-priebeh-sk');
+    await page.waitForSelector('#modal [data-akcia="davka-zapis"]', { timeout: 300000 }).catch(() => chyby.push('long PDF batch never got ready'));
+    await page.click('#modal [data-akcia="davka-zapis"]');
     await page.waitForSelector('#modal .sprava', { timeout: 300000 }).catch(() => chyby.push('long PDF batch: no done message'));
     const texty = await page.evaluate(() => window.__kvdPriebeh);
     over(texty.length >= 3, `pdf progress changed ${texty.length} times`);
     over(/PDF vytvorené: 250/.test(await page.locator('#modal .sprava').innerText()), 'long PDF batch: done message');
+    const zapisyPdf = await page.evaluate(() => window.__kvdVolania.filter((v) => v.prikaz === 'zapis_subory').map((v) => v.pocet));
+    over(JSON.stringify(zapisyPdf) === '[100,100,50]', `host: PDF write calls of ${JSON.stringify(zapisyPdf)}`);
     await kontext.close();
   }
 } finally {
