@@ -308,6 +308,11 @@ std::vector<std::pair<std::string, Obsluha>> akcieDavok() {
   };
 }
 
+Odpoved chybaDavky(Stav& s, const std::string& chyba) {
+  s.davkaBezi = false;
+  return sprava(s, txt(s.jazyk, "chyby", {{"n", 1.0}}) + "<br><span class=\"mala\">" + Html::escapuj(chyba) + "</span>");
+}
+
 Odpoved castDavky(Stav& s, const Json& a) {
   Odpoved o;
   const Davka* d = cakajucaDavka(s, a);

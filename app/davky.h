@@ -25,6 +25,9 @@ Odpoved castDavky(Stav& s, const Json& a);
 // `davka_zip` {id}: the waiting batch as one ZIP prepared for download; data {id, nazov, typMedia,
 // vysledok} where vysledok is the batch result to report ({zapisane, preskocene, chyby, zip: true}).
 Odpoved zipDavky(Stav& s, const Json& a);
+// A batch that failed as a whole (an exception while it was prepared): the batch ends, the done
+// message names the fault.
+Odpoved chybaDavky(Stav& s, const std::string& chyba);
 // `vysledok` {efekt, vysledok}: the done message for the batch effect `efekt`; nothing when it was
 // cancelled (vysledok null, or {zrusene: true}) or for any other effect.
 Odpoved vysledokEfektu(Stav& s, const Json& a);

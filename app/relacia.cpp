@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/akcie.h"
+#include "app/davky.h"
 #include "app/pohlady/pohlady.h"
 
 namespace kvadrel::app {
@@ -100,17 +101,7 @@ struct Relacia::Impl {
       dokoncenie = praca(hlas);
     } catch (const std::exception& e) {
       // A fault while drawing or reading ends the batch with a message, never the process.
-      dokoncenie = [chyba = std::string(e.what())](Stav& s) {
-        s.davkaBezi = false;
-        s.dialogOtvoreny = true;
-        Odpoved o;
-        o.efekty.push_back({{"typ", "dialog"},
-                            {"html", dialog(s.jazyk, "<h2>" + txt(s.jazyk, "hotovo") + "</h2><p class=\"sprava\">" +
-                                                         txt(s.jazyk, "chyby", {{"n", 1.0}}) + "<br><span class=\"mala\">" +
-                                                         Html::escapuj(chyba) + "</span></p>")
-                                         .text()}});
-        return o;
-      };
+      dokoncenie = [chyba = std::string(e.what())](Stav& s) { return chybaDavky(s, chyba); };
     }
     if (!dokoncenie || konci()) return;
     Json u;

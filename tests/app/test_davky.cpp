@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "app/davky.h"
 #include "app/faktury.h"
 #include "app/html_pomoc.h"
 #include "app/relacia.h"
@@ -338,6 +339,22 @@ TEST(Davky, TriedenieVHostiteloviKopirujeCestyZDisku) {
   const auto male = m->prvy("//span[@class='mala']");
   EXPECT_NE(male.find("e10: <zlé>"), std::string::npos) << "escaped text, read back as text";
   EXPECT_EQ(male.find("e11"), std::string::npos) << "only the first ten";
+}
+
+}  // namespace
+
+namespace {
+
+// A batch that fails as a whole ends, and its done message names the fault as text.
+TEST(Davky, ChybaCelejDavkyUkonciDavkuSpravou) {
+  kvadrel::app::Stav s;
+  s.davkaBezi = true;
+  const auto o = kvadrel::app::chybaDavky(s, "qpdf: <zlý> súbor");
+  EXPECT_FALSE(s.davkaBezi);
+  ASSERT_EQ(o.efekty.size(), 1u);
+  const test::HtmlDok d(o.efekty[0]["html"].get<std::string>());
+  EXPECT_EQ(d.prvy("//h2"), "Hotovo");
+  EXPECT_EQ(d.prvy("//span[@class='mala']"), "qpdf: <zlý> súbor");
 }
 
 }  // namespace
