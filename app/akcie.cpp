@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "app/davky.h"
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
 #include "app/vystup.h"
@@ -153,9 +154,6 @@ void filterZPrehladu(Filter& f, std::string_view hodnota) {
 
 // Click actions by their data-akcia value; `hodnota` is the element's data-hodnota.
 const std::map<std::string, Obsluha, std::less<>>& akcie() {
-  // Saving, exports, PDF, printing and sorting get their effect with the file output; until then
-  // their buttons answer with nothing.
-  static const Obsluha bezUcinku = [](Kontext&, const Json&) { return Odpoved{}; };
   static const std::map<std::string, Obsluha, std::less<>> tabulka = [] {
     std::map<std::string, Obsluha, std::less<>> t{
       {"otvor-subory", [](Kontext&, const Json&) { Odpoved o; o.efekty.push_back({{"typ", "vyber"}, {"co", "subory"}}); return o; }},
@@ -287,12 +285,9 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          return celaOdpoved(k.stav, k.nastavenia);
        }},
       {"modal-zavri", [](Kontext& k, const Json&) { return zavriDialog(k.stav); }},
-      {"pdf-dialog", bezUcinku},
-      {"pdf-spusti", bezUcinku},
-      {"triedenie-dialog", bezUcinku},
-      {"triedenie-spusti", bezUcinku},
     };
     for (auto& [meno, obsluha] : akcieVystupu()) t.emplace(meno, std::move(obsluha));
+    for (auto& [meno, obsluha] : akcieDavok()) t.emplace(meno, std::move(obsluha));
     return t;
   }();
   return tabulka;
@@ -356,6 +351,7 @@ Odpoved zaciatok(Kontext& k, const Json& a) {
   const auto tema = text(a, "tema");
   s.tema = tema == "dark" || tema == "light" ? tema : std::nullopt;
   s.tmavySystem = pravda(a, "tmavySystem");
+  s.vyberPriecinka = pravda(a, "vyberPriecinka");
   auto o = celaOdpoved(s, k.nastavenia);
   o.efekty.push_back({{"typ", "tema"}, {"hodnota", s.tema ? Json(*s.tema) : Json(nullptr)}});
   return o;
@@ -427,7 +423,9 @@ const std::map<std::string, Obsluha, std::less<>>& prikazy() {
        }},
       {"ukazka", [](Kontext& k, const Json&) { return nacitajUkazku(k); }},
       {"render", [](Kontext& k, const Json&) { return celaOdpoved(k.stav, k.nastavenia); }},
-      {"vysledok", [](Kontext&, const Json&) { return Odpoved{}; }},
+      {"vysledok", [](Kontext& k, const Json& a) { return vysledokEfektu(k.stav, a); }},
+      {"davka", [](Kontext& k, const Json& a) { return castDavky(k.stav, a); }},
+      {"davka_zip", [](Kontext& k, const Json& a) { return zipDavky(k.stav, a); }},
       {"subor",
        [](Kontext& k, const Json& a) {
          // A prepared file's bytes as Base64, for the desktop page to hand to the host's save command.

@@ -14,6 +14,14 @@
 
 namespace kvadrel::app {
 
+// Work too long for a request (drawing many PDFs, reading many files again) runs on a thread of its
+// own without the session lock. It reports progress by replacing an element (`priebeh` events; false
+// back means the session closes: stop) and returns the step that finishes it under the lock; that
+// step's answer goes to the page as the `hotovo` event.
+using Hlasenie = std::function<bool(const std::string& ciel, const Html& html)>;
+using Dokoncenie = std::function<Odpoved(Stav&)>;
+using PracaNaPozadi = std::function<Dokoncenie(const Hlasenie&)>;
+
 // What a handler may use besides the state.
 struct Kontext {
   Stav& stav;
@@ -22,6 +30,8 @@ struct Kontext {
   std::function<void(std::function<std::vector<Vstup>()> vstupy, std::size_t odhad)> nacitajNaPozadi;
   // Loads small inputs at once (the sample); the lock is released while the files are read.
   std::function<Nacitane(std::vector<Vstup>)> nacitajHned;
+  // Starts background work (see PracaNaPozadi).
+  std::function<void(PracaNaPozadi)> naPozadi;
 };
 
 // A handler of a command or click action: from the state and the arguments to an answer.

@@ -16,8 +16,11 @@ namespace {
 // (a pack of invoices) or none (a PDF without an invoice, a PDF beside its own XML), and an entry read
 // from a container's embedded file is named "container › inner".
 void priradVstupy(const std::vector<Zaznam>& zaznamy, std::span<const Vstup> vstupy, Nacitane& r) {
+  // Files of one name in different folders are told apart by their relative path.
   auto jeho = [](const Zdroj& z, const Vstup& v) {
-    return z.cesta == v.cesta && (z.nazov == v.nazov || (z.vlozeny && z.nazov == v.nazov + " › " + *z.vlozeny));
+    auto s = [&](const std::string& t) { return z.vlozeny ? t + " › " + *z.vlozeny : t; };
+    const bool relativna = z.relativna == v.relativna || (v.relativna && z.relativna == s(*v.relativna));
+    return z.cesta == v.cesta && relativna && (z.nazov == v.nazov || (z.vlozeny && z.nazov == s(v.nazov)));
   };
   std::size_t i = 0;
   for (const auto& z : zaznamy) {

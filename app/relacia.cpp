@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/akcie.h"
+#include "app/davky.h"
 #include "app/pohlady/pohlady.h"
 
 namespace kvadrel::app {
@@ -33,7 +34,8 @@ struct Relacia::Impl {
   Stav stav;
 
   // Loads run each on a thread of their own, so a second load does not wait for a long first one;
-  // each appends its entries when it finishes. Their progress adds up (under `zamok`).
+  // each appends its entries when it finishes. Their progress adds up (under `zamok`). Long batches
+  // (PDF, sorting) run on threads of their own the same way.
   struct Beh {
     std::thread vlakno;
     std::shared_ptr<std::atomic<bool>> hotovy;
@@ -78,7 +80,38 @@ struct Relacia::Impl {
           auto r = pridajVstupy(nacitavac, std::move(vstupy));
           l.lock();
           return r;
-        }};
+        },
+        [this](PracaNaPozadi praca) { spusti([this, praca = std::move(praca)] { vykonajNaPozadi(praca); }); }};
+  }
+
+  // Background work: progress as `priebeh` events aimed at an element, the finishing step under the
+  // lock, its answer as the `hotovo` event.
+  void vykonajNaPozadi(const PracaNaPozadi& praca) {
+    const Hlasenie hlas = [this](const std::string& ciel, const Html& html) {
+      Json u;
+      {
+        std::lock_guard l(zamok);
+        u = oznac({{"udalost", "priebeh"}, {"ciel", ciel}, {"html", html.text()}});
+      }
+      posli(u);
+      return !konci();
+    };
+    Dokoncenie dokoncenie;
+    try {
+      dokoncenie = praca(hlas);
+    } catch (const std::exception& e) {
+      // A fault while drawing or reading ends the batch with a message, never the process.
+      dokoncenie = [chyba = std::string(e.what())](Stav& s) { return chybaDavky(s, chyba); };
+    }
+    if (!dokoncenie || konci()) return;
+    Json u;
+    {
+      std::lock_guard l(zamok);
+      u = oznac(odpovedJson(dokoncenie(stav), stav));
+    }
+    Json udalost = {{"udalost", "hotovo"}};
+    udalost.update(u);
+    posli(udalost);
   }
 
   // The progress of all running loads together; none when no load runs.
@@ -100,9 +133,14 @@ struct Relacia::Impl {
     const auto beh = dalsiBeh++;
     priebehy[beh] = Nacitavanie{0, odhad};
     spocitajPriebeh();
+    spusti([this, beh, vstupy = std::move(vstupy)] { nacitaj(beh, vstupy()); });
+  }
+
+  // Runs `f` on a thread of its own, counted until it ends (`pockaj`, closing).
+  void spusti(std::function<void()> f) {
     std::lock_guard l(behyZamok);
     if (koniec) return;
-    // Threads of finished loads are joined here, so a long session does not keep them.
+    // Threads of finished work are joined here, so a long session does not keep them.
     std::erase_if(behy, [](Beh& b) {
       if (!b.hotovy->load()) return false;
       b.vlakno.join();
@@ -110,8 +148,8 @@ struct Relacia::Impl {
     });
     auto hotovy = std::make_shared<std::atomic<bool>>(false);
     ++bezi;
-    behy.push_back(Beh{std::thread([this, beh, hotovy, vstupy = std::move(vstupy)] {
-                         nacitaj(beh, vstupy());
+    behy.push_back(Beh{std::thread([this, hotovy, f = std::move(f)] {
+                         f();
                          {
                            std::lock_guard k(behyZamok);
                            --bezi;

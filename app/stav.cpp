@@ -67,9 +67,7 @@ void Stav::vymaz() {
 }
 
 std::string Stav::pripravSubor(Subor subor) {
-  // The page fetches by this id; a random part keeps ids of one session from being guessed.
-  std::random_device nahoda;
-  auto id = "f" + std::to_string(++dalsiSubor) + "-" + std::to_string(nahoda());
+  auto id = noveId('f');
   pripraveneSubory.emplace_back(id, std::move(subor));
   std::size_t bajty = 0;
   for (const auto& [i, s] : pripraveneSubory) bajty += s.data.size();
@@ -78,6 +76,19 @@ std::string Stav::pripravSubor(Subor subor) {
     bajty -= pripraveneSubory.front().second.data.size();
     pripraveneSubory.pop_front();
   }
+  return id;
+}
+
+std::string Stav::noveId(char predpona) {
+  // The page fetches by this id; a random part keeps ids of one session from being guessed.
+  std::random_device nahoda;
+  return predpona + std::to_string(++dalsiSubor) + "-" + std::to_string(nahoda());
+}
+
+std::string Stav::pripravDavku(Davka d) {
+  auto id = noveId('d');
+  cakajuci = CakajuciVysledok{id, d.druh, d.chyby};
+  davka.emplace(id, std::move(d));
   return id;
 }
 

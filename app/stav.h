@@ -23,6 +23,24 @@ inline constexpr const char* kVerzia = "0.2.0";
 inline constexpr std::size_t kMaxPripravenych = 8;
 inline constexpr std::size_t kMaxBajtovPripravenych = std::size_t{512} << 20;
 
+// A batch written into a folder (`zapisDoPriecinka`): files under relative paths, the name of the ZIP
+// that carries them where no folder can be written, what the done message reports ("pdf" or
+// "triedenie") and the files that could not be prepared (listed with the write errors).
+struct SuborDavky {
+  std::string relativna, data;
+};
+struct Davka {
+  std::string druh;
+  std::string zipNazov;
+  std::vector<SuborDavky> subory;
+  std::vector<std::string> chyby;
+};
+// An effect whose outcome the page reports (`vysledok`) and the shell answers with a done message.
+struct CakajuciVysledok {
+  std::string id, druh;
+  std::vector<std::string> chyby;  // errors found before the files left
+};
+
 struct Nacitavanie {
   std::size_t n = 0, spolu = 0;
 };
@@ -64,6 +82,16 @@ struct Stav {
   // Only the last few are kept: the page fetches each right after the answer that offered it.
   std::deque<std::pair<std::string, Subor>> pripraveneSubory;
   std::uint64_t dalsiSubor = 0;
+  // The batch waiting for the page to write it, by the id of its effect (one at a time: a new one
+  // replaces it), and the effect whose outcome gets the done message.
+  std::optional<std::pair<std::string, Davka>> davka;
+  std::optional<CakajuciVysledok> cakajuci;
+  // A batch being prepared on a worker (PDF drawing, reading files again): a second run waits for it.
+  bool davkaBezi = false;
+  // The page can write into a folder the browser lets it pick (told at start; no host).
+  bool vyberPriecinka = false;
+  // The scheme chosen in the open PDF and sorting dialogs.
+  std::string schemaPdf = "plocho", schemaTriedenia = "rokMesiac";
 
   const Zaznam* najdi(std::uint64_t id) const;
   // The derived view of the collection under the current filter and sort.
@@ -80,6 +108,10 @@ struct Stav {
   // kMaxBajtovPripravenych bytes (the newest always stays).
   std::string pripravSubor(Subor subor);
   const Subor* pripravenySubor(std::string_view id) const;
+  // Keeps a batch for the page to write and gives the id of its effect; the previous batch goes.
+  std::string pripravDavku(Davka davka);
+  // A fresh id for an effect, hard to guess.
+  std::string noveId(char predpona);
   // Today's date for file names: the reference date when set, else the UTC date.
   std::string dnesny() const;
 };

@@ -12,29 +12,13 @@
 
 #include "meranie.h"
 #include "app/relacia.h"
-#include "intake/ukazka.h"
+#include "relacia_data.h"
 
 using namespace kvadrel;
-namespace {
-
-void nahrad(std::string& s, const std::string& co, const std::string& cim) {
-  for (auto i = s.find(co); i != std::string::npos; i = s.find(co, i + cim.size())) s.replace(i, co.size(), cim);
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 10000;
-  const char* mena[] = {"Alfa s.r.o.", "Beta a.s.", "Gama Trade", "Delta Servis", "Žilinská stavebná", "Košický obchod"};
-  std::vector<app::NahranySubor> subory;
-  subory.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string x(ukazkaXml());
-    nahrad(x, "2026045", std::to_string(2020000 + i));
-    nahrad(x, "<cbc:IssueDate>2026-10-15", "<cbc:IssueDate>20" + std::to_string(20 + i % 7) + "-" + (i % 12 < 9 ? "0" : "") +
-                                              std::to_string(i % 12 + 1) + "-15");
-    nahrad(x, "Testovací odberateľ a.s.", std::string(mena[i % 6]) + " " + std::to_string(i % 500));
-    subory.push_back({"f" + std::to_string(i) + ".xml", "d/f" + std::to_string(i) + ".xml", std::move(x)});
-  }
+  auto subory = generujNahrane(n);
   app::NastaveniaRelacie nastavenia;
   app::Relacia r(nastavenia);
   std::mutex m;

@@ -522,12 +522,7 @@ int triedenie(const Argumenty& a) {
   const auto n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   // The sorted path of a file from disk: a hybrid PDF or an ISDOCX goes whole, under its own name.
-  auto cestaSuboru = [&](const Zaznam& z) {
-    auto c = roztriedenaCesta(z, schema);
-    if (z.zdroj->vlozeny && z.zdroj->cesta)
-      c = c.substr(0, c.rfind('/') + 1) + std::filesystem::path(*z.zdroj->cesta).filename().string();
-    return c;
-  };
+  auto cestaSuboru = [&](const Zaznam& z) { return roztriedenaCestaSuboru(z, schema); };
   if (ciel) {
     // Files from disk are copied; files read from inside a container have no path and are left out.
     std::vector<subory::PolozkaKopie> polozky;

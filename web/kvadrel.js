@@ -58,7 +58,7 @@
     if (!u) return;
     if (u.udalost === 'priebeh') {
       if (zastarane(u)) return;
-      if (u.html) nahradFragment('priebeh', u.html);
+      if (u.html) nahradFragment(u.ciel || 'priebeh', u.html);
     } else {
       aplikuj(u);
     }
@@ -298,15 +298,17 @@
         }
         break;
       case 'zapisDoPriecinka':
-        if (h) {
-          const ciel = await h.invoke('vyber_priecinok', {});
-          const v = ciel ? await h.invoke('zapis_subory', { ciel, id: e.id }) : null;
-          await vysledok(e.id, v);
-        } else {
-          stiahni(adresaApi('/api/subor/' + encodeURIComponent(e.id)), e.zipNazov);
-          await vysledok(e.id, { zip: e.zipNazov, prehliadac: true });
+      case 'kopirujDoPriecinka': {
+        // A failure outside any one file (the folder panel, the shell) is reported as the batch's error.
+        let v;
+        try {
+          v = e.typ === 'zapisDoPriecinka' ? await zapisDoPriecinka(e) : await kopirujDoPriecinka(e.polozky);
+        } catch (chyba) {
+          v = { zapisane: 0, chyby: [textChyby(chyba)] };
         }
+        await vysledok(e.id, v);
         break;
+      }
       case 'tlac':
         await vytlac();
         break;
@@ -324,6 +326,130 @@
     }
   }
 
+  // ---- batches written into a folder ---------------------------------------------------------------
+
+  const DAVKA_SUBOROV = 100;  // files per host write and per slice fetched from the shell
+  const textChyby = (chyba) => (chyba && chyba.message) || String(chyba);
+  const zBase64 = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+
+  // The browser's folder picker with write access; automation may put its own in its place.
+  function vyberPriecinka() {
+    if (typeof window.__kvdVyberPriecinka === 'function') return window.__kvdVyberPriecinka;
+    if (typeof window.showDirectoryPicker === 'function') return () => window.showDirectoryPicker({ mode: 'readwrite' });
+    return null;
+  }
+
+  // Hands each slice of a prepared batch to `zapis`; the shell keeps the bytes until the outcome.
+  async function poCastiach(id, zapis) {
+    for (let od = 0, spolu = 1; od < spolu;) {
+      const cast = data(await prikaz('davka', { id, od, do: od + DAVKA_SUBOROV }));
+      if (!cast || !cast.subory.length) break;
+      spolu = cast.spolu;
+      await zapis(cast.subory);
+      od += cast.subory.length;
+    }
+  }
+
+  // Writes a prepared batch: into the folder the host asks for, into a folder the browser lets the page
+  // write (more than one file), else as one ZIP download. The result {zapisane, chyby, zip}; null when
+  // the user cancelled.
+  async function zapisDoPriecinka(e) {
+    const h = hostitel();
+    if (h) {
+      const ciel = await h.invoke('vyber_priecinok', {});
+      if (!ciel) return null;
+      const v = { zapisane: 0, chyby: [] };
+      await poCastiach(e.id, async (subory) => {
+        try {
+          const r = await h.invoke('zapis_subory', { ciel, subory });
+          v.zapisane += (r && r.zapisane) || 0;
+          v.chyby.push(...((r && r.chyby) || []));
+        } catch (chyba) {  // the whole call failed: every file of it is named
+          for (const f of subory) v.chyby.push(f.relativna + ': ' + textChyby(chyba));
+        }
+      });
+      await h.invoke('ukaz_v_systeme', { cesta: ciel }).catch(() => {});
+      return v;
+    }
+    const vyber = vyberPriecinka();
+    if (vyber && e.pocet > 1) {
+      let koren = null;
+      try { koren = await vyber(); } catch (_) { return null; }  // refused or cancelled
+      if (!koren) return null;
+      const v = { zapisane: 0, chyby: [] };
+      await poCastiach(e.id, async (subory) => {
+        for (const f of subory) {
+          try {
+            await zapisDoKorena(koren, f.relativna, zBase64(f.data_b64));
+            v.zapisane++;
+          } catch (chyba) {
+            v.chyby.push(f.relativna + ': ' + textChyby(chyba));
+          }
+        }
+      });
+      return v;
+    }
+    // One file, or no folder to write: the shell packs the batch into one ZIP.
+    const z = data(await prikaz('davka_zip', { id: e.id }));
+    if (!z) return null;
+    if (z.id) stiahni(adresaApi('/api/subor/' + encodeURIComponent(z.id)), z.nazov);
+    return z.vysledok;
+  }
+
+  // One file under its relative path: folders made per part (empty parts dropped), never overwriting.
+  async function zapisDoKorena(koren, relativna, bajty) {
+    const casti = relativna.split('/').filter((c) => c !== '');
+    const meno = casti.pop();
+    if (meno === undefined) throw new Error('empty path');
+    let priecinok = koren;
+    for (const c of casti) priecinok = await priecinok.getDirectoryHandle(c, { create: true });
+    const subor = await priecinok.getFileHandle(await volneMeno(priecinok, meno), { create: true });
+    const zapis = await subor.createWritable();
+    try {
+      await zapis.write(bajty);
+    } catch (chyba) {
+      await zapis.abort().catch(() => {});
+      throw chyba;
+    }
+    await zapis.close();
+  }
+
+  // A name not yet taken in the folder: the name, else "stem (k).ext" for k = 2..999, else the stem
+  // with the time in ms. A leading dot alone (".hidden") is no extension.
+  async function volneMeno(priecinok, meno) {
+    const obsadene = (m) => priecinok.getFileHandle(m).then(() => true, (chyba) => {
+      if (chyba && chyba.name === 'NotFoundError') return false;
+      if (chyba && chyba.name === 'TypeMismatchError') return true;  // a folder of that name
+      throw chyba;
+    });
+    if (!(await obsadene(meno))) return meno;
+    const bodka = meno.lastIndexOf('.');
+    const kmen = bodka > 0 ? meno.slice(0, bodka) : meno;
+    const pripona = bodka > 0 ? meno.slice(bodka) : '';
+    for (let k = 2; k <= 999; k++) {
+      const m = kmen + ' (' + k + ')' + pripona;
+      if (!(await obsadene(m))) return m;
+    }
+    return kmen + ' (' + Date.now() + ')' + pripona;
+  }
+
+  // Inside the host, the sorted copy: the host copies the files on disk (an identical copy already
+  // there is skipped). The result {skopirovane, preskocene, chyby}; null when cancelled.
+  async function kopirujDoPriecinka(polozky) {
+    const h = hostitel();
+    if (!h) return null;
+    const ciel = await h.invoke('vyber_priecinok', {});
+    if (!ciel) return null;
+    let r;
+    try {
+      r = await h.invoke('kopiruj_subory', { ciel, polozky: polozky || [] });
+    } catch (chyba) {
+      r = { skopirovane: 0, preskocene: 0, chyby: [textChyby(chyba)] };
+    }
+    await h.invoke('ukaz_v_systeme', { cesta: ciel }).catch(() => {});
+    return r;
+  }
+
   // A preview's frame or picture shows a prepared file: served by the server under the session, or,
   // in the desktop window, made from the bytes the shell hands over.
   async function nastavZdroj(el) {
@@ -334,8 +460,7 @@
     }
     const f = await prikaz('subor', { id });
     if (!f || !f.data || !el.isConnected) return;
-    const bajty = Uint8Array.from(atob(f.data.dataB64), (c) => c.charCodeAt(0));
-    const adresa = URL.createObjectURL(new Blob([bajty], { type: f.data.typMedia }));
+    const adresa = URL.createObjectURL(new Blob([zBase64(f.data.dataB64)], { type: f.data.typMedia }));
     el.src = adresa;
     const uvolni = new MutationObserver(() => {
       if (!el.isConnected) { URL.revokeObjectURL(adresa); uvolni.disconnect(); }
@@ -548,6 +673,7 @@
       tema: citajNastavenie('kvd.tema'),
       tmavySystem: tmavySystem(),
       jeHostitel: !!hostitel(),
+      vyberPriecinka: !!vyberPriecinka(),
     });
     odoberajHostitela();
   }

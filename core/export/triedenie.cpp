@@ -85,6 +85,18 @@ std::string roztriedenaCesta(const Zaznam& z, std::string_view schema) {
   return rok + "/" + mesiac + "/" + nazov;
 }
 
+std::string roztriedenaCestaSuboru(const Zaznam& z, std::string_view schema) {
+  auto c = roztriedenaCesta(z, schema);
+  const auto& zdroj = *z.zdroj;
+  if (!zdroj.vlozeny) return c;
+  // `nazov` reads "faktura.pdf › factur-x.xml": the container's name is its first part.
+  std::string kontajner = zdroj.nazov;
+  const std::string koniec = " › " + *zdroj.vlozeny;
+  if (kontajner.size() > koniec.size() && kontajner.ends_with(koniec)) kontajner.resize(kontajner.size() - koniec.size());
+  else if (zdroj.cesta) kontajner = zdroj.cesta->substr(zdroj.cesta->rfind('/') + 1);
+  return c.substr(0, c.rfind('/') + 1) + kontajner;
+}
+
 std::string nazovPdf(const Zaznam& z) {
   std::string cislo = z.doklad ? z.doklad->cislo : "";
   if (cislo.empty()) {

@@ -20,6 +20,9 @@ std::string bezpecnyNazov(std::string_view text, std::size_t maximum = 80, std::
 const std::vector<std::string>& schemyTriedenia();
 bool jeSchemaTriedenia(std::string_view schema);
 std::string roztriedenaCesta(const Zaznam& z, std::string_view schema);
+// The sorted path of the file the entry was opened from, for copying that file: an invoice read from
+// inside a PDF or an ISDOCX goes with its whole container, under the container's name.
+std::string roztriedenaCestaSuboru(const Zaznam& z, std::string_view schema);
 
 // "<number> <counterparty>.pdf", safe as a file name.
 std::string nazovPdf(const Zaznam& z);

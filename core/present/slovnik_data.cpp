@@ -158,6 +158,8 @@ const std::span<const HeslaSlovnika> slovnikData() {
     {"preskocene", "Preskočené (už existujú): {n}", "Skipped (already exist): {n}"},
     {"chyby", "Chyby: {n}", "Errors: {n}"},
     {"pdfPrebieha", "Vytváram PDF {n} z {spolu}…", "Creating PDF {n} of {spolu}…"},
+    {"triediPrebieha", "Pripravujem súbor {n} z {spolu}…", "Preparing file {n} of {spolu}…"},
+    {"zipPrilisVelky", "{s}: ZIP by bol príliš veľký", "{s}: the ZIP would be too large"},
     {"pdfHotovo", "PDF vytvorené: {n}", "PDFs created: {n}"},
     {"pdfPomenovanie", "Pomenovanie PDF", "PDF naming"},
     {"pdfJedno", "Jeden spoločný PDF súbor", "One combined PDF file"},

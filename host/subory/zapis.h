@@ -10,15 +10,20 @@
 #include <variant>
 #include <vector>
 
+#include "export/archiv.h"
+
 namespace kvadrel::subory {
 
-// The components of a safe relative path, or an error text.
-std::variant<std::vector<std::string>, std::string> bezpecnaRelativna(std::string_view t);
+// The path cleaner, the free names "stem (k).ext" and the archive plan live in the core, beside the
+// ZIP writer; the host's commands use them under these names.
+using kvadrel::bezpecnaRelativna;
+using kvadrel::volneMeno;
+using kvadrel::PolozkaArchivu;
+using kvadrel::PlanArchivu;
+using kvadrel::naplanujArchiv;
+
 // The target folder (created with its parents), or an error text.
 std::variant<std::string, std::string> overCiel(const std::string& ciel);
-// The k-th candidate: k = 1 the path itself, k >= 2 "stem (k).ext" in the same folder.
-std::string volneMeno(const std::string& cesta, unsigned k);
-
 // Writes one whole file the user named, replacing what is there: the bytes go to a temporary file in
 // the same folder, reach the disk, and are renamed onto the path, so a failure leaves the old file or
 // nothing, never a part. An existing file's permissions are kept. The error text on failure.
@@ -42,19 +47,5 @@ struct VysledokKopie {
   std::vector<std::string> chyby;
 };
 VysledokKopie kopirujSubory(const std::string& ciel, const std::vector<PolozkaKopie>& polozky);
-
-// The same rules for the entries of one archive instead of a folder: each relative path cleaned by
-// `bezpecnaRelativna`; bytes identical to those already at a path are stored once (counted as
-// skipped); different bytes take the next free "stem (k).ext".
-struct PolozkaArchivu {
-  std::string relativna;
-  std::string_view data;
-};
-struct PlanArchivu {
-  std::vector<std::optional<std::string>> cesty;  // per item: its path, none when skipped or refused
-  std::uint64_t zapisane = 0, preskocene = 0;
-  std::vector<std::string> chyby;
-};
-PlanArchivu naplanujArchiv(const std::vector<PolozkaArchivu>& polozky);
 
 }  // namespace kvadrel::subory

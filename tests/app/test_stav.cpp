@@ -28,7 +28,7 @@ struct Zbierka {
     pripojNacitane(stav, std::move(n));
   }
   Odpoved prikaz(std::string_view meno, const Json& a = Json::object()) {
-    Kontext k{stav, nastavenia, {}, {}};
+    Kontext k{stav, nastavenia, {}, {}, {}};
     return vykonajPrikaz(k, meno, a);
   }
   Odpoved akcia(const std::string& meno, const Json& hodnota = nullptr) {

@@ -206,6 +206,47 @@ try {
   over(pdfText.includes('2026045'), 'the printed PDF holds the invoice', pdfText.slice(0, 200));
   try { execFileSync('qpdf', ['--check', pdf], { stdio: 'ignore' }); } catch (e) { over(e.code === 'ENOENT', 'qpdf --check of the printed PDF'); }
 
+  // An attachment's preview in the window: the page gets the prepared bytes from the shell and shows
+  // them through a blob address (the policy allows blob: pictures and frames).
+  {
+    const png = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+    const sPrilohou = path.join(data, 's-prilohou.xml');
+    fs.writeFileSync(sPrilohou, fs.readFileSync(prvy, 'utf8').replace('<cac:AccountingSupplierParty>',
+      `<cac:AdditionalDocumentReference><cbc:ID>P1</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="image/png" filename="obrazok.png">${png}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference>` +
+      `<cac:AdditionalDocumentReference><cbc:ID>P2</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="application/pdf" filename="vytlacene.pdf">${fs.existsSync(pdf) ? fs.readFileSync(pdf).toString('base64') : ''}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference><cac:AccountingSupplierParty>`));
+    krok('priloha');
+    await vPrehliadaci(`await window.webkit.messageHandlers.kvadrel.postMessage({ prikaz: 'pridaj_cesty', argumenty: { cesty: [a[0]], rekurzivne: false } });`, sPrilohou);
+    let tlacidlo = false;
+    for (let i = 0; i < 100 && !tlacidlo; i++) {
+      await pockaj(100);
+      tlacidlo = await driver.executeScript(() => !!document.querySelector('[data-akcia="priloha-otvor"]'));
+    }
+    over(tlacidlo, 'the loaded invoice shows its attachment');
+    await driver.executeScript(() => document.querySelector('[data-akcia="priloha-otvor"]').click());
+    let obrazok = null;
+    for (let i = 0; i < 100 && !(obrazok && obrazok.sirka > 0); i++) {
+      await pockaj(100);
+      obrazok = await driver.executeScript(() => {
+        const img = document.querySelector('#modal img[data-subor]');
+        return img ? { src: img.src.slice(0, 5), sirka: img.complete ? img.naturalWidth : 0 } : null;
+      });
+    }
+    over(obrazok && obrazok.src === 'blob:' && obrazok.sirka === 1, 'the attachment preview shows the picture from a blob address', obrazok);
+    fs.writeFileSync(path.join(vystup, 'priloha.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+    await driver.executeScript(() => document.querySelector('#modal .modal-zavri').click());
+    await pockaj(300);
+    await driver.executeScript(() => document.querySelectorAll('[data-akcia="priloha-otvor"]')[1].click());
+    let ramec = null;
+    for (let i = 0; i < 100 && !(ramec && ramec.startsWith('blob:')); i++) {
+      await pockaj(100);
+      ramec = await driver.executeScript(() => { const f = document.querySelector('#modal iframe[data-subor]'); return f ? f.src : null; });
+    }
+    over(ramec && ramec.startsWith('blob:'), 'the PDF preview frame points at a blob address', ramec);
+    await pockaj(1500);
+    fs.writeFileSync(path.join(vystup, 'priloha-pdf.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+    await driver.executeScript(() => document.querySelector('#modal .modal-zavri').click());
+  }
+
   // The panels: modal dialogs of the main window with their titles; cancelling gives [] or null, typing a
   // path and Return gives that path. The panel for the screenshot stays open; the session ends it.
   const panel = async (prikaz, titul, klavesy, argumenty = {}) => {
@@ -236,6 +277,57 @@ try {
                              { navrhNazvu: '2024/faktura.pdf', dataB64: Buffer.from('%PDF-1.4 test').toString('base64') });
   over(JSON.stringify(ulozit) === JSON.stringify({ ok: ulozene }) && fs.readFileSync(ulozene, 'utf8') === '%PDF-1.4 test',
     'uloz_subor writes the chosen file and answers its path', ulozit);
+  // The sorted copy from the page: the folder panel, the host copies the launch files on disk and shows
+  // the folder; the same copy again finds every file there and skips it.
+  if (pis && fs.existsSync(pis)) {
+    const ciel = path.join(vystup, 'roztriedene');
+    fs.mkdirSync(ciel);
+    const triedenie = async () => {
+      await driver.executeScript(() => document.querySelector('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]').click());
+      for (let i = 0; i < 50 && !(await driver.executeScript(() => !!document.querySelector('.akcie-lista [data-akcia="triedenie-dialog"]'))); i++) await pockaj(100);
+      await driver.executeScript(() => document.querySelector('.akcie-lista [data-akcia="triedenie-dialog"]').click());
+      let tlacidlo = null;
+      for (let i = 0; i < 50 && !tlacidlo; i++) {
+        await pockaj(100);
+        tlacidlo = await driver.executeScript(() => { const b = document.querySelector('#modal button.hlavne'); return b ? b.textContent : null; });
+      }
+      // The done message is recorded as it appears: the panel's last Return may reach the page and close it.
+      await driver.executeScript(() => {
+        window.__sprava = null;
+        const pozor = new MutationObserver(() => {
+          const p = document.querySelector('#modal .sprava');
+          if (p) { window.__sprava = p.innerText; pozor.disconnect(); }
+        });
+        pozor.observe(document.body, { childList: true, subtree: true });
+        document.querySelector('#modal button.hlavne').click();
+      });
+      let okno = null;
+      for (let i = 0; i < 50 && !okno; i++) { await pockaj(100); okno = najdiOkno('Vybrať priečinok s eFaktúrami'); }
+      over(okno, 'the sorted copy asks for the target folder');
+      await pockaj(1000);
+      execFileSync(pis, [ciel + '/', '{Return}', '{Return}']);
+      let sprava = null;
+      for (let i = 0; i < 100 && !sprava; i++) {
+        await pockaj(100);
+        sprava = await driver.executeScript(() => window.__sprava);
+      }
+      await driver.executeScript(() => { const z = document.querySelector('#modal .modal-zavri'); if (z) z.click(); });
+      return { tlacidlo, sprava };
+    };
+    krok('triedenie');
+    const prva = await triedenie();
+    const skopirovane = fs.readdirSync(ciel, { recursive: true }).filter((f) => fs.statSync(path.join(ciel, f)).isFile()).sort();
+    // The list holds seven entries from disk; the launch file given twice is one file, copied once.
+    over(JSON.stringify(skopirovane) === JSON.stringify(['2026/2026-10/pri-starte.xml', '2026/2026-10/s-prilohou.xml', 'bez-datumu/bez-datumu/a.xml',
+                                                         'bez-datumu/bez-datumu/aj-pri-starte.xml', 'bez-datumu/bez-datumu/b.xml', 'bez-datumu/bez-datumu/druhe-spustenie.xml']),
+      'the sorted copy holds the files from disk in their year and month', skopirovane);
+    over(prva.tlacidlo === 'Choose target folder' && prva.sprava === 'Copied: 6\nSkipped (already exist): 1', 'the first sorted copy copies each file once', prva);
+    over(fs.readFileSync(path.join(ciel, '2026/2026-10/pri-starte.xml')).equals(fs.readFileSync(prvy)), 'a copy has the source bytes');
+    const otvorene = fs.existsSync(xdg) ? fs.readFileSync(xdg, 'utf8') : '';
+    over(otvorene.includes(ciel), 'the target folder is shown in the file manager', otvorene);
+    const druha = await triedenie();
+    over(druha.sprava === 'Copied: 0\nSkipped (already exist): 7', 'the same sorted copy again skips every file', druha);
+  }
   await panel('vyber_subory', 'Otvoriť eFaktúry');
   if (snimka && fs.existsSync(snimka)) {
     await pockaj(500);
