@@ -63,7 +63,7 @@ const dokument = (id, typ, nazov, data) =>
   `<cac:AdditionalDocumentReference><cbc:ID>${id}</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="${typ}" filename="${nazov}">` +
   `${data.toString('base64')}</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference>`;
 writeFileSync(join(fixtury, 'prilohy.xml'), faktura('VYPRILOHY-1', 'Príjemca príloh a.s.',
-  dokument('P1', 'application/pdf', 'dodaci-list.pdf', priloha.pdf) + dokument('P2', 'image/png', 'fotka tovaru.png', priloha.png) +
+  dokument('P1', 'application/pdf', 'dodaci-list.pdf', priloha.pdf) + dokument('P2', 'image/png', 'fotka tovaru – pohľad.png', priloha.png) +
   dokument('P3', 'text/html', 'zla.html', priloha.html)));
 
 // The session and the command line read the same paths, so the file column agrees too.
@@ -107,17 +107,18 @@ async function stiahni(page, selektor) {
 }
 // The list body is 40 px high per shown entry at this width; waiting on it spares the state's JSON.
 const zobrazenych = (page, n, meno) => cakaj(page, (x) => document.getElementById('zoz-telo')?.style.height === x * 40 + 'px', n, meno);
-async function hladaj(page, text, pocet) {
+// Searches and waits for `pocet` rows, each showing `vRiadku` (the searched text unless told).
+async function hladaj(page, text, pocet, vRiadku = text) {
   await page.fill('#f-text', text);
   await cakaj(page, ([t, n]) => {
     const riadky = [...document.querySelectorAll('#zoz-telo .riadok')];
     return riadky.length === n && riadky.every((r) => r.textContent.includes(t));
-  }, [text, pocet], `search ${text}`);
+  }, [vRiadku, pocet], `search ${text}`);
 }
-async function otvorDetail(page, text) {
+async function otvorDetail(page, text, vRiadku = text) {
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
   await page.waitForSelector('#f-text');
-  await hladaj(page, text, 1);
+  await hladaj(page, text, 1, vRiadku);
   await page.click('#zoz-telo .riadok');
   await page.waitForSelector('.detail-pohlad .papier');
 }
@@ -211,8 +212,12 @@ try {
   await page.click('[data-akcia="adr-dodavatelia"]');
 
   // ---- 2. and 3. saved XML as read, and the document's PDF ----
-  for (const [text, subor] of [['VY-1250', cp1250], ['2026002', balik]]) {
-    await otvorDetail(page, text);
+  const ulozit = [['VY-1250', cp1250], ['2026002', balik]];
+  // A public sample with CRLF line ends, found by its file name (its number is shared with another).
+  const crlf = join(korpus, 'ubl', 'peppol-bis3', 'national-examples', 'GR', 'GR-base-example-correct.xml');
+  if (existsSync(crlf)) ulozit.push(['GR-base-example-correct', crlf, '061828591']);
+  for (const [text, subor, vRiadku] of ulozit) {
+    await otvorDetail(page, text, vRiadku);
     const d = await stiahni(page, '.detail-lista [data-akcia="uloz-xml"]');
     porovnaj(`saved XML of ${text}`, d.bajty, readFileSync(subor));
     over(d.nazov === subor.split('/').pop(), `saved XML of ${text} named ${d.nazov}`);
@@ -320,7 +325,7 @@ try {
     const tlacidlo = await page.textContent('#modal [data-akcia="priloha-uloz"]');
     over(tlacidlo === (jazyk === 'sk' ? 'Uložiť' : 'Save'), `${jazyk}: dialog's save button reads ${tlacidlo}`);
     const ulozene = await stiahni(page, '#modal [data-akcia="priloha-uloz"]');
-    over(ulozene.nazov === 'fotka tovaru.png', `${jazyk}: saved picture named ${ulozene.nazov}`);
+    over(ulozene.nazov === 'fotka tovaru – pohľad.png', `${jazyk}: saved picture named ${ulozene.nazov}`);
     porovnaj(`${jazyk} saved picture`, ulozene.bajty, priloha.png);
     await page.click('#modal .modal-zavri');
     await cakaj(page, () => !document.getElementById('modal'), null, 'picture dialog closing');
