@@ -5,7 +5,7 @@
 // included); a saved PDF passes `qpdf --check` under the command line's name and text; printing a
 // selection gives one page per document; attachments open in a preview served with a safe media
 // type, while an HTML attachment is only downloaded. Screenshots of the attachment dialogs in both
-// themes and languages land in OUT_DIR. Usage: node vystupy.mjs KVADREL OUT_DIR
+// themes and languages, and the printed selection, land in OUT_DIR. Usage: node vystupy.mjs KVADREL OUT_DIR
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -260,7 +260,7 @@ try {
   await cakaj(page, () => window.__poTlaci, null, 'batch printed');
   over(await page.evaluate(() => document.body.classList.contains('tlac-davky') && document.querySelectorAll('#tlac-davka .papier').length) === 2,
     'batch container missing or not holding two pages');
-  const tlacSubor = join(docasny, 'tlac.pdf');
+  const tlacSubor = join(out, 'tlac-vybrane.pdf');  // kept beside the screenshots
   writeFileSync(tlacSubor, await page.pdf({ format: 'A4', printBackground: true, preferCSSPageSize: true }));
   const strany = Number(execFileSync('pdfinfo', [tlacSubor]).toString().match(/^Pages:\s+(\d+)/m)?.[1]);
   over(strany === 2, `printed selection has ${strany} pages, expected 2`);
