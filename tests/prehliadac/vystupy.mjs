@@ -159,13 +159,10 @@ try {
       over(ocakavane.length > 0, `${pripad} ${akcia}: the command line wrote nothing`);
       const rovnake = porovnaj(`${pripad} ${akcia}`, d.bajty, ocakavane, nazov.endsWith('.xlsx'));
       if (!rovnake) writeFileSync(join(out, 'rozdiel-' + nazov), d.bajty);  // kept for a look
-      if (rovnake && nazov.endsWith('.xlsx')) {
-        try { execFileSync('unzip', ['-tq', '-'], { input: d.bajty, stdio: ['pipe', 'ignore', 'pipe'] }); } catch {
-          // unzip cannot read standard input: test the written file
-          const f = join(docasny, nazov);
-          writeFileSync(f, d.bajty);
-          try { execFileSync('unzip', ['-tq', f], { stdio: 'pipe' }); } catch (e) { chyby.push(`${pripad} ${akcia}: unzip -t: ${e.stderr}`); }
-        }
+      if (rovnake && nazov.endsWith('.xlsx')) {  // and an independent reader takes the archive
+        const f = join(docasny, nazov);
+        writeFileSync(f, d.bajty);
+        try { execFileSync('unzip', ['-tq', f], { stdio: 'pipe' }); } catch (e) { chyby.push(`${pripad} ${akcia}: unzip -t: ${e.stdout}${e.stderr}`); }
       }
     }
   };
