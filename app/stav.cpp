@@ -35,8 +35,10 @@ std::vector<const Zaznam*> Stav::vyberAleboZobrazene() {
 const std::vector<Firma>& Stav::adresarFiriem() {
   const auto& z = zobrazene();
   const auto role = roleAdresara(adresarRole.size() > 1, adresarPrijemcovia);
-  auto kluc = klucCacheAdresara(z.size(), z.empty() ? std::nullopt : std::optional<std::uint64_t>(z.front()->id), role,
-                                kodJazyka(jazyk));
+  std::vector<std::uint64_t> idy;
+  idy.reserve(z.size());
+  for (const auto* x : z) idy.push_back(x->id);
+  auto kluc = klucCacheAdresara(idy, role, kodJazyka(jazyk));
   if (!adresar || adresar->kluc != kluc) adresar = AdresarCache{std::move(kluc), adresarZoznamu(z, role)};
   return adresar->firmy;
 }

@@ -165,9 +165,12 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& vstup, const 
   return r;
 }
 
-std::string klucCacheAdresara(std::size_t pocet, std::optional<std::uint64_t> prveId, const std::vector<std::string>& role,
+std::string klucCacheAdresara(const std::vector<std::uint64_t>& idZobrazenych, const std::vector<std::string>& role,
                               std::string_view jazyk) {
-  std::string k = std::to_string(pocet) + "|" + (prveId ? std::to_string(*prveId) : "") + "|";
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the ids' bytes
+  for (auto id : idZobrazenych)
+    for (int i = 0; i < 8; ++i, id >>= 8) h = (h ^ (id & 0xFF)) * 0x100000001b3ull;
+  std::string k = std::to_string(idZobrazenych.size()) + "|" + std::to_string(h) + "|";
   for (const auto& r : role) k += r + ",";
   return k + "|" + std::string(jazyk);
 }

@@ -2,6 +2,7 @@
 // else VAT number, tax number or name and address), the newest document winning.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,8 +38,9 @@ std::optional<std::string> klucFirmy(const Strana& s);
 // must already be left out.
 std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, const std::vector<std::string>& role);
 
-// The key the directory is cached under.
-std::string klucCacheAdresara(std::size_t pocetZobrazenych, std::optional<std::uint64_t> prveId,
-                              const std::vector<std::string>& role, std::string_view jazyk);
+// The key the directory is cached under: the whole shown set (its ids in order, digested), so that a
+// filter change keeping the number of entries and the first one still rebuilds it.
+std::string klucCacheAdresara(const std::vector<std::uint64_t>& idZobrazenych, const std::vector<std::string>& role,
+                              std::string_view jazyk);
 
 }  // namespace kvadrel

@@ -162,6 +162,23 @@ TEST(Stav, PrepnutieJazykaZahodiAdresar) {
   EXPECT_NE(preklad(Jazyk::en, "rola.odberatel"), preklad(Jazyk::sk, "rola.odberatel"));
 }
 
+// A filter change that keeps the number of shown entries and the first one still rebuilds the directory.
+TEST(Stav, AdresarSledujeCeleZobrazene) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura({.cislo = "A1", .datum = "2026-10-15", .odberatel = "Alfa Beta Gama a.s."})},
+             {"b.xml", test::faktura({.cislo = "B2", .datum = "2026-10-10", .sDph = "1000.00", .odberatel = "Beta a.s."})},
+             {"c.xml", test::faktura({.cislo = "C3", .datum = "2026-10-05", .sDph = "500.00", .odberatel = "Gama a.s."})}});
+  const auto obrat = [&](const char* text) {
+    z.stav.filter.text = text;
+    EXPECT_EQ(z.stav.zobrazene().size(), 2u);
+    EXPECT_EQ(z.stav.zobrazene().front()->doklad->cislo, "A1");
+    const auto& firmy = z.stav.adresarFiriem();
+    return firmy.size() == 1 ? firmy.front().obrat : -1.0;
+  };
+  EXPECT_DOUBLE_EQ(obrat("Beta"), 2702.29);
+  EXPECT_DOUBLE_EQ(obrat("Gama"), 2202.29);
+}
+
 TEST(Stav, StavovyStitok) {
   Zbierka z;
   struct Pripad {

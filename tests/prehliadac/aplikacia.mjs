@@ -2,12 +2,11 @@
 // sample, detail tabs, a generated folder of 2,000 invoices in the virtual list, search, filters,
 // sort, overview, directory, theme and language across a reload, dialogs, narrow layouts, and the
 // API's refusals. Screenshots of each view land in OUT_DIR. Usage: node aplikacia.mjs KVADREL OUT_DIR
-import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
+import { novaStranka as stranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-aplikacia-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -43,13 +42,8 @@ writeFileSync(join(faktury, '.skryty', 'x.xml'), faktura(6001));
 writeFileSync(join(faktury, 'poznamka.txt'), 'nie faktúra');
 
 // ---- the server ----
-const server = spawn(kvadrel, ['serve', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const adresa = await new Promise((ok, zle) => {
-  let b = '';
-  server.stdout.on('data', (d) => { b += d; if (b.includes('\n')) ok(b.split('\n')[0].trim()); });
-  server.on('exit', (k) => zle(new Error('serve ended with ' + k)));
-});
-const url = new URL(adresa);
+const server = await spustiServer(kvadrel);
+const { adresa, url } = server;
 over(url.hostname === '127.0.0.1' && /^[0-9a-f]{64}$/.test(url.searchParams.get('t') || ''), `address ${adresa}`);
 
 // Raw HTTP, so that Host and Origin can be anything.
@@ -62,21 +56,8 @@ const surovy = (cesta, hlavicky, metoda = 'POST') => new Promise((ok, zle) => {
   r.end();
 });
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
-
-async function novaStranka(kontext, meno) {
-  const page = await kontext.newPage();
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') chyby.push(`${meno}: console ${m.type()}: ${m.text()}`); });
-  page.on('pageerror', (e) => chyby.push(`${meno}: ${e.message}`));
-  page.on('request', (r) => { if (!r.url().startsWith(url.origin) && !r.url().startsWith('data:')) chyby.push(`${meno}: request to ${r.url()}`); });
-  await page.goto(adresa);
-  await page.waitForSelector('#app > *');
-  return page;
-}
+const browser = await spustiPrehliadac();
+const novaStranka = (kontext, meno) => stranka(kontext, meno, adresa, chyby);
 const stav = (page) => page.evaluate(() => window.__kvd.stav());
 const snimka = (page, meno) => page.screenshot({ path: join(out, meno + '.png') });
 const cakaj = async (page, podmienka, arg, meno) => {
@@ -310,10 +291,10 @@ try {
   await kontext.close();
 } finally {
   await browser.close();
-  server.kill('SIGINT');
+  server.zastav();
   rmSync(priecinok, { recursive: true, force: true });
 }
-const koniec = await new Promise((ok) => server.on('exit', (k, s) => ok(k ?? s)));
+const koniec = await server.zastav();
 over(koniec === 0, `serve did not end cleanly on SIGINT: ${koniec}`);
 if (chyby.length) {
   console.error(chyby.join('\n'));
