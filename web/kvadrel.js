@@ -73,6 +73,8 @@
   // newest whole-page render applied (a command's answer overtaken by a load's event) changes nothing.
   let poradieCele = 0;
   const zastarane = (o) => typeof o.poradie === 'number' && o.poradie < poradieCele;
+  // The newest answer applied that changed the page (a whole page, fragments or rows).
+  let poradieZmeny = 0;
 
   function aplikuj(o) {
     if (!o) return;
@@ -81,7 +83,18 @@
       vykonajEfekty(o.efekty || []);
       return;
     }
-    if (typeof o.poradie === 'number' && o.html && typeof o.html.app === 'string') poradieCele = o.poradie;
+    const cela = !!(o.html && typeof o.html.app === 'string');
+    if (typeof o.poradie === 'number') {
+      if (cela && o.poradie < poradieZmeny) {
+        // A whole page read before a newer partial answer already shown (a view switch overtaken by
+        // the search typed after it): drawing it would undo that answer, so the current page is asked for.
+        vykonajEfekty(o.efekty || []);
+        posli('render');
+        return;
+      }
+      if (cela) poradieCele = o.poradie;
+      if (o.html || o.riadky) poradieZmeny = Math.max(poradieZmeny, o.poradie);
+    }
     const predosly = stav;
     if (o.stav) {
       stav = o.stav;

@@ -184,6 +184,39 @@ try {
   await page.fill('#f-text', '');
   await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
 
+  // A whole page answered late (a view click) must not undo the search typed after it: the page asks
+  // for the current page instead of drawing the older one.
+  {
+    let pusti;
+    const drzane = new Promise((r) => { pusti = r; });
+    let odpovedane;
+    const doslo = new Promise((r) => { odpovedane = r; });
+    await page.route('**/api/prikaz/akcia*', async (route) => {
+      const odpoved = await route.fetch();  // read by the shell now, shown only after the search
+      odpovedane();
+      await drzane;
+      await route.fulfill({ response: odpoved });
+    }, { times: 1 });
+    await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
+    await doslo;
+    await page.click('#f-text');
+    await page.keyboard.type('Alfa', { delay: 30 });
+    await cakaj(page, () => document.querySelectorAll('#zoz-telo .riadok').length > 0 &&
+      [...document.querySelectorAll('#zoz-telo .riadok')].every((r) => r.textContent.includes('Alfa')), null, 'search before the late answer');
+    const obnova = page.waitForResponse((r) => r.url().includes('/api/prikaz/render'), { timeout: 15000 }).catch(() => null);
+    pusti();
+    await obnova;
+    await page.waitForTimeout(300);
+    const poNeskorej = await page.evaluate(() => ({
+      text: document.getElementById('f-text').value,
+      riadky: [...document.querySelectorAll('#zoz-telo .riadok')].map((r) => r.textContent.includes('Alfa')),
+    }));
+    over(poNeskorej.text === 'Alfa' && poNeskorej.riadky.length > 0 && poNeskorej.riadky.every(Boolean),
+      `a late whole page undid the search: ${JSON.stringify({ text: poNeskorej.text, riadkov: poNeskorej.riadky.length, mimo: poNeskorej.riadky.filter((x) => !x).length })}`);
+    await page.fill('#f-text', '');
+    await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search again');
+  }
+
   // Filter controls and the sort indicator.
   await page.selectOption('select[name="rok"]', '2025');
   await cakaj(page, () => window.__kvd.stav().then((x) => x.filter.rok === '2025'), null, 'year filter');

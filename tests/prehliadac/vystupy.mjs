@@ -117,7 +117,7 @@ async function hladaj(page, text, pocet, vRiadku = text) {
 }
 async function otvorDetail(page, text, vRiadku = text) {
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
-  await page.waitForSelector('#f-text');
+  await page.waitForSelector('#zoz-telo');
   await hladaj(page, text, 1, vRiadku);
   await page.click('#zoz-telo .riadok');
   await page.waitForSelector('.detail-pohlad .papier');
