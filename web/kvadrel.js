@@ -328,9 +328,6 @@
       case 'tlacDavku':
         await tlacDavku(e.html);
         break;
-      case 'otvorPrilohu':
-        window.open(adresaApi('/api/subor/' + encodeURIComponent(e.id), { zobraz: '1' }), '_blank', 'noopener');
-        break;
       case 'hore':
         window.scrollTo(0, 0);
         break;

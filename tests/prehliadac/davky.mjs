@@ -3,11 +3,11 @@
 // the folder picker) and read back, the combined PDF, the ZIP when no picker exists, the sorted copy,
 // a failing file, a cancelled choice, and the host's path with a stand-in host (batches of 100).
 // Screenshots of the dialogs and done messages land in OUT_DIR. Usage: node davky.mjs KVADREL OUT_DIR
-import { chromium } from 'playwright-core';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
+import { novaStranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-davky-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -42,27 +42,15 @@ mkdirSync(vela);
 for (let i = 0; i < 250; i++) writeFileSync(join(vela, `v${i}.xml`), faktura(`V${i}`, `2025-${String(1 + (i % 12)).padStart(2, '0')}-05`, `Firma ${i % 7}`));
 
 // ---- the server and the browser ----
-const server = spawn(kvadrel, ['serve', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const adresa = await new Promise((ok, zle) => {
-  let b = '';
-  server.stdout.on('data', (d) => { b += d; if (b.includes('\n')) ok(b.split('\n')[0].trim()); });
-  server.on('exit', (k) => zle(new Error('serve ended with ' + k)));
-});
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
+const server = await spustiServer(kvadrel);
+const adresa = server.adresa;
+const browser = await spustiPrehliadac();
 
 // A page with the given script run before the page's own (a picker or a host in place).
 async function stranka(meno, { jazyk = 'sk', init = null } = {}) {
   const kontext = await browser.newContext({ viewport: { width: 1100, height: 800 }, locale: jazyk === 'sk' ? 'sk-SK' : 'en-GB' });
   if (init) await kontext.addInitScript(init);
-  const page = await kontext.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') chyby.push(`${meno}: console: ${m.text()}`); });
-  page.on('pageerror', (e) => chyby.push(`${meno}: ${e.message}`));
-  await page.goto(adresa);
-  await page.waitForSelector('#app > *');
+  const page = await novaStranka(kontext, meno, adresa, chyby);
   return { page, kontext };
 }
 async function nahraj(page, priecinok, pocet) {
@@ -333,10 +321,9 @@ try {
   }
 } finally {
   await browser.close();
-  server.kill('SIGINT');
   rmSync(koren, { recursive: true, force: true });
 }
-const koniec = await new Promise((ok) => server.on('exit', (k, s) => ok(k ?? s)));
+const koniec = await server.zastav();
 over(koniec === 0, `serve did not end cleanly on SIGINT: ${koniec}`);
 if (chyby.length) {
   console.error(chyby.join('\n'));
