@@ -131,6 +131,20 @@ bool maNieMedzeru(std::string_view s) {
 
 bool neprazdny(const Text& t) { return t && !t->empty(); }
 
+// Equal texts, compared inline eight bytes at a time (most are short and most comparisons are equal).
+bool rovnake(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  for (std::uint64_t x, y; i + 8 <= a.size(); i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The fields a newest document copies onto its record when they are present and non-empty.
 enum Pole : unsigned {
   kNazov, kIco, kDic, kIcDph, kUlica, kMesto, kPsc, kKrajina, kKontaktOsoba, kTelefon, kFax, kEmail, kPocetPoli
@@ -149,9 +163,30 @@ struct Ucast {
 struct UdajeDokladu {
   double suma = 0;
   bool maDatum = false;
-  std::string datum;
-  std::int32_t miesto = -1;  // its delivery place, if any
+  bool akoCislo = false;       // "YYYY-MM-DD" or "": the date is its digits alone
+  std::uint32_t cislice = 0;
+  std::string datum;           // other dates as written
+  std::int32_t miesto = -1;    // its delivery place, if any
+
+  std::string textDatumu() const {
+    if (!akoCislo) return datum;
+    if (!cislice) return {};
+    std::string t = "0000-00-00";
+    for (std::uint32_t c = cislice, i = 10; i-- > 0;) {
+      if (i == 4 || i == 7) continue;
+      t[i] = static_cast<char>('0' + c % 10);
+      c /= 10;
+    }
+    return t;
+  }
+  bool prazdnyDatum() const { return akoCislo ? cislice == 0 : datum.empty(); }
 };
+
+// The issue dates' order (texts compared as bytes).
+int porovnajDatumy(const UdajeDokladu& a, const UdajeDokladu& b) {
+  if (a.akoCislo && b.akoCislo) return a.cislice < b.cislice ? -1 : a.cislice > b.cislice ? 1 : 0;
+  return a.textDatumu().compare(b.textDatumu());
+}
 
 // A delivery party that may become a place of the customer's record.
 struct Miesto {
@@ -168,7 +203,7 @@ struct Zdroje {
   const std::vector<std::string>* riadky = nullptr;  // joined with ", "
   const std::string *iban = nullptr, *ucet = nullptr;
   const Text* nazov2 = nullptr;
-  std::optional<std::string> prva, posledna;
+  const UdajeDokladu *prva = nullptr, *posledna = nullptr;  // the documents with those dates
   std::uint32_t prvyVyskyt = 0;  // 1 + rank of its first document in date order; 0 not yet seen
   unsigned roly = 0;             // bit 0 customer, bit 1 supplier
 };
@@ -314,7 +349,10 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
     auto& u = udaje[i];
     u.suma = (d->sumy.naUhradu ? d->sumy.naUhradu : d->sumy.sDph).value_or(0);
     u.maDatum = d->datumVystavenia.has_value();
-    if (u.maDatum) u.datum = *d->datumVystavenia;
+    const auto cislice = cisliceDatumu(hodnotaTextu(d->datumVystavenia));
+    u.akoCislo = cislice.has_value();
+    if (cislice) u.cislice = *cislice;
+    else u.datum = *d->datumVystavenia;
     for (int strana = 0; strana < 2; ++strana) {
       const bool dodavatel = strana == 1;
       if (!(dodavatel ? dodavatelia : odberatelia)) continue;
@@ -325,7 +363,7 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
       // A party written as the record's previous one has its signature counted already.
       const auto texty = podpis(s);
       auto& posledny = poslednyPodpis[cislo];
-      if (!posledny || !std::equal(texty.begin(), texty.end(), posledny->begin())) {
+      if (!posledny || !std::equal(texty.begin(), texty.end(), posledny->begin(), rovnake)) {
         CislaPodpisu p{cislo, {}};
         for (std::size_t t = 0; t < texty.size(); ++t) p.cisla[t] = normy.cislo(texty[t]);
         if (podpisy.insert(p).second && posledny) ++firmy[cislo].zmeny;
@@ -362,20 +400,16 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
 
   // By issue date, undated first, stable: through the date's digits when every date is "YYYY-MM-DD".
   {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> datumy;  // date digits, position
-    datumy.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto c = cisliceDatumu(udaje[i].datum);
-      if (!c) break;
-      datumy.emplace_back(*c, static_cast<std::uint32_t>(i));
-    }
-    if (datumy.size() == n) {
+    if (std::all_of(udaje.begin(), udaje.end(), [](const UdajeDokladu& u) { return u.akoCislo; })) {
+      std::vector<std::uint64_t> datumy(n);  // digits, then position
+      for (std::size_t i = 0; i < n; ++i) datumy[i] = std::uint64_t{udaje[i].cislice} << 32 | i;
       std::sort(datumy.begin(), datumy.end());
-      for (std::size_t i = 0; i < n; ++i) poradie[i] = datumy[i].second;
+      for (std::size_t i = 0; i < n; ++i) poradie[i] = static_cast<std::uint32_t>(datumy[i]);
     } else {
+      std::vector<std::string> texty(n);
+      for (std::size_t i = 0; i < n; ++i) texty[i] = udaje[i].textDatumu();
       for (std::size_t i = 0; i < n; ++i) poradie[i] = static_cast<std::uint32_t>(i);
-      std::stable_sort(poradie.begin(), poradie.end(),
-                       [&](std::uint32_t a, std::uint32_t b) { return udaje[a].datum < udaje[b].datum; });
+      std::stable_sort(poradie.begin(), poradie.end(), [&](std::uint32_t a, std::uint32_t b) { return texty[a] < texty[b]; });
     }
   }
 
@@ -400,10 +434,10 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
       z.roly |= bit;
       ++f.pocet;
       f.obrat += u.suma;
-      const bool najnovsi = !z.posledna || !u.maDatum || u.datum >= *z.posledna;
-      if (u.maDatum && !u.datum.empty()) {
-        if (!z.prva || u.datum < *z.prva) z.prva = u.datum;
-        if (!z.posledna || u.datum >= *z.posledna) z.posledna = u.datum;
+      const bool najnovsi = !z.posledna || !u.maDatum || porovnajDatumy(u, *z.posledna) >= 0;
+      if (u.maDatum && !u.prazdnyDatum()) {
+        if (!z.prva || porovnajDatumy(u, *z.prva) < 0) z.prva = &u;
+        if (!z.posledna || porovnajDatumy(u, *z.posledna) > 0) z.posledna = &u;
       }
       if (!najnovsi) continue;
       const Strana& s = *x.strana;
@@ -451,8 +485,8 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
     f.email = hodnota(z.polia[kEmail]);
     f.iban = hodnota(z.iban);
     f.ucet = hodnota(z.ucet);
-    f.prva = z.prva;
-    f.posledna = z.posledna;
+    if (z.prva) f.prva = z.prva->textDatumu();
+    if (z.posledna) f.posledna = z.posledna->textDatumu();
     if (z.nazov2) f.nazov2 = z.nazov2->value_or("");
     kluce.emplace_back(klucTriedenia(f.nazov), z.prvyVyskyt, static_cast<std::uint32_t>(i));
   }
