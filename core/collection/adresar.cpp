@@ -344,9 +344,8 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
         __builtin_prefetch(&dalsi->platba.ucty);
       }
     }
-    const std::uint32_t i = poradie[k];
-    const auto* d = doklady[i];
-    auto& u = udaje[i];
+    const auto* d = doklady[poradie[k]];
+    auto& u = udaje[k];  // kept in the order of this pass: written one after another
     u.suma = (d->sumy.naUhradu ? d->sumy.naUhradu : d->sumy.sDph).value_or(0);
     u.maDatum = d->datumVystavenia.has_value();
     const auto cislice = cisliceDatumu(hodnotaTextu(d->datumVystavenia));
@@ -370,7 +369,7 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
         if (!posledny) posledny.emplace();
         for (std::size_t t = 0; t < texty.size(); ++t) (*posledny)[t] = texty[t];
       }
-      auto& x = ucasti[2 * i + strana];
+      auto& x = ucasti[2 * k + strana];
       x = {&s, cislo, neprazdnePolia(s), nullptr, nullptr};
       if (dodavatel) {
         for (const auto& ucet : d->platba.ucty)
@@ -398,18 +397,22 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
   for (auto& m : miesta)
     if (const auto f = firmaStrany(*m.odberatel, false)) m.maFirmu = true, m.firma = *f;
 
-  // By issue date, undated first, stable: through the date's digits when every date is "YYYY-MM-DD".
+  // By issue date, undated first, equal dates in the given order: through the date's digits when
+  // every date is "YYYY-MM-DD". `poradie` then lists the first pass's positions in that order.
   {
+    std::vector<std::uint32_t> vPrvom(n);  // given position -> position in the first pass
+    for (std::size_t k = 0; k < n; ++k) vPrvom[poradie[k]] = static_cast<std::uint32_t>(k);
     if (std::all_of(udaje.begin(), udaje.end(), [](const UdajeDokladu& u) { return u.akoCislo; })) {
-      std::vector<std::uint64_t> datumy(n);  // digits, then position
-      for (std::size_t i = 0; i < n; ++i) datumy[i] = std::uint64_t{udaje[i].cislice} << 32 | i;
+      std::vector<std::uint64_t> datumy(n);  // digits, then the given position
+      for (std::size_t k = 0; k < n; ++k) datumy[k] = std::uint64_t{udaje[k].cislice} << 32 | poradie[k];
       std::sort(datumy.begin(), datumy.end());
-      for (std::size_t i = 0; i < n; ++i) poradie[i] = static_cast<std::uint32_t>(datumy[i]);
+      for (std::size_t j = 0; j < n; ++j) poradie[j] = vPrvom[static_cast<std::uint32_t>(datumy[j])];
     } else {
-      std::vector<std::string> texty(n);
-      for (std::size_t i = 0; i < n; ++i) texty[i] = udaje[i].textDatumu();
+      std::vector<std::string> texty(n);  // by given position
+      for (std::size_t k = 0; k < n; ++k) texty[poradie[k]] = udaje[k].textDatumu();
       for (std::size_t i = 0; i < n; ++i) poradie[i] = static_cast<std::uint32_t>(i);
       std::stable_sort(poradie.begin(), poradie.end(), [&](std::uint32_t a, std::uint32_t b) { return texty[a] < texty[b]; });
+      for (auto& p : poradie) p = vPrvom[p];
     }
   }
 
@@ -420,7 +423,7 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
       __builtin_prefetch(&udaje[poradie[k + kDopredu]]);
       __builtin_prefetch(&ucasti[2 * poradie[k + kDopredu]]);
     }
-    const std::uint32_t i = poradie[k];
+    const std::uint32_t i = poradie[k];  // position in the first pass
     const auto& u = udaje[i];
     for (int strana = 0; strana < 2; ++strana) {
       const auto& x = ucasti[2 * i + strana];
