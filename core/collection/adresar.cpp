@@ -163,7 +163,7 @@ struct Ucast {
 struct UdajeDokladu {
   double suma = 0;
   bool maDatum = false;
-  bool akoCislo = false;       // "YYYY-MM-DD" or "": the date is its digits alone
+  bool akoCislo = false;       // "YYYY-MM-DD" or "": the date is `cisliceDatumu` alone
   std::uint32_t cislice = 0;
   std::string datum;           // other dates as written
   std::int32_t miesto = -1;    // its delivery place, if any
@@ -172,7 +172,7 @@ struct UdajeDokladu {
     if (!akoCislo) return datum;
     if (!cislice) return {};
     std::string t = "0000-00-00";
-    for (std::uint32_t c = cislice, i = 10; i-- > 0;) {
+    for (std::uint32_t c = cislice - 1, i = 10; i-- > 0;) {
       if (i == 4 || i == 7) continue;
       t[i] = static_cast<char>('0' + c % 10);
       c /= 10;

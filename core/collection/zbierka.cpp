@@ -275,7 +275,7 @@ std::optional<std::uint32_t> cisliceDatumu(std::string_view d) {
     if (d[i] < '0' || d[i] > '9') return std::nullopt;
     r = r * 10 + static_cast<std::uint32_t>(d[i] - '0');
   }
-  return r;
+  return r + 1;  // above "" also for "0000-00-00"
 }
 
 std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {

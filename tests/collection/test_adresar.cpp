@@ -156,6 +156,7 @@ TEST(Adresar, RovnakyAkoReferencia) {
       case 4: d.dodavatel.nazov = "Dodávateľ " + std::to_string(i % 3); d.platba.ucty.clear(); break;
       case 5: d.odberatel.ico.reset(); d.odberatel.icDph.reset(); d.odberatel.dic.reset(); break;
     }
+    if (i % 9 == 4) d.datumVystavenia = "0000-00-00";  // after "" and before every other date
     if (i % 2) {
       d.dodanie = Dodanie{Strana{}};
       d.dodanie->strana->nazov = "Sklad " + std::to_string(i % 5);
