@@ -7,21 +7,25 @@
 
 namespace kvadrel::app {
 
-Json zaznamJson(const Zaznam& z, const VolbyZaznamu& volby) {
-  auto j = zaznamNaJson(z);
+void zapisZaznamJson(JsonCiel& c, const Zaznam& z, const VolbyZaznamu& volby) {
+  VolbyJson v;
+  v.dataPriloh = volby.dataPriloh;
+  if (volby.texty) v.textUpozornenia = [&](const Upozornenie& u) { return textUpozornenia(*volby.texty, u); };
+  c.objekt();
+  zapisPoliaZaznamu(c, z, v);
   if (z.doklad) {
     // The payload only: drawing the QR symbol is not needed for it.
     const auto payload = payloadPlatobnehoKodu(*z.doklad);
-    j["platobnyKod"] = payload ? Json(*payload) : Json();
-    if (!volby.dataPriloh)
-      for (auto& p : j["doklad"]["prilohy"]) p.erase("data");
+    c.kluc("platobnyKod");
+    if (payload) c.text(*payload);
+    else c.nic();
   }
-  if (volby.texty) {
-    if (z.chyba) j["chybaText"] = textChyby(*volby.texty, *z.chyba);
-    auto& u = j["upozornenia"];
-    for (std::size_t i = 0; i < z.upozornenia.size(); ++i) u[i]["text"] = textUpozornenia(*volby.texty, z.upozornenia[i]);
-  }
-  return j;
+  if (volby.texty && z.chyba) c.kluc("chybaText"), c.text(textChyby(*volby.texty, *z.chyba));
+  c.koniec();
+}
+
+Json zaznamJson(const Zaznam& z, const VolbyZaznamu& volby) {
+  return jsonStrom([&](JsonCiel& c) { zapisZaznamJson(c, z, volby); });
 }
 
 Json suhrnJson(const SuhrnZalohy& s) {

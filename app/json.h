@@ -8,6 +8,7 @@
 
 #include "collection/zbierka.h"
 #include "export/bunka.h"
+#include "intake/json.h"
 #include "intake/nacitanie.h"
 #include "intake/zaloha.h"
 #include "present/jazyk.h"
@@ -24,6 +25,8 @@ struct VolbyZaznamu {
 };
 // The entry's model fields and "platobnyKod" (the PAY by square payload, null without one).
 Json zaznamJson(const Zaznam& z, const VolbyZaznamu& volby = {});
+// The same, written value by value (into `JsonText` it never builds the tree).
+void zapisZaznamJson(JsonCiel& c, const Zaznam& z, const VolbyZaznamu& volby = {});
 Json suhrnJson(const SuhrnZalohy& s);
 Json suctyJson(const Sucty& sucty);
 Json skupinyJson(const std::vector<Skupina>& skupiny);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/pdf.h"
+#include "pdf/pdf.h"
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   if (velkosti.empty()) velkosti = {10'000, 100'000, 1'000'000};
   Nacitavac n("2026-01-01");
   const auto vzor = n.citajVsetky({ukazkovyVstup()})[0];
-  dokladNaPdf(*vzor.doklad, *vzor.zdroj);  // fonts loaded outside the timing
+  dokladNaPdf(Jazyk::sk, *vzor.doklad, *vzor.zdroj);  // fonts loaded outside the timing
   for (const auto velkost : velkosti) {
     for (const bool slova : {false, true}) {
       auto d = *vzor.doklad;
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       while (meno.size() < velkost) meno += slova && meno.size() % 8 == 7 ? ' ' : static_cast<char>('a' + meno.size() % 26);
       d.polozky[0].nazov = std::move(meno);
       const auto t0 = Hodiny::now();
-      const auto pdf = dokladNaPdf(d, *vzor.zdroj);
+      const auto pdf = dokladNaPdf(Jazyk::sk, d, *vzor.zdroj);
       const double s = std::chrono::duration<double>(Hodiny::now() - t0).count();
       std::printf("name of %zu characters (%s): %.3f s, PDF %.1f MB\n", velkost, slova ? "words of 7" : "one word", s,
                   pdf.size() / 1e6);

@@ -1,6 +1,8 @@
 // The collection engine on 100,000 generated entries (3,000 companies): a search keystroke, sorts,
-// totals, the three groupings and the company directory. Prints milliseconds per operation.
-//   bench_zbierka [N]
+// totals, the three groupings and the company directory. Prints milliseconds per operation: the
+// median and the fastest of R runs (wall and this thread's CPU time).
+//   bench_zbierka [N [R]]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -14,6 +16,7 @@ using namespace kvadrel;
 
 int main(int argc, char** argv) {
   const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;
+  const std::size_t behov = argc > 2 ? std::stoul(argv[2]) : 5;
   const char* slova[] = {"Alfa", "Beta", "Gama", "Delta", "Žilina", "Košice", "Trade", "Stav", "Servis", "Účtovníctvo"};
   std::mt19937 g(7);
   std::vector<Zaznam> zaznamy(n);
@@ -58,19 +61,30 @@ int main(int argc, char** argv) {
               kluceMs * 1000 / static_cast<double>(n));
   std::printf("first search: %.1f ms\n", ms([&] { filtruj(p, f, "2026-01-01"); }));
   f.text = "gama s";
-  std::printf("search keystroke, two tokens: %.1f ms\n", ms([&] { filtruj(p, f, "2026-01-01"); }));
-  std::printf("sort by counterparty: %.1f ms\n", ms([&] { zoradPolozky(p, {"odberatel", false}); }));
-  std::printf("sort by amount: %.1f ms\n", ms([&] { zoradPolozky(p, {"sDph", true}); }));
-  std::printf("sort by date: %.1f ms\n", ms([&] { zoradPolozky(p, {"datum", true}); }));
-  std::printf("totals: %.1f ms\n", ms([&] { spocitajSucty(p); }));
+  auto meraj = [&](const std::string& nazov, auto&& op) {
+    std::vector<double> wall, cpu;
+    for (std::size_t i = 0; i < behov; ++i) {
+      const double c0 = cpuMs();
+      wall.push_back(ms(op));
+      cpu.push_back(cpuMs() - c0);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s: %.1f ms (fastest %.1f; cpu %.1f)\n", nazov.c_str(), wall[wall.size() / 2], wall[0], cpu[cpu.size() / 2]);
+  };
+  meraj("search keystroke, two tokens", [&] { filtruj(p, f, "2026-01-01"); });
+  meraj("sort by counterparty", [&] { zoradPolozky(p, {"odberatel", false}); });
+  meraj("sort by amount", [&] { zoradPolozky(p, {"sDph", true}); });
+  meraj("sort by date", [&] { zoradPolozky(p, {"datum", true}); });
+  meraj("totals", [&] { spocitajSucty(p); });
   for (const char* podla : {"rok", "mesiac", "firma"})
-    std::printf("grouping by %s: %.1f ms\n", podla, ms([&] { zoskup(p, podla); }));
+    meraj(std::string("grouping by ") + podla, [&] { zoskup(p, podla); });
   std::vector<const Doklad*> doklady;
   for (const auto& z : zaznamy) doklady.push_back(&*z.doklad);
   std::size_t firiem = 0;
-  std::printf("directory with suppliers and places: %.1f ms", ms([&] {
-                firiem = zostavAdresar(doklady, {"odberatel", "dodavatel", "prijemca"}).size();
-              }));
-  std::printf(" (%zu records)\n", firiem);
+  meraj("directory with suppliers and places", [&] {
+    firiem = zostavAdresar(doklady, {"odberatel", "dodavatel", "prijemca"}).size();
+  });
+  std::printf("(%zu records)\n", firiem);
   return 0;
 }

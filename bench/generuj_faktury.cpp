@@ -1,6 +1,7 @@
-// Writes N realistic UBL invoices into a folder: 1 to 200 lines, Slovak parties, two VAT rates, and
-// every 50th invoice with an embedded PDF-like attachment of 1 to 4 MB. Deterministic for a seed.
-//   generuj_faktury DIR N [SEED] [--no-attachments]
+// Writes N realistic UBL invoices into a folder: 1 to 200 lines (≈ 52 KB an invoice), Slovak parties,
+// two VAT rates, and every 50th invoice with an embedded PDF-like attachment of 1 to 4 MB.
+// Deterministic for a seed. `--max-lines 80` gives ≈ 22 KB an invoice (10,000 of them ≈ 220 MB).
+//   generuj_faktury DIR N [SEED] [--no-attachments] [--max-lines M]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 const char* kFirmy[] = {"Alfa s.r.o.", "Beta a.s.", "Gama Trade s.r.o.", "Delta Stav, s.r.o.", "Epsilon IT s.r.o.",
@@ -41,17 +43,25 @@ std::string strana(const char* rola, int i, std::mt19937& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: generuj_faktury DIR N [SEED] [--no-attachments]\n";
+  std::vector<std::string_view> poradove;
+  bool prilohy = true;
+  unsigned maxRiadkov = 200;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--no-attachments") prilohy = false;
+    else if (a == "--max-lines" && i + 1 < argc) maxRiadkov = static_cast<unsigned>(std::stoul(argv[++i]));
+    else poradove.push_back(a);
+  }
+  if (poradove.size() < 2 || poradove.size() > 3 || maxRiadkov == 0) {
+    std::cerr << "usage: generuj_faktury DIR N [SEED] [--no-attachments] [--max-lines M]\n";
     return 2;
   }
-  const std::filesystem::path dir = argv[1];
-  const int n = std::stoi(argv[2]);
-  std::mt19937 g(argc > 3 ? std::stoul(argv[3]) : 1);
-  const bool prilohy = !(argc > 4 && std::string_view(argv[4]) == "--no-attachments");
+  const std::filesystem::path dir = poradove[0];
+  const int n = std::stoi(std::string(poradove[1]));
+  std::mt19937 g(poradove.size() > 2 ? std::stoul(std::string(poradove[2])) : 1);
   std::filesystem::create_directories(dir);
   for (int k = 0; k < n; ++k) {
-    const int riadkov = 1 + static_cast<int>(g() % 200);
+    const int riadkov = 1 + static_cast<int>(g() % maxRiadkov);
     double zaklad23 = 0, zaklad5 = 0;
     std::string riadky;
     for (int r = 1; r <= riadkov; ++r) {

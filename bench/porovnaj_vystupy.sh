@@ -1,7 +1,8 @@
 #!/bin/sh
-# Compares the outputs of two kvadrel builds on the same inputs: check, list (every sort, both
-# directions, a text search), overview, directory and the exports (CSV, windows-1250 CSV, XLSX
-# unpacked, MK Soft XML, directory CSV). Prints the differing outputs; exits 1 when any differ.
+# Compares the outputs of two kvadrel builds on the same inputs: check (text, JSON, JSON with
+# texts), list (every sort, both directions, a text search), overview, directory (three role sets)
+# and the exports (CSV, windows-1250 CSV, XLSX unpacked, MK Soft XML, directory CSV). Prints the
+# differing outputs; exits 1 when any differ.
 #   bench/porovnaj_vystupy.sh REFERENCE_BINARY NEW_BINARY PATH...
 set -u
 [ $# -ge 3 ] || { echo "usage: $0 REFERENCE_BINARY NEW_BINARY PATH..." >&2; exit 2; }
@@ -48,6 +49,7 @@ export_cmp() {  # name, file ending, extra options
 for jazyk in sk en; do
   run "check-$jazyk" check --json --lang "$jazyk" "$@"
   run "check-text-$jazyk" check --lang "$jazyk" "$@"
+  run "check-texty-$jazyk" check --json --texts --no-attachment-data --lang "$jazyk" "$@"
 done
 for stlpec in cislo datum odberatel sDph naUhradu bezDph splatnost subor; do
   for smer in --asc --desc; do run "list-$stlpec$smer" list --json --sort "$stlpec" "$smer" "$@"; done
@@ -56,6 +58,8 @@ run list-hladanie list --json --filter text=s.r.o "$@"
 run list-hladanie2 list --json --filter "text=faktura 2" "$@"
 for podla in rok mesiac firma; do run "overview-$podla" overview --json --by "$podla" "$@"; done
 run directory directory --json --suppliers "$@"
+run directory-odberatelia directory --json "$@"
+run directory-bez-miest directory --json --suppliers --no-places "$@"
 export_cmp export-csv csv "$@"
 export_cmp export-1250 csv --win1250 "$@"
 export_cmp export-xlsx xlsx "$@"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <ctime>
@@ -232,43 +234,55 @@ void suhrnKontroly(Jazyk jazyk, const std::vector<Zaznam>& polozky) {
 }
 
 // Prints the entries as one JSON array, byte for byte what `vypisJson` prints for it, without
-// holding the whole tree: entries are serialised in windows, each window on all cores, and
-// written in order.
+// holding the whole tree: every core writes entries as text, taking the next one as it finishes,
+// while this thread prints them in order. At most a window of entries waits to be printed.
 void vypisZaznamyJson(const std::vector<const Zaznam*>& zaznamy, const app::VolbyZaznamu& volby) {
   if (zaznamy.empty()) {
     vypisJson(J::array());
     return;
   }
-  const unsigned vlakna = pocetJadier();
+  const std::size_t n = zaznamy.size();
+  const unsigned vlakna = static_cast<unsigned>(std::min<std::size_t>(pocetJadier(), n));
   const std::size_t okno = std::size_t{64} * vlakna;
-  std::vector<std::string> texty;
-  std::cout << "[\n";
-  for (std::size_t od = 0; od < zaznamy.size(); od += okno) {
-    const std::size_t po = std::min(zaznamy.size(), od + okno);
-    texty.assign(po - od, {});
-    std::atomic<std::size_t> dalsi{od};
-    auto pracuj = [&] {
-      for (auto i = dalsi++; i < po; i = dalsi++) {
-        // One level deeper than on its own: every line break gains the array's indentation.
-        const auto samostatne = app::zaznamJson(*zaznamy[i], volby).dump(2, ' ', false, J::error_handler_t::replace);
-        auto& t = texty[i - od];
-        t.reserve(samostatne.size() + samostatne.size() / 8);
-        t += "  ";
-        for (char c : samostatne) {
-          t += c;
-          if (c == '\n') t += "  ";
-        }
+  std::vector<std::string> texty(okno);
+  std::vector<char> hotove(okno, 0);
+  std::size_t vypisane = 0;
+  std::mutex m;
+  std::condition_variable zmena;
+  std::atomic<std::size_t> dalsi{0};
+  auto pracuj = [&] {
+    std::string t;
+    for (auto i = dalsi++; i < n; i = dalsi++) {
+      {
+        std::unique_lock l(m);  // its place in the window is free once the entry a window earlier is printed
+        zmena.wait(l, [&] { return i < vypisane + okno; });
       }
-    };
+      t = "  ";  // one level deep inside the array
+      JsonText ciel(t, 1);
+      app::zapisZaznamJson(ciel, *zaznamy[i], volby);
+      {
+        std::lock_guard l(m);
+        texty[i % okno].swap(t);
+        hotove[i % okno] = 1;
+      }
+      zmena.notify_all();
+    }
+  };
+  std::vector<std::jthread> pool;
+  for (unsigned k = 0; k < vlakna; ++k) pool.emplace_back(pracuj);
+  std::cout << "[\n";
+  std::string t;
+  for (std::size_t i = 0; i < n; ++i) {
     {
-      std::vector<std::jthread> pool;
-      for (unsigned k = 1; k < vlakna && k < po - od; ++k) pool.emplace_back(pracuj);
-      pracuj();
+      std::unique_lock l(m);
+      zmena.wait(l, [&] { return hotove[i % okno] != 0; });
+      t.swap(texty[i % okno]);
+      hotove[i % okno] = 0;
+      vypisane = i + 1;
     }
-    for (std::size_t i = 0; i < texty.size(); ++i) {
-      std::cout << texty[i];
-      if (od + i + 1 < zaznamy.size()) std::cout << ",\n";
-    }
+    zmena.notify_all();
+    std::cout << t;
+    if (i + 1 < n) std::cout << ",\n";
   }
   std::cout << "\n]\n";
 }

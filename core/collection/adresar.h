@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,7 +26,6 @@ struct Firma {
   std::optional<std::string> prva, posledna;
   std::size_t zmeny = 0;
   std::vector<Prevadzka> prevadzky;
-  std::set<std::string> podpisy;
 };
 
 std::string normalizujNazov(const Text& text);  // upper case, no diacritics, A-Z 0-9 and single spaces

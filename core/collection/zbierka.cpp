@@ -266,127 +266,145 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
   return r;
 }
 
-namespace {
-// "YYYY-MM-DD" or empty: such dates sort the same by bytes as by the collation.
-bool jeDatumNaBajty(std::string_view d) {
-  if (d.empty()) return true;
-  if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
-  for (std::size_t i = 0; i < d.size(); ++i)
-    if (i != 4 && i != 7 && (d[i] < '0' || d[i] > '9')) return false;
-  return true;
+std::optional<std::uint32_t> cisliceDatumu(std::string_view d) {
+  if (d.empty()) return 0;
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-') return std::nullopt;
+  std::uint32_t r = 0;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    if (i == 4 || i == 7) continue;
+    if (d[i] < '0' || d[i] > '9') return std::nullopt;
+    r = r * 10 + static_cast<std::uint32_t>(d[i] - '0');
+  }
+  return r + 1;  // above "" also for "0000-00-00"
 }
-}  // namespace
 
 std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
-  // The first eight bytes of each text key, big-endian, decide most comparisons without following
-  // the pointers; equal prefixes fall back to the whole keys.
+  const auto& s = zor.stlpec;
+  enum class Stlpec { suma, datum, text } druh;
+  const bool podlaCisla = s == "cislo", podlaSuboru = s == "subor", podlaSplatnosti = s == "splatnost";
+  const int suma = s == "sDph" ? 0 : s == "naUhradu" ? 1 : s == "bezDph" ? 2 : -1;
+  druh = suma >= 0 ? Stlpec::suma : podlaCisla || podlaSuboru || s == "odberatel" ? Stlpec::text : Stlpec::datum;
+  // What the sort moves: the first eight bytes of each text key, big-endian, decide most comparisons
+  // without following the pointers; equal prefixes fall back to the whole keys, ties to the order given.
   struct Kluc {
-    const Zaznam* z;
-    std::optional<double> cislo;
-    std::string_view text, cisloDokladu;
     std::uint64_t predponaTextu = 0, predponaCisla = 0;
+    double cislo = 0;
+    std::uint32_t poradie = 0;
+    bool maCislo = false;
   };
   auto predpona = [](std::string_view t) {
     std::uint64_t r = 0;
     for (std::size_t i = 0; i < 8; ++i) r = (r << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
     return r;
   };
-  const auto& s = zor.stlpec;
-  const bool ciselny = s == "sDph" || s == "naUhradu" || s == "bezDph";
-  const bool datumovy = !ciselny && s != "cislo" && s != "odberatel" && s != "subor";
   auto datumZaznamu = [&](const Zaznam* z) -> std::string_view {
-    if (s != "splatnost") return datumBezKopie(z);
+    if (!podlaSplatnosti) return datumBezKopie(z);
     const auto* d = doklad(z);
     return d && d->datumSplatnosti ? std::string_view(*d->datumSplatnosti) : std::string_view{};
   };
-  // Dates compare as bytes when every one is "YYYY-MM-DD"; otherwise all take collation keys.
-  bool datumyNaBajty = true;
   // Keys of entries that came without them (built here, kept until the sort is done).
   std::deque<std::string> docasne;
   auto klucNaMieste = [&](const Zaznam* z) -> std::string {
     const auto* d = doklad(z);
-    if (s == "cislo") return klucTriedenia(d ? d->cislo : "");
-    if (s == "subor") return klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
+    if (podlaCisla) return klucTriedenia(d ? d->cislo : "");
+    if (podlaSuboru) return klucTriedenia(z->zdroj->relativna.value_or(z->zdroj->nazov));
     const auto* p = protistrana(*z);
     return klucTriedenia(p ? normalizuj(p->nazov.value_or("")) : "");
   };
-  std::vector<Kluc> zoznam;
-  zoznam.reserve(zaznamy.size());
-  for (const auto* z : zaznamy) {
+  const std::size_t n = zaznamy.size();
+  std::vector<Kluc> zoznam(n);
+  std::vector<std::string_view> texty(n), cislaDokladov(podlaCisla ? 0 : n);
+  // Dates compare as their digits when every one is "YYYY-MM-DD"; otherwise all take collation keys.
+  bool datumyAkoCisla = true;
+  // The keys lie behind two pointers per entry: fetched a few entries ahead, so the misses overlap.
+  constexpr std::size_t kDopredu = 8;
+  auto nacitajDopredu = [&](std::size_t i) {
+    if (i + 2 * kDopredu < n) __builtin_prefetch(&zaznamy[i + 2 * kDopredu]->kluce);
+    if (i + kDopredu < n)
+      if (const auto* kz = zaznamy[i + kDopredu]->kluce.get()) __builtin_prefetch(kz->data.data());
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto* z = zaznamy[i];
+    auto& k = zoznam[i];
+    k.poradie = static_cast<std::uint32_t>(i);
     const auto* d = doklad(z);
-    Kluc k{z, std::nullopt, {}, {}};
-    if (ciselny) {
-      if (d) k.cislo = s == "sDph" ? d->sumy.sDph : s == "naUhradu" ? d->sumy.naUhradu : d->sumy.bezDph;
-    } else if (datumovy) {
-      k.text = datumZaznamu(z);
-      datumyNaBajty = datumyNaBajty && jeDatumNaBajty(k.text);
-    } else {
-      if (const auto* kz = z->kluce.get())
-        k.text = s == "cislo" ? kz->cislo()
-                 : s == "subor" ? kz->subor()
-                 : z->doklad && protistrana(*z) == &z->doklad->dodavatel ? kz->dodavatel() : kz->odberatel();
-      else
-        k.text = docasne.emplace_back(klucNaMieste(z));
-    }
-    if (s != "cislo") k.cisloDokladu = z->kluce ? z->kluce->cislo()
-                                                : std::string_view(docasne.emplace_back(klucTriedenia(d ? d->cislo : "")));
-    k.predponaTextu = predpona(k.text);
-    k.predponaCisla = predpona(k.cisloDokladu);
-    zoznam.push_back(k);
-  }
-  if (datumovy && !datumyNaBajty)
-    for (auto& k : zoznam) {
-      k.text = docasne.emplace_back(klucTriedenia(k.text));
-      k.predponaTextu = predpona(k.text);
-    }
-  // Few distinct texts (a counterparty recurs on many documents): each text's rank among them
-  // replaces it, so comparisons never follow the pointers.
-  if (!ciselny && !(datumovy && datumyNaBajty)) {
-    std::unordered_map<std::string_view, std::uint64_t> poradie;
-    for (const auto& k : zoznam) {
-      poradie.try_emplace(k.text, 0);
-      if (poradie.size() * 4 > zoznam.size()) break;
-    }
-    if (poradie.size() * 4 <= zoznam.size()) {
-      std::vector<std::string_view> texty;
-      texty.reserve(poradie.size());
-      for (const auto& [t, r] : poradie) texty.push_back(t);
-      std::sort(texty.begin(), texty.end());
-      for (std::size_t i = 0; i < texty.size(); ++i) poradie[texty[i]] = i;
-      for (auto& k : zoznam) {
-        k.predponaTextu = poradie[k.text];
-        k.text = {};
+    if (druh == Stlpec::suma) {
+      const Cislo c = !d ? std::nullopt : suma == 0 ? d->sumy.sDph : suma == 1 ? d->sumy.naUhradu : d->sumy.bezDph;
+      k.maCislo = c.has_value();
+      k.cislo = c.value_or(0);
+    } else if (druh == Stlpec::datum) {
+      texty[i] = datumZaznamu(z);
+      if (datumyAkoCisla) {
+        if (const auto c = cisliceDatumu(texty[i])) k.predponaTextu = *c;
+        else datumyAkoCisla = false;
       }
     }
-  } else if (datumovy)
-    for (auto& k : zoznam) {  // the eight digits of "YYYY-MM-DD" fill the prefix: it decides alone
-      std::uint64_t cislice = 0;
-      for (char c : k.text)
-        if (c != '-') cislice = (cislice << 8) | static_cast<unsigned char>(c);
-      k.predponaTextu = cislice;
-      k.text = {};
+    if (druh == Stlpec::text || !podlaCisla) nacitajDopredu(i);
+    const auto* kz = z->kluce.get();
+    if (druh == Stlpec::text) {
+      if (kz)
+        texty[i] = podlaCisla    ? kz->cislo()
+                   : podlaSuboru ? kz->subor()
+                   : d && protistrana(*z) == &d->dodavatel ? kz->dodavatel()
+                                                           : kz->odberatel();
+      else
+        texty[i] = docasne.emplace_back(klucNaMieste(z));
+      k.predponaTextu = predpona(texty[i]);
     }
-  const bool podlaCisla = s == "cislo";
-  auto porovnajTexty = [](std::uint64_t pa, std::uint64_t pb, std::string_view a, std::string_view b) {
+    if (!podlaCisla) {
+      cislaDokladov[i] = kz ? kz->cislo() : std::string_view(docasne.emplace_back(klucTriedenia(d ? d->cislo : "")));
+      k.predponaCisla = predpona(cislaDokladov[i]);
+    }
+  }
+  if (druh == Stlpec::datum && !datumyAkoCisla)
+    for (std::size_t i = 0; i < n; ++i) {
+      texty[i] = docasne.emplace_back(klucTriedenia(texty[i]));
+      zoznam[i].predponaTextu = predpona(texty[i]);
+    }
+  // The texts alone decide unless dates compare as digits (the prefix is then the whole key). Few
+  // distinct texts (a counterparty recurs on many documents): each text's rank among them replaces
+  // it, so comparisons never follow the pointers.
+  bool celeTexty = druh == Stlpec::text || (druh == Stlpec::datum && !datumyAkoCisla);
+  if (celeTexty) {
+    std::unordered_map<std::string_view, std::uint64_t> poradie;
+    for (const auto& t : texty) {
+      poradie.try_emplace(t, 0);
+      if (poradie.size() * 4 > n) break;
+    }
+    if (poradie.size() * 4 <= n) {
+      std::vector<std::string_view> rozne;
+      rozne.reserve(poradie.size());
+      for (const auto& [t, r] : poradie) rozne.push_back(t);
+      std::sort(rozne.begin(), rozne.end());
+      for (std::size_t i = 0; i < rozne.size(); ++i) poradie[rozne[i]] = i;
+      for (std::size_t i = 0; i < n; ++i) zoznam[i].predponaTextu = poradie.find(texty[i])->second;
+      celeTexty = false;
+    }
+  }
+  auto porovnajTexty = [](std::uint64_t pa, std::uint64_t pb, const std::vector<std::string_view>& v, std::uint32_t a,
+                          std::uint32_t b, bool cele) {
     if (pa != pb) return pa < pb ? -1 : 1;
-    const int c = a.compare(b);
+    if (!cele) return 0;
+    const int c = v[a].compare(v[b]);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   };
-  auto porovnaj = [&](const Kluc& a, const Kluc& b) -> int {
+  const bool zostupne = zor.zostupne;
+  std::sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) {
     int c = 0;
-    if (ciselny) {
-      if (a.cislo && b.cislo) c = *a.cislo < *b.cislo ? -1 : *a.cislo > *b.cislo ? 1 : 0;
-      else c = a.cislo ? 1 : b.cislo ? -1 : 0;  // a missing amount sorts below every amount
+    if (druh == Stlpec::suma) {
+      if (a.maCislo && b.maCislo) c = a.cislo < b.cislo ? -1 : a.cislo > b.cislo ? 1 : 0;
+      else c = a.maCislo ? 1 : b.maCislo ? -1 : 0;  // a missing amount sorts below every amount
     } else {
-      c = porovnajTexty(a.predponaTextu, b.predponaTextu, a.text, b.text);
+      c = porovnajTexty(a.predponaTextu, b.predponaTextu, texty, a.poradie, b.poradie, celeTexty);
     }
-    if (c == 0 && !podlaCisla) c = porovnajTexty(a.predponaCisla, b.predponaCisla, a.cisloDokladu, b.cisloDokladu);
-    return zor.zostupne ? -c : c;
-  };
-  std::stable_sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) { return porovnaj(a, b) < 0; });
+    if (c == 0 && !podlaCisla)
+      c = porovnajTexty(a.predponaCisla, b.predponaCisla, cislaDokladov, a.poradie, b.poradie, true);
+    if (c != 0) return zostupne ? c > 0 : c < 0;
+    return a.poradie < b.poradie;
+  });
   std::vector<const Zaznam*> r;
-  r.reserve(zoznam.size());
-  for (const auto& k : zoznam) r.push_back(k.z);
+  r.reserve(n);
+  for (const auto& k : zoznam) r.push_back(zaznamy[k.poradie]);
   return r;
 }
 

@@ -2,6 +2,7 @@
 // filter panel's choices, all derived from the entries in load order.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -101,6 +102,8 @@ VolbyFiltra volbyFiltra(const std::vector<const Zaznam*>& zbierka, const Filter&
 
 // Compares two texts by the Slovak collation with numeric ordering of digit runs.
 int porovnajSk(std::string_view a, std::string_view b);
+// "YYYY-MM-DD" as the number YYYYMMDD + 1 and "" as 0 (the same order as the texts), else none.
+std::optional<std::uint32_t> cisliceDatumu(std::string_view datum);
 // A sort key under that collation (byte-comparable).
 std::string klucTriedenia(std::string_view text);
 

@@ -268,6 +268,13 @@ TEST(Zbierka, KluceZNacitaniaAjNaPoziadanie) {
     nacitane[i].zaloha = ZalohaDokladu{};
     nacitane[i].zaloha->smer = "prijate";
   }
+  // An empty date sorts before "0000-00-00", as their texts do.
+  std::vector<std::string> okrajoveDatumy = {"0000-00-00", "", "0000-00-00"};
+  for (auto& z : nacitane)
+    if (z.doklad && !okrajoveDatumy.empty()) {
+      z.doklad->datumVystavenia = okrajoveDatumy.back();
+      okrajoveDatumy.pop_back();
+    }
   auto naPoziadanie = nacitane;
   for (auto& z : naPoziadanie) {
     ASSERT_TRUE(z.kluce);
