@@ -11,6 +11,12 @@ template <class T>
 void daj(J& j, const char* k, const std::optional<T>& v) {
   if (v) j[k] = *v;
 }
+void daj(J& j, const char* k, const KratkyText& v) {
+  if (v) j[k] = *v;
+}
+void daj(J& j, const char* k, const KratkeCislo& v) {
+  if (v) j[k] = *v;
+}
 
 J id(const Identifikator& i) {
   J j = J::object();
@@ -241,7 +247,7 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
   daj(zd, "kodovanie", z.zdroj->kodovanie);
   daj(zd, "vlozeny", z.zdroj->vlozeny);
   j["zdroj"] = zd;
-  if (sXml) j["xml"] = z.xml ? *z.xml : std::string();
+  if (sXml) j["xml"] = z.xml.text();
   if (z.doklad) j["doklad"] = dokladNaJson(*z.doklad);
   daj(j, "chyba", z.chyba);
   if (!z.prilohy.empty()) {

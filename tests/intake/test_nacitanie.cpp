@@ -76,7 +76,7 @@ TEST(Nacitanie, ChybneAneznameXml) {
   EXPECT_TRUE(z[0].chyba->starts_with("xml:")) << *z[0].chyba;
   ASSERT_TRUE(z[0].doklad);
   EXPECT_EQ(z[0].doklad->neuplny, true);
-  EXPECT_EQ(*z[0].xml, "<Invoice><a></Invoice>");
+  EXPECT_EQ(z[0].xml.text(), "<Invoice><a></Invoice>");
 
   z = citaj(n, "a.xml", "<Invoice><ID>1</ID></Invoice>");
   EXPECT_EQ(z[0].chyba, "neznamy:Invoice");
@@ -154,7 +154,7 @@ TEST(Nacitanie, IdentifikatoryAParalelnost) {
       EXPECT_GE(a[i].id, 1'000'000'000u);
       EXPECT_LT(a[i].id, 1'100'000'000u);
       EXPECT_EQ(a[i].chyba, "xml:súbor sa nedá otvoriť: Permission denied");
-      EXPECT_TRUE(a[i].xml->empty());
+      EXPECT_TRUE(a[i].xml.empty());
     } else {
       EXPECT_EQ(a[i].id, ocakavane++);
     }
