@@ -8,13 +8,11 @@
 namespace kvadrel::app {
 
 Json zaznamJson(const Zaznam& z, const VolbyZaznamu& volby) {
-  auto j = zaznamNaJson(z);
+  auto j = zaznamNaJson(z, false, volby.dataPriloh);
   if (z.doklad) {
     // The payload only: drawing the QR symbol is not needed for it.
     const auto payload = payloadPlatobnehoKodu(*z.doklad);
     j["platobnyKod"] = payload ? Json(*payload) : Json();
-    if (!volby.dataPriloh)
-      for (auto& p : j["doklad"]["prilohy"]) p.erase("data");
   }
   if (volby.texty) {
     if (z.chyba) j["chybaText"] = textChyby(*volby.texty, *z.chyba);

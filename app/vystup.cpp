@@ -113,7 +113,7 @@ std::optional<Subor> suborPrilohy(const Priloha& p) {
   if (p.bajty) {
     data = *p.bajty;
   } else if (p.data) {
-    auto d = dekodujBase64(*p.data);
+    auto d = dekodujBase64(p.data.text());
     if (d.index() != 0) return std::nullopt;
     data = std::move(std::get<0>(d));
   } else {

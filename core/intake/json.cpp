@@ -113,7 +113,7 @@ J polozka(const Polozka& l) {
 }
 }  // namespace
 
-J dokladNaJson(const Doklad& d) {
+J dokladNaJson(const Doklad& d, bool dataPriloh) {
   J j = J::object();
   j["format"] = d.format;
   j["syntax"] = d.syntax;
@@ -226,7 +226,7 @@ J dokladNaJson(const Doklad& d) {
     daj(x, "popis", a.popis);
     daj(x, "nazovSuboru", a.nazovSuboru);
     daj(x, "mime", a.mime);
-    daj(x, "data", a.data);
+    if (dataPriloh && a.data) x["data"] = a.data.text();
     daj(x, "url", a.url);
     j["prilohy"].push_back(x);
   }
@@ -236,7 +236,7 @@ J dokladNaJson(const Doklad& d) {
   return j;
 }
 
-J zaznamNaJson(const Zaznam& z, bool sXml) {
+J zaznamNaJson(const Zaznam& z, bool sXml, bool dataPriloh) {
   J j = J::object();
   j["id"] = z.id;
   J zd = J::object();
@@ -248,7 +248,7 @@ J zaznamNaJson(const Zaznam& z, bool sXml) {
   daj(zd, "vlozeny", z.zdroj->vlozeny);
   j["zdroj"] = zd;
   if (sXml) j["xml"] = z.xml.text();
-  if (z.doklad) j["doklad"] = dokladNaJson(*z.doklad);
+  if (z.doklad) j["doklad"] = dokladNaJson(*z.doklad, dataPriloh);
   daj(j, "chyba", z.chyba);
   if (!z.prilohy.empty()) {
     j["prilohy"] = J::array();

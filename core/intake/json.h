@@ -7,8 +7,9 @@
 
 namespace kvadrel {
 
-nlohmann::ordered_json dokladNaJson(const Doklad& d);
+// `dataPriloh`: include the attachments' Base64 `data`.
+nlohmann::ordered_json dokladNaJson(const Doklad& d, bool dataPriloh = true);
 // `sXml`: include the decoded text (left out by the CLI, where it is the input file itself).
-nlohmann::ordered_json zaznamNaJson(const Zaznam& z, bool sXml = false);
+nlohmann::ordered_json zaznamNaJson(const Zaznam& z, bool sXml = false, bool dataPriloh = true);
 
 }  // namespace kvadrel

@@ -252,6 +252,13 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
 std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const std::string& dnes) {
   auto r = rozpoznaj(text);
   const UlozenyText xml(text);
+  // Attachments keep their place in the kept text instead of a second copy of their Base64.
+  const auto posun = static_cast<std::size_t>(obsah(text).data() - text.data());
+  for (auto& d : r.doklady)
+    for (auto& a : d.prilohy) {
+      a.data.posunMiesto(posun);
+      a.data.presunDoZdroja(xml, text);
+    }
   std::vector<Zaznam> vysledok;
   if (!r.doklady.empty()) {
     for (auto& d : r.doklady) {

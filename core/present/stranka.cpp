@@ -262,7 +262,7 @@ Html prilohy(Jazyk jazyk, const Doklad& d) {
     if (a.mime) r += " <span class=\"stitok\">" + Html::escapuj(a.mime) + "</span>";
     if (a.data || a.bajty) {
       const auto idx = Html::cislo(static_cast<std::int64_t>(i));
-      r += " <span class=\"muted mala\">" + Html::escapuj(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data->size() * 3 / 4)) +
+      r += " <span class=\"muted mala\">" + Html::escapuj(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data.size() * 3 / 4)) +
            "</span> <span class=\"bez-tlace\"><button class=\"tl maly\" data-akcia=\"priloha-otvor\" data-hodnota=\"" + idx +
            "\">" + Html::escapuj(p(jazyk, "otvorit")) + "</button> <button class=\"tl maly\" data-akcia=\"priloha-uloz\" data-hodnota=\"" +
            idx + "\">" + Html::escapuj(p(jazyk, "ulozit")) + "</button></span>";

@@ -11,6 +11,7 @@
 #include <string>    // texts
 #include <vector>    // lists
 
+#include "reader/data_prilohy.h"
 #include "reader/kratke.h"
 #include "zaklad/na_halde.h"
 
@@ -134,7 +135,9 @@ struct Referencie {
 };
 
 struct Priloha {
-  Text id, popis, nazovSuboru, mime, data, url;
+  Text id, popis, nazovSuboru, mime;
+  DataPrilohy data;
+  Text url;
   // The raw bytes of a file that travels beside the XML (the PDF around a hybrid invoice, a file of
   // an ISDOCX container), shared with the input instead of copied; `data` is Base64 from the XML.
   std::shared_ptr<const std::string> bajty;

@@ -270,3 +270,45 @@ TEST(Nacitanie, RovnakyDokladVKazdomKodovani) {
     EXPECT_EQ(zaznamNaJson(z[0])["doklad"], vzor["doklad"]) << kodovanie;
   }
 }
+
+// An attachment's Base64 is read back from the kept text (lines, CR LF, a byte-order mark and a
+// declaration before the root, two attachments) and stays the parser's text where the raw text
+// differs from it (references, CDATA).
+TEST(Nacitanie, DataPrilohZUlozenehoTextu) {
+  const std::string velke(100000, 'Q');
+  struct Pripad {
+    std::string pred, data, ocakavane;
+  };
+  const std::vector<Pripad> pripady = {
+      {"", "QUJD\nREVG", "QUJDREVG"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", "  QUJD\r\n  REVG\r\n", "QUJDREVG"},
+      {"", velke + "\n" + velke, velke + velke},
+      {"", "QUJD&#13;\nREVG", "QUJDREVG"},
+      {"", "QU&#74;D", "QUJD"},
+      {"", "<![CDATA[QUJD]]>REVG", "QUJDREVG"},
+  };
+  Nacitavac n("2026-01-15");
+  for (const auto& p : pripady) {
+    auto priloha = [](const std::string& data) {
+      return "<cac:AdditionalDocumentReference><cbc:ID>A</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject "
+             "mimeCode=\"application/pdf\" filename=\"a.pdf\">" + data +
+             "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference>";
+    };
+    const std::string xml =
+        p.pred +
+        R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"><cbc:ID>7</cbc:ID>)" +
+        priloha(p.data) + priloha("UVVKRA==") + "</Invoice>";
+    const auto z = citaj(n, "a.xml", xml);
+    ASSERT_TRUE(z.at(0).doklad) << p.data;
+    const auto kopia = z[0];
+    for (const auto* d : {&*z[0].doklad, &*kopia.doklad}) {
+      ASSERT_EQ(d->prilohy.size(), 2u);
+      EXPECT_EQ(d->prilohy[0].data.text(), p.ocakavane) << p.data.substr(0, 40);
+      EXPECT_EQ(d->prilohy[0].data.size(), p.ocakavane.size());
+      EXPECT_EQ(d->prilohy[1].data.text(), "UVVKRA==");
+    }
+    const auto j = zaznamNaJson(z[0]);
+    EXPECT_EQ(j["doklad"]["prilohy"][0]["data"], p.ocakavane);
+    EXPECT_FALSE(zaznamNaJson(z[0], false, false)["doklad"]["prilohy"][0].contains("data"));
+  }
+}
