@@ -8,8 +8,10 @@
 namespace kvadrel {
 
 namespace {
-// The fastest regular level: loading pays for every byte, reading back is rare. XML shrinks 5-20×.
-constexpr int kUroven = 1;
+// Loading pays for every byte and reading back is rare: the first fast level keeps XML 5-20× smaller
+// and, leaving literals without Huffman coding, passes embedded Base64 files through at little cost
+// (level 1 would hold them at 3/4 of their size for 10 % more loading time on such sets).
+constexpr int kUroven = -1;
 // Below this a zstd frame cannot win enough to matter.
 constexpr std::size_t kMinimum = 256;
 
