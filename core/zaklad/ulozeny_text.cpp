@@ -34,7 +34,7 @@ UlozenyText::UlozenyText(std::string_view text) {
       o->data.assign(pracovny.data(), n);
       o->komprimovany = true;
     }
-    if (pracovny.size() > (8u << 20)) std::string().swap(pracovny);  // do not hold a large file's buffer
+    if (pracovny.size() > (1u << 20)) std::string().swap(pracovny);  // do not hold a large file's buffer
   }
   if (!o->komprimovany) o->data.assign(text);
   obsah_ = std::move(o);
