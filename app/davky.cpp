@@ -179,7 +179,7 @@ Odpoved dialogTriedenia(Kontext& k, const Json&) {
   const auto j = s.jazyk;
   std::size_t n = 0;
   for (const auto* z : s.vyberAleboZobrazene())
-    if ((z->xml && !z->xml->empty()) || (z->zdroj && z->zdroj->cesta)) ++n;
+    if (!z->xml.empty() || (z->zdroj && z->zdroj->cesta)) ++n;
   s.schemaTriedenia = schemyTriedenia().front();
   Html volby;
   for (const auto& sch : schemyTriedenia())

@@ -42,7 +42,7 @@ std::string textChyby(Jazyk jazyk, const std::string& chyba) {
 std::string hlaskaStromu(Jazyk jazyk, const Zaznam& z) {
   if (z.chyba)
     if (auto t = textChybyKontajnera(jazyk, *z.chyba)) return *t;
-  if (!z.xml || z.xml->empty()) return preklad(jazyk, "prazdnySubor");
+  if (z.xml.empty()) return preklad(jazyk, "prazdnySubor");
   if (z.chyba && (z.chyba->starts_with("xml:") || (!z.doklad && z.chyba->starts_with("neznamy:"))))
     return textChyby(jazyk, *z.chyba);
   return {};
@@ -70,8 +70,8 @@ Html detailHtml(Jazyk jazyk, const Zaznam& z) {
 Html stromSHlaskou(Jazyk jazyk, const Zaznam& z) {
   Html r("<div class=\"karta\">");
   if (const auto hlaska = hlaskaStromu(jazyk, z); !hlaska.empty()) r += "<p class=\"hlaska\">" + Html::escapuj(hlaska) + "</p>";
-  if (z.xml && !z.xml->empty()) {
-    auto vysledok = parsujXml(*z.xml);
+  if (!z.xml.empty()) {
+    auto vysledok = parsujXml(z.xml.text());
     if (auto* strom = std::get_if<std::shared_ptr<XmlStrom>>(&vysledok)) r += xmlStrom(jazyk, (*strom)->koren());
   }
   return r + "</div>";

@@ -113,7 +113,7 @@ std::optional<Subor> suborPrilohy(const Priloha& p) {
   if (p.bajty) {
     data = *p.bajty;
   } else if (p.data) {
-    auto d = dekodujBase64(*p.data);
+    auto d = dekodujBase64(p.data.text());
     if (d.index() != 0) return std::nullopt;
     data = std::move(std::get<0>(d));
   } else {
@@ -146,10 +146,10 @@ std::vector<std::pair<std::string, Obsluha>> akcieVystupu() {
          const Zaznam* z = detailovy(k.stav);
          if (!z || !z->xml) return Odpoved{};
          // The file exactly as it was opened (a windows-1250 file stays windows-1250), not the decoded text.
-         const auto& bajty = z->bajty ? *z->bajty : *z->xml;
+         auto bajty = (z->bajty ? z->bajty : z->xml).text();
          // An invoice read from inside a container is saved under its own name inside it.
          const auto nazov = !z->zdroj ? std::string("doklad.xml") : z->zdroj->vlozeny ? *z->zdroj->vlozeny : z->zdroj->nazov;
-         return ponukniNaUlozenie(k.stav, nazov, kXml, bajty);
+         return ponukniNaUlozenie(k.stav, nazov, kXml, std::move(bajty));
        }},
       {"pdf-jeden",
        [](Kontext& k, const Json&) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -565,6 +566,7 @@ int triedenie(const Argumenty& a) {
   // and time (read once however many documents it holds), else the text that was read.
   std::map<std::string, subory::NacitanySubor> zdroje;
   std::vector<subory::PolozkaArchivu> polozky;
+  std::deque<std::string> texty;  // texts of entries not from disk, decompressed for the archive
   std::vector<std::optional<std::tm>> casy;
   std::vector<std::string> chybyCitania;
   for (const auto* z : zoznam) {
@@ -580,8 +582,8 @@ int triedenie(const Argumenty& a) {
       localtime_r(&sekundy, &cas);
       polozky.push_back({cestaSuboru(*z), it->second.data});
       casy.emplace_back(cas);
-    } else if (z->xml && !z->xml->empty()) {
-      polozky.push_back({roztriedenaCesta(*z, schema), z->bajty ? *z->bajty : *z->xml});
+    } else if (!z->xml.empty()) {
+      polozky.push_back({roztriedenaCesta(*z, schema), texty.emplace_back((z->bajty ? z->bajty : z->xml).text())});
       casy.emplace_back();
     }
   }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto vstup = kvadrel::Vstup::zBajtov("Faktura, 1.1.2026 Fuzz <b>1.xml", bajty);
   const auto zaznamy = nacitavac.citajSubor(bajty, vstup);
   // The entries of one file share its text: its raw view is checked once.
-  const auto surove = skontrolujHtml(kvadrel::xmlSurove(*zaznamy.front().xml).text());
+  const auto surove = skontrolujHtml(kvadrel::xmlSurove(zaznamy.front().xml.text()).text());
   if (!surove.inertne || surove.styly != 0) zle("raw view", surove);
   for (const auto& z : zaznamy) {
     const auto telo = kvadrel::app::detailHtml(kvadrel::Jazyk::sk, z);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kKontrolVKarte = 12;
 
-bool maXml(const Zaznam& z) { return z.xml && !z.xml->empty(); }
+bool maXml(const Zaznam& z) { return !z.xml.empty(); }
 
 Html tab(const Stav& s, std::string_view hodnota, std::string_view kluc, const Html& navyse = {}) {
   const bool aktivna = s.detailTab == hodnota;
@@ -33,7 +33,7 @@ Html hlavnaCast(const Stav& s, const Zaznam& z) {
     return stranaZaznamu(j, z);
   if (s.detailTab == "kontrola") return "<div class=\"karta\">" + zoznamKontrol(j, z.upozornenia) + "</div>";
   if (s.detailTab == "surove")
-    return "<div class=\"karta\">" + (maXml(z) ? xmlSurove(*z.xml) : "<p class=\"hlaska\">" + txt(j, "prazdnySubor") + "</p>") +
+    return "<div class=\"karta\">" + (maXml(z) ? xmlSurove(z.xml.text()) : "<p class=\"hlaska\">" + txt(j, "prazdnySubor") + "</p>") +
            "</div>";
   return stromSHlaskou(j, z);
 }

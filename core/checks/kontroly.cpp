@@ -70,6 +70,7 @@ namespace {
 
 bool prazdne(const Text& t) { return !t || t->empty(); }
 bool prazdne(const std::string& t) { return t.empty(); }
+bool prazdne(const KratkyText& t) { return !t || t->empty(); }
 
 class Kontrola {
  public:
@@ -143,7 +144,7 @@ class Kontrola {
     }
     for (std::size_t i = 0; i < pocitane_.size(); ++i) {
       const auto& l = *pocitane_[i];
-      const std::string r = !prazdne(l.cislo) ? *l.cislo : std::to_string(i + 1);
+      const std::string r = !prazdne(l.cislo) ? std::string(*l.cislo) : std::to_string(i + 1);
       auto pr = [&](Uroven uroven, const char* kluc, const char* kod) { pridaj(uroven, kluc, kod, {{"r", r}}); };
       if (en_ && !vnorene_) {
         if (prazdne(l.cislo)) pr(Uroven::chyba, "riadokBezId", "BR-21");
@@ -255,8 +256,8 @@ class Kontrola {
       if (kategorie_.size() > 1) pridaj(Uroven::chyba, "oZmiesane", "BR-O-11");
     }
     for (const auto* l : pocitane_) {
-      if (!prazdne(l->dphKategoria) && !kategorie_.contains(*l->dphKategoria)) {
-        pridaj(Uroven::chyba, "kategoriaBezRozpisu", "BR-CO-18", {{"kat", *l->dphKategoria}});
+      if (!prazdne(l->dphKategoria) && !kategorie_.contains(std::string(*l->dphKategoria))) {
+        pridaj(Uroven::chyba, "kategoriaBezRozpisu", "BR-CO-18", {{"kat", std::string(*l->dphKategoria)}});
         break;
       }
     }

@@ -203,6 +203,13 @@ template <class T>
 void daj(JsonCiel& c, const char* k, const std::optional<T>& v) {
   if (v) pis(c, k, *v);
 }
+// The compact line values: an inline or heap text, a number with a presence flag.
+void daj(JsonCiel& c, const char* k, const KratkyText& v) {
+  if (v) c.kluc(k), c.text(*v);
+}
+void daj(JsonCiel& c, const char* k, const KratkeCislo& v) {
+  if (v) c.kluc(k), c.cislo(*v);
+}
 
 void id(JsonCiel& c, const Identifikator& i) {
   c.objekt();
@@ -455,7 +462,7 @@ void zapisDoklad(JsonCiel& c, const Doklad& d, const VolbyJson& volby) {
     daj(c, "popis", a.popis);
     daj(c, "nazovSuboru", a.nazovSuboru);
     daj(c, "mime", a.mime);
-    if (volby.dataPriloh) daj(c, "data", a.data);
+    if (volby.dataPriloh && a.data) c.kluc("data"), c.text(a.data.text());
     daj(c, "url", a.url);
     c.koniec();
   }
@@ -484,7 +491,7 @@ void zapisPoliaZaznamu(JsonCiel& c, const Zaznam& z, const VolbyJson& volby) {
   daj(c, "kodovanie", z.zdroj->kodovanie);
   daj(c, "vlozeny", z.zdroj->vlozeny);
   c.koniec();
-  if (volby.sXml) c.kluc("xml"), c.text(z.xml ? std::string_view(*z.xml) : std::string_view{});
+  if (volby.sXml) c.kluc("xml"), c.text(z.xml.text());
   if (z.doklad) c.kluc("doklad"), zapisDoklad(c, *z.doklad, volby);
   daj(c, "chyba", z.chyba);
   if (!z.prilohy.empty()) {

@@ -249,9 +249,16 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   return z;
 }
 
-std::vector<Zaznam> zText(std::shared_ptr<const std::string> xml, std::shared_ptr<const Zdroj> zdroj,
-                          const std::string& dnes) {
-  auto r = rozpoznaj(*xml);
+std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const std::string& dnes) {
+  auto r = rozpoznaj(text);
+  const UlozenyText xml(text);
+  // Attachments keep their place in the kept text instead of a second copy of their Base64.
+  const auto posun = static_cast<std::size_t>(obsah(text).data() - text.data());
+  for (auto& d : r.doklady)
+    for (auto& a : d.prilohy) {
+      a.data.posunMiesto(posun);
+      a.data.presunDoZdroja(xml, text);
+    }
   std::vector<Zaznam> vysledok;
   if (!r.doklady.empty()) {
     for (auto& d : r.doklady) {
@@ -286,7 +293,7 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std:
   if (bajty.empty()) {
     Zaznam z;
     z.zdroj = zdroj;
-    z.xml = std::make_shared<const std::string>();
+    z.xml = UlozenyText(std::string_view());
     if (auto d = citajNazovSuboru(nazovXml(*zdroj))) {
       z.upozornenia = skontrolujDoklad(*d, dnes);
       z.doklad = std::move(d);
@@ -298,12 +305,13 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std:
   // Well-formed UTF-8 is its own text: share the bytes instead of copying them.
   if (dekodovanieBezZmeny(bajty)) {
     zdroj->kodovanie = "UTF-8";
-    return zText(data, std::move(zdroj), dnes);
+    return zText(bajty, std::move(zdroj), dnes);
   }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  auto zaznamy = zText(std::make_shared<const std::string>(std::move(dek.text)), std::move(zdroj), dnes);
-  for (auto& z : zaznamy) z.bajty = data;
+  auto zaznamy = zText(dek.text, std::move(zdroj), dnes);
+  const UlozenyText povodne(bajty);
+  for (auto& z : zaznamy) z.bajty = povodne;
   return zaznamy;
 }
 
@@ -311,7 +319,7 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std:
 Zaznam chybaKontajnera(const Vstup& v, std::uint64_t velkost, std::string chyba) {
   Zaznam z;
   z.zdroj = zdrojZo(v, velkost);
-  z.xml = std::make_shared<const std::string>();
+  z.xml = UlozenyText(std::string_view());
   z.chyba = std::move(chyba);
   return z;
 }
@@ -387,7 +395,7 @@ std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& v
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
   return ocisluj(
-      Hotove{sKlucmi(zText(std::make_shared<const std::string>(std::move(text)), std::move(zdroj), dnes())), false});
+      Hotove{sKlucmi(zText(text, std::move(zdroj), dnes())), false});
 }
 
 namespace {
@@ -395,7 +403,7 @@ Zaznam necitatelny(const Vstup& v, std::string sprava) {
   Zaznam z;
   auto zdroj = zdrojZo(v, 0);
   z.zdroj = std::move(zdroj);
-  z.xml = std::make_shared<const std::string>();
+  z.xml = UlozenyText(std::string_view());
   z.chyba = "xml:" + sprava;
   return z;
 }
@@ -443,18 +451,20 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   pracuj();
   pool.clear();
   // A folder often holds an invoice's XML beside its hybrid PDF: the PDF adds no second entry.
+  // Equal texts are stored as equal bytes, so the stored forms stand for the texts.
   std::unordered_set<std::string_view> texty;
   if (std::any_of(hotove.begin(), hotove.end(), [](const Hotove& h) { return h.zPdf; }))
     for (const auto& h : hotove)
       if (!h.zPdf)
         for (const auto& z : h.zaznamy)
-          if (z.xml && !z.xml->empty()) texty.insert(*z.xml);
+          if (!z.xml.empty()) texty.insert(z.xml.ulozene());
   std::size_t spolu = 0;
   for (const auto& h : hotove) spolu += h.zaznamy.size();
   std::vector<Zaznam> vysledok;
   vysledok.reserve(spolu);
   for (auto& h : hotove) {
-    if (h.zPdf && !h.zaznamy.empty() && h.zaznamy[0].xml && texty.contains(*h.zaznamy[0].xml)) continue;
+    if (h.zPdf && !h.zaznamy.empty() && !h.zaznamy[0].xml.empty() && texty.contains(h.zaznamy[0].xml.ulozene()))
+      continue;
     for (auto& z : ocisluj(std::move(h))) vysledok.push_back(std::move(z));
     h = {};  // each file's entries are held once, not twice, while the result is built
   }

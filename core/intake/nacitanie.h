@@ -11,9 +11,10 @@
 #include <vector>    // lists
 
 #include "checks/upozornenie.h"
-#include "intake/na_halde.h"
+#include "zaklad/na_halde.h"
 #include "intake/vstup.h"
 #include "reader/doklad.h"
+#include "zaklad/ulozeny_text.h"
 
 namespace kvadrel {
 
@@ -63,10 +64,10 @@ struct KluceZaznamu {
 struct Zaznam {
   std::uint64_t id = 0;
   std::shared_ptr<const Zdroj> zdroj;
-  std::shared_ptr<const std::string> xml;  // decoded text, shared by the entries of one file
+  UlozenyText xml;  // decoded text, shared by the entries of one file
   // The bytes the text was decoded from (a container's embedded XML for PDF and ISDOCX inputs): what
-  // "save XML" writes and our PDFs embed; the same object as `xml` when decoding left them as they were.
-  std::shared_ptr<const std::string> bajty;
+  // "save XML" writes and our PDFs embed; the same buffer as `xml` when decoding left them as they were.
+  UlozenyText bajty;
   NaHalde<Doklad> doklad;  // on the heap: an entry without a document stays small
   std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
   std::vector<Upozornenie> upozornenia;

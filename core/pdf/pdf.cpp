@@ -457,7 +457,7 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
     for (std::size_t r = 0; r < d.polozky.size(); ++r) {
       const auto& l = d.polozky[r];
       std::string meno = l.nazov;
-      if (l.popis && *l.popis != l.nazov) meno += "\n" + *l.popis;
+      if (l.popis && *l.popis != l.nazov) (meno += "\n") += *l.popis;
       const auto riadky = zalom(priprav(meno, R), st[1].w - 8, R, 8.5);
       const double h = static_cast<double>(riadky.size()) * kRiadok + 5;
       // A row taller than a page starts where it is and continues on the next pages under the header.

@@ -39,8 +39,8 @@ std::optional<std::string> prilozXml(const std::string& pdf, std::string_view na
 std::string zaznamNaPdf(Jazyk jazyk, const Zaznam& z) {
   auto pdf = dokladNaPdf(jazyk, *z.doklad, *z.zdroj);
   const auto& xml = z.bajty ? z.bajty : z.xml;
-  if (!xml || xml->empty()) return pdf;
-  auto s = prilozXml(pdf, nazovXml(*z.zdroj), *xml);
+  if (xml.empty()) return pdf;
+  auto s = prilozXml(pdf, nazovXml(*z.zdroj), xml.text());
   return s ? std::move(*s) : pdf;
 }
 

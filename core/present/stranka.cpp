@@ -262,7 +262,7 @@ Html prilohy(Jazyk jazyk, const Doklad& d) {
     if (a.mime) r += " <span class=\"stitok\">" + Html::escapuj(a.mime) + "</span>";
     if (a.data || a.bajty) {
       const auto idx = Html::cislo(static_cast<std::int64_t>(i));
-      r += " <span class=\"muted mala\">" + Html::escapuj(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data->size() * 3 / 4)) +
+      r += " <span class=\"muted mala\">" + Html::escapuj(formatujVelkost(jazyk, a.bajty ? a.bajty->size() : a.data.size() * 3 / 4)) +
            "</span> <span class=\"bez-tlace\"><button class=\"tl maly\" data-akcia=\"priloha-otvor\" data-hodnota=\"" + idx +
            "\">" + Html::escapuj(p(jazyk, "otvorit")) + "</button> <button class=\"tl maly\" data-akcia=\"priloha-uloz\" data-hodnota=\"" +
            idx + "\">" + Html::escapuj(p(jazyk, "ulozit")) + "</button></span>";
@@ -344,8 +344,8 @@ Html popisPolozky(Jazyk jazyk, const Polozka& l) {
   std::vector<Html> det;
   if (l.popis && *l.popis != l.nazov) det.push_back(Html::escapujSRiadkami(l.popis));
   std::vector<std::string> kody;
-  if (l.kodPredavajuci) kody.push_back(p(jazyk, "p.kod") + ": " + *l.kodPredavajuci);
-  if (l.kodKupujuci) kody.push_back(*l.kodKupujuci);
+  if (l.kodPredavajuci) kody.push_back(p(jazyk, "p.kod") + ": " + std::string(*l.kodPredavajuci));
+  if (l.kodKupujuci) kody.emplace_back(*l.kodKupujuci);
   if (l.kodStandard)
     kody.push_back((l.kodStandard->schema ? ciselniky::schema(l.kodStandard->schema).value_or("") : "") + " " +
                    l.kodStandard->hodnota);
@@ -357,10 +357,10 @@ Html popisPolozky(Jazyk jazyk, const Polozka& l) {
     det.push_back(Html::escapuj(preklad(jazyk, "p.hruba", {{"c", formatujCenu(jazyk, l.hrubaCena)}}) + " " + kMinus + " " +
                               formatujCenu(jazyk, l.zlavaZCeny)));
   if (l.obdobie && (l.obdobie->od || l.obdobie->do_)) det.push_back(Html::escapuj(p(jazyk, "p.obdobie") + ": " + obdobie(jazyk, *l.obdobie)));
-  if (l.objednavkaRiadok) det.push_back(Html::escapuj(p(jazyk, "p.objRiadok") + ": " + *l.objednavkaRiadok));
+  if (l.objednavkaRiadok) det.push_back(Html::escapuj(p(jazyk, "p.objRiadok") + ": " + std::string(*l.objednavkaRiadok)));
   if (!l.klasifikacia.empty()) det.push_back(Html::escapuj(p(jazyk, "p.klasif") + ": " + spoj(l.klasifikacia, ", ")));
   if (l.krajinaPovodu)
-    det.push_back(Html::escapuj(p(jazyk, "p.povod") + ": " + nazovKrajiny(l.krajinaPovodu, kodJazyka(jazyk)).value_or(*l.krajinaPovodu)));
+    det.push_back(Html::escapuj(p(jazyk, "p.povod") + ": " + nazovKrajiny(l.krajinaPovodu, kodJazyka(jazyk)).value_or(std::string(*l.krajinaPovodu))));
   for (const auto& a : l.atributy) det.push_back(Html::escapuj(a.nazov + ": " + a.hodnota));
   for (const auto& z : l.zlavyPrirazky)
     det.push_back(Html::escapuj(p(jazyk, z.prirazka ? "prirazka" : "zlava") + ": " + dovodText(jazyk, z.dovod, z.dovodKod) + " " +

@@ -281,7 +281,8 @@ Doklad citajCii(Prvok k) {
         p.nazovSuboru = b.atributAkoJe("filename");
         p.mime = b.atributAkoJe("mimeCode");
         auto data = text::bezMedzier(b.surovyText());
-        if (!data.empty()) p.data = std::move(data);
+        const auto [od, po] = b.zdrojObsahu();
+        if (!data.empty()) p.data = DataPrilohy(std::move(data), od, po);
       }
       p.url = a.text("URIID");
       d.prilohy.push_back(std::move(p));

@@ -11,6 +11,10 @@
 #include <string>    // texts
 #include <vector>    // lists
 
+#include "reader/data_prilohy.h"
+#include "reader/kratke.h"
+#include "zaklad/na_halde.h"
+
 namespace kvadrel {
 
 using Text = std::optional<std::string>;
@@ -57,24 +61,26 @@ struct Atribut {
   std::string nazov, hodnota;
 };
 
+// A document holds lines by the hundred: their optional values are the compact kinds (16 bytes a
+// text, 8 a number) and the rare bulky parts live on the heap, so a line costs about a third.
 struct Polozka {
-  Text cislo;
+  KratkyText cislo;
   std::string nazov;
-  Text popis;
-  Cislo mnozstvo;
-  Text jednotka;
-  Cislo jednCena, zakladMnozstva, hrubaCena, zlavaZCeny, suma;
-  Text dphKategoria;
-  Cislo dphSadzba, zlavaPercento;
+  KratkyText popis;
+  KratkeCislo mnozstvo;
+  KratkyText jednotka;
+  KratkeCislo jednCena, zakladMnozstva, hrubaCena, zlavaZCeny, suma;
+  KratkyText dphKategoria;
+  KratkeCislo dphSadzba, zlavaPercento;
   std::vector<ZlavaPrirazka> zlavyPrirazky;
-  Text kodPredavajuci, kodKupujuci;
-  std::optional<Identifikator> kodStandard;
+  KratkyText kodPredavajuci, kodKupujuci;
+  NaHalde<Identifikator> kodStandard;
   std::vector<std::string> klasifikacia;
-  Text krajinaPovodu, poznamka;
-  std::optional<Obdobie> obdobie;
-  Text objednavkaRiadok;
+  KratkyText krajinaPovodu, poznamka;
+  NaHalde<Obdobie> obdobie;
+  KratkyText objednavkaRiadok;
   std::vector<Atribut> atributy;
-  Text nadradeny;
+  KratkyText nadradeny;
   std::optional<bool> mimoSuctu, textovyRiadok;
 };
 
@@ -129,7 +135,9 @@ struct Referencie {
 };
 
 struct Priloha {
-  Text id, popis, nazovSuboru, mime, data, url;
+  Text id, popis, nazovSuboru, mime;
+  DataPrilohy data;
+  Text url;
   // The raw bytes of a file that travels beside the XML (the PDF around a hybrid invoice, a file of
   // an ISDOCX container), shared with the input instead of copied; `data` is Base64 from the XML.
   std::shared_ptr<const std::string> bajty;

@@ -114,7 +114,8 @@ Priloha citajPrilohu(Prvok p) {
     a.nazovSuboru = b.atributAkoJe("filename");
     a.mime = b.atributAkoJe("mimeCode");
     auto data = text::bezMedzier(b.surovyText());
-    if (!data.empty()) a.data = std::move(data);
+    const auto [od, po] = b.zdrojObsahu();
+    if (!data.empty()) a.data = DataPrilohy(std::move(data), od, po);
   }
   a.url = p.text("Attachment/ExternalReference/URI");
   return a;

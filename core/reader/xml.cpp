@@ -23,6 +23,7 @@ struct Uzol {
   std::size_t textOd = 0, textDo = 0;  // range of all character data inside, in the text arena
   std::uint32_t atrOd = 0, atrPocet = 0;
   std::uint32_t koniec = 0;  // index after the last descendant (nodes are in pre-order)
+  std::size_t zdrojOd = 0, zdrojDo = 0;  // bytes between the start and the end tag in the parsed text
 };
 
 struct Atr {
@@ -220,6 +221,12 @@ std::string_view Prvok::surovyText() const {
   return std::string_view(strom_->d_->text).substr(u.textOd, u.textDo - u.textOd);
 }
 
+std::pair<std::size_t, std::size_t> Prvok::zdrojObsahu() const {
+  if (!strom_) return {0, 0};
+  const auto& u = strom_->d_->uzly[i_];
+  return {u.zdrojOd, u.zdrojDo};
+}
+
 Text Prvok::text(std::string_view cesta) const {
   const auto p = cesta.empty() ? *this : prvy(cesta);
   if (!p) return std::nullopt;
@@ -379,6 +386,7 @@ void XMLCALL zaciatok(void* ud, const XML_Char* meno, const XML_Char** atributy)
   u.prefix = mena.prefix;
   u.rodic = d.otvorene.empty() ? kZiadny : d.otvorene.back();
   u.textOd = d.text.size();
+  u.zdrojOd = static_cast<std::size_t>(XML_GetCurrentByteIndex(s.parser) + XML_GetCurrentByteCount(s.parser));
   u.atrOd = static_cast<std::uint32_t>(d.atr.size());
   for (auto a = atributy; *a; a += 2) {
     const std::string_view hodnota = a[1];
@@ -402,6 +410,8 @@ void XMLCALL koniec(void* ud, const XML_Char*) {
   auto& s = *static_cast<Stav*>(ud);
   auto& u = s.d->uzly[s.d->otvorene.back()];
   u.textDo = s.d->text.size();
+  // An empty-element tag is one event: its end reports where it started.
+  u.zdrojDo = std::max(u.zdrojOd, static_cast<std::size_t>(XML_GetCurrentByteIndex(s.parser)));
   u.koniec = static_cast<std::uint32_t>(s.d->uzly.size());
   s.d->otvorene.pop_back();
 }

@@ -9,6 +9,7 @@
 #include <memory>       // the tree is shared by its handles
 #include <string>       // texts
 #include <string_view>  // names
+#include <utility>      // byte ranges
 #include <variant>      // parse result
 #include <vector>       // lists
 
@@ -38,6 +39,8 @@ class Prvok {
   Text text(std::string_view cesta = {}) const;
   // All character data inside, untrimmed.
   std::string_view surovyText() const;
+  // Where the content between the start and the end tag lies in the parsed text: [od, do) in bytes.
+  std::pair<std::size_t, std::size_t> zdrojObsahu() const;
   // An attribute (name as written) trimmed, absent when missing or blank.
   Text atribut(std::string_view meno) const;
   // An attribute as written: untrimmed, an empty attribute gives an empty text.

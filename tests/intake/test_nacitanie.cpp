@@ -76,7 +76,7 @@ TEST(Nacitanie, ChybneAneznameXml) {
   EXPECT_TRUE(z[0].chyba->starts_with("xml:")) << *z[0].chyba;
   ASSERT_TRUE(z[0].doklad);
   EXPECT_EQ(z[0].doklad->neuplny, true);
-  EXPECT_EQ(*z[0].xml, "<Invoice><a></Invoice>");
+  EXPECT_EQ(z[0].xml.text(), "<Invoice><a></Invoice>");
 
   z = citaj(n, "a.xml", "<Invoice><ID>1</ID></Invoice>");
   EXPECT_EQ(z[0].chyba, "neznamy:Invoice");
@@ -154,7 +154,7 @@ TEST(Nacitanie, IdentifikatoryAParalelnost) {
       EXPECT_GE(a[i].id, 1'000'000'000u);
       EXPECT_LT(a[i].id, 1'100'000'000u);
       EXPECT_EQ(a[i].chyba, "xml:súbor sa nedá otvoriť: Permission denied");
-      EXPECT_TRUE(a[i].xml->empty());
+      EXPECT_TRUE(a[i].xml.empty());
     } else {
       EXPECT_EQ(a[i].id, ocakavane++);
     }
@@ -268,5 +268,50 @@ TEST(Nacitanie, RovnakyDokladVKazdomKodovani) {
     EXPECT_EQ(z[0].zdroj->kodovanie, kodovanie);
     ASSERT_TRUE(z[0].doklad) << kodovanie << " " << z[0].chyba.value_or("");
     EXPECT_EQ(zaznamNaJson(z[0])["doklad"], vzor["doklad"]) << kodovanie;
+  }
+}
+
+// An attachment's Base64 is read back from the kept text (lines, CR LF, a byte-order mark and a
+// declaration before the root, two attachments) and stays the parser's text where the raw text
+// differs from it (references, CDATA).
+TEST(Nacitanie, DataPrilohZUlozenehoTextu) {
+  const std::string velke(100000, 'Q');
+  struct Pripad {
+    std::string pred, data, ocakavane;
+  };
+  const std::vector<Pripad> pripady = {
+      {"", "QUJD\nREVG", "QUJDREVG"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", "  QUJD\r\n  REVG\r\n", "QUJDREVG"},
+      {"", velke + "\n" + velke, velke + velke},
+      {"", "QUJD&#13;\nREVG", "QUJDREVG"},
+      {"", "QU&#74;D", "QUJD"},
+      {"", "<![CDATA[QUJD]]>REVG", "QUJDREVG"},
+  };
+  Nacitavac n("2026-01-15");
+  for (const auto& p : pripady) {
+    auto priloha = [](const std::string& data) {
+      return "<cac:AdditionalDocumentReference><cbc:ID>A</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject "
+             "mimeCode=\"application/pdf\" filename=\"a.pdf\">" + data +
+             "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference>";
+    };
+    const std::string xml =
+        p.pred +
+        R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"><cbc:ID>7</cbc:ID>)" +
+        priloha(p.data) + priloha("UVVKRA==") + "</Invoice>";
+    const auto z = citaj(n, "a.xml", xml);
+    ASSERT_TRUE(z.at(0).doklad) << p.data;
+    const auto kopia = z[0];
+    for (const auto* d : {&*z[0].doklad, &*kopia.doklad}) {
+      ASSERT_EQ(d->prilohy.size(), 2u);
+      EXPECT_EQ(d->prilohy[0].data.text(), p.ocakavane) << p.data.substr(0, 40);
+      EXPECT_EQ(d->prilohy[0].data.size(), p.ocakavane.size());
+      EXPECT_EQ(d->prilohy[1].data.text(), "UVVKRA==");
+    }
+    const auto j = zaznamNaJson(z[0]);
+    EXPECT_EQ(j["doklad"]["prilohy"][0]["data"], p.ocakavane);
+    VolbyJson bezDat;
+    bezDat.dataPriloh = false;
+    const auto jBez = jsonStrom([&](JsonCiel& c) { c.objekt(), zapisPoliaZaznamu(c, z[0], bezDat), c.koniec(); });
+    EXPECT_FALSE(jBez["doklad"]["prilohy"][0].contains("data"));
   }
 }

@@ -109,7 +109,7 @@ TEST_F(PdfVstupy, HybridnaFakturaPodKazdymMenom) {
     EXPECT_EQ(z[0].zdroj->nazov, "faktura.pdf › " + meno);
     EXPECT_EQ(z[0].zdroj->vlozeny, meno);
     EXPECT_EQ(z[0].zdroj->velkost, cii.size());
-    EXPECT_EQ(*z[0].bajty, cii);
+    EXPECT_EQ(z[0].bajty.text(), cii);
     // The PDF stays reachable as the entry's attachment.
     ASSERT_EQ(z[0].prilohy.size(), 1u);
     EXPECT_EQ(z[0].prilohy[0].nazovSuboru, "faktura.pdf");
@@ -237,7 +237,7 @@ TEST(Isdocx, DokladAJehoPrilohy) {
   ASSERT_TRUE(z[0].doklad);
   EXPECT_EQ(z[0].doklad->format, "isdoc");
   EXPECT_EQ(z[0].zdroj->nazov, "Faktura.ISDOCX › faktura.isdoc");
-  EXPECT_EQ(*z[0].bajty, isdoc);
+  EXPECT_EQ(z[0].bajty.text(), isdoc);
   ASSERT_EQ(z[0].prilohy.size(), 2u);
   EXPECT_EQ(z[0].prilohy[0].nazovSuboru, "vykaz.pdf");
   EXPECT_EQ(*z[0].prilohy[0].bajty, "%PDF-1.4 vykaz");

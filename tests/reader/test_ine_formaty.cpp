@@ -197,7 +197,7 @@ TEST(Nusk, Faktura) {
   EXPECT_FALSE(d.platba.sposobText);
   EXPECT_EQ(d.platba.vs, "2026017");
   std::vector<std::string> cisla;
-  for (const auto& l : d.polozky) cisla.push_back(*l.cislo);
+  for (const auto& l : d.polozky) cisla.emplace_back(*l.cislo);
   EXPECT_EQ(cisla, (std::vector<std::string>{"1", "2", "3", "9", "10"}));
   EXPECT_EQ(d.polozky[0].dphKategoria, "S");
   EXPECT_EQ(d.polozky[1].nazov, "");

@@ -1,5 +1,6 @@
 // An optional value kept on the heap: absent, it costs one pointer instead of the value's full
-// size. Used where most holders lack a large value (an entry's document). Reads like std::optional.
+// size. Used where most holders lack a large value (an entry's document, a line's period). Reads like
+// std::optional.
 #pragma once
 
 #include <memory>
