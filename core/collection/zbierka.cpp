@@ -229,11 +229,14 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
   std::vector<const Zaznam*> r;
   for (const auto* z : zaznamy) {
     const auto* d = doklad(z);
-    const auto dat = datumBezKopie(z);
-    if (f.od && (dat.empty() || dat < *f.od)) continue;
-    if (f.do_ && (dat.empty() || dat > *f.do_)) continue;
-    if (f.rok && !dat.starts_with(*f.rok)) continue;
-    if (f.mesiac && !dat.starts_with(*f.mesiac)) continue;
+    // The document is read only for the filters that need it: a search alone reads the entry's keys.
+    if (f.od || f.do_ || f.rok || f.mesiac) {
+      const auto dat = datumBezKopie(z);
+      if (f.od && (dat.empty() || dat < *f.od)) continue;
+      if (f.do_ && (dat.empty() || dat > *f.do_)) continue;
+      if (f.rok && !dat.starts_with(*f.rok)) continue;
+      if (f.mesiac && !dat.starts_with(*f.mesiac)) continue;
+    }
     if (f.druh && (!d || d->druh != *f.druh)) continue;
     if (f.format && (d ? d->format : std::string("neznamy")) != *f.format) continue;
     if (f.firma && klucOdberatela(*z) != *f.firma) continue;
