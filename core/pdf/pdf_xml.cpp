@@ -17,7 +17,7 @@ std::optional<std::string> prilozXml(const std::string& pdf, std::string_view na
     q.setSuppressWarnings(true);
     q.processMemoryFile("kvadrel.pdf", pdf.data(), pdf.size());
     auto ef = QPDFEFStreamObjectHelper::createEFStream(q, std::string(xml));
-    ef.setSubtype(nazov.ends_with(".isdoc") ? "application/xml" : "text/xml");
+    ef.setSubtype((nazov.size() >= 6 && nazov.substr(nazov.size() - 6) == ".isdoc") ? "application/xml" : "text/xml");
     auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, std::string(nazov), ef);
     spec.setDescription("Source XML of the document");
     auto specObj = spec.getObjectHandle();

@@ -15,7 +15,12 @@ class Html {
   // Markup written in the source: accepted only as a constant expression (a string literal).
   struct Literal {
     template <std::size_t N>
-    consteval Literal(const char (&s)[N]) : text(s, N - 1) {}  // NOLINT: implicit on purpose
+#if defined(__cpp_consteval)
+    consteval
+#else
+    constexpr  // the PDF code builds as C++17 under clang 14 (the fuzz build); the C++20 builds check
+#endif
+    Literal(const char (&s)[N]) : text(s, N - 1) {}  // NOLINT: implicit on purpose
     std::string_view text;
   };
 
