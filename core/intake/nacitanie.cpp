@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <thread>
 #include <unordered_set>
@@ -437,8 +438,19 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   std::size_t hotovych = 0;
   std::mutex zamokPriebehu;
   const auto den = dnes();
+  // Several threads take the largest files first, so that no large file is left to one thread at
+  // the end while the others idle; results keep the inputs' order whatever the order of work.
+  std::vector<std::uint32_t> poradie;
+  if (vlakna > 1) {
+    poradie.resize(vstupy.size());
+    std::iota(poradie.begin(), poradie.end(), 0u);
+    std::stable_sort(poradie.begin(), poradie.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return vstupy[a].velkost.value_or(0) > vstupy[b].velkost.value_or(0);
+    });
+  }
   auto pracuj = [&] {
-    for (auto i = dalsi++; i < vstupy.size(); i = dalsi++) {
+    for (auto j = dalsi++; j < vstupy.size(); j = dalsi++) {
+      const std::size_t i = poradie.empty() ? j : poradie[j];
       hotove[i] = spracuj(vstupy[i], den);
       if (priebeh) {
         const std::lock_guard zamok(zamokPriebehu);
