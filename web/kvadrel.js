@@ -283,6 +283,12 @@
           const zavri = panel && panel.querySelector('.modal-zavri');
           if (zavri) zavri.focus();
           if (panel) for (const el of panel.querySelectorAll('[data-subor]')) nastavZdroj(el);
+          // The dialog is named by its title for assistive technology.
+          const titul = panel && panel.querySelector('h2');
+          if (titul && !panel.hasAttribute('aria-labelledby')) {
+            titul.id = titul.id || 'modal-titul';
+            panel.setAttribute('aria-labelledby', titul.id);
+          }
         }
         break;
       case 'zavriDialog':

@@ -296,6 +296,12 @@ try {
     await page.click('.papier [data-akcia="priloha-otvor"][data-hodnota="0"]');
     await page.waitForSelector('#modal .priloha-nahlad iframe[src]');
     over(await page.textContent('#modal .priloha-titul') === 'dodaci-list.pdf', `${jazyk}: PDF dialog title`);
+    const nazovDialogu = await page.evaluate(() => {
+      const d = document.querySelector('#modal [role="dialog"]');
+      const t = d && document.getElementById(d.getAttribute('aria-labelledby') || '');
+      return t ? t.textContent : null;
+    });
+    over(nazovDialogu === 'dodaci-list.pdf', `${jazyk}: PDF dialog named ${nazovDialogu}`);
     await skontrolujNahlad(`${jazyk} PDF preview`, '#modal iframe', 'application/pdf', priloha.pdf);
     // The browser's viewer draws the PDF in the frame: a blank frame compresses to a few kB.
     let nakreslene = false;
