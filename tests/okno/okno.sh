@@ -10,9 +10,16 @@ tahaj=$(realpath "$4")
 pis=$(realpath "$5")
 spojenie=$(realpath "$6")
 cd "$(dirname "$0")"
+testy=$PWD
 for n in WebKitWebDriver xvfb-run dbus-run-session node xwininfo xprop; do
   command -v "$n" >/dev/null || { echo "SKIP: $n missing (scripts/setup.sh installs it)"; exit 77; }
 done
 [ -d node_modules/selenium-webdriver ] || npm ci --no-audit --no-fund --silent
-xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node okno.mjs "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
-xvfb-run -a dbus-run-session -- node spojenie.mjs "$spojenie"
+# The window runs with a home of its own: its settings, the panels' starting folder and anything a
+# path typed into a panel resolves against stay inside the test's scratch folder.
+domov=$(mktemp -d)
+trap 'rm -rf "$domov"' EXIT
+export HOME="$domov" XDG_CONFIG_HOME="$domov/.config" XDG_DATA_HOME="$domov/.local/share" XDG_CACHE_HOME="$domov/.cache"
+cd "$domov"
+xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/okno.mjs" "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
+xvfb-run -a dbus-run-session -- node "$testy/spojenie.mjs" "$spojenie"
