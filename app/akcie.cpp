@@ -90,13 +90,6 @@ Odpoved krok(Kontext& k, std::int64_t smer) {
   return celaOdpoved(s, k.nastavenia);
 }
 
-Odpoved zavriDialog(Stav& s) {
-  s.dialogOtvoreny = false;
-  Odpoved o;
-  o.efekty.push_back({{"typ", "zavriDialog"}});
-  return o;
-}
-
 Odpoved nacitajUkazku(Kontext& k) {
   pripojNacitane(k.stav, k.nacitajHned({ukazkovyVstup()}));
   return celaOdpoved(k.stav, k.nastavenia);
@@ -175,13 +168,7 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          k.stav.vymaz();
          return celaOdpoved(k.stav, k.nastavenia);
        }},
-      {"o-programe",
-       [](Kontext& k, const Json&) {
-         k.stav.dialogOtvoreny = true;
-         Odpoved o;
-         o.efekty.push_back({{"typ", "dialog"}, {"html", oPrograme(k.stav, k.nastavenia).text()}});
-         return o;
-       }},
+      {"o-programe", [](Kontext& k, const Json&) { return otvorDialog(k.stav, oPrograme(k.stav, k.nastavenia)); }},
       {"jazyk",
        [](Kontext& k, const Json&) {
          auto& s = k.stav;
@@ -487,6 +474,20 @@ void pripojNacitane(Stav& s, Nacitane nacitane) {
   } else if (!s.zbierka.empty()) {
     s.pohlad = "zoznam";
   }
+}
+
+Odpoved otvorDialog(Stav& s, const Html& obsah, std::string_view trieda) {
+  s.dialogOtvoreny = true;
+  Odpoved o;
+  o.efekty.push_back({{"typ", "dialog"}, {"html", dialog(s.jazyk, obsah, trieda).text()}});
+  return o;
+}
+
+Odpoved zavriDialog(Stav& s) {
+  s.dialogOtvoreny = false;
+  Odpoved o;
+  o.efekty.push_back({{"typ", "zavriDialog"}});
+  return o;
 }
 
 }  // namespace kvadrel::app

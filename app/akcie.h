@@ -40,6 +40,11 @@ using Obsluha = std::function<Odpoved(Kontext&, const Json&)>;
 // Runs a command by name; an unknown command or malformed arguments give an answer with `chyba`.
 Odpoved vykonajPrikaz(Kontext& k, std::string_view prikaz, const Json& argumenty);
 
+// Opens the page's modal dialog with `obsah` (`trieda`: an extra class of its panel) / closes it; the
+// state remembers whether one is open (Escape closes it first).
+Odpoved otvorDialog(Stav& s, const Html& obsah, std::string_view trieda = {});
+Odpoved zavriDialog(Stav& s);
+
 // The whole page: #app and the first rows of the list window.
 Odpoved celaOdpoved(Stav& s, const NastaveniaRelacie& n);
 // Appends loaded entries at once and chooses the view: the only entry's detail, the new entry in an

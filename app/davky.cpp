@@ -40,11 +40,7 @@ Html tlacidla(std::string_view id, std::string_view akcia, const Html& popis, bo
 // The progress line of a batch dialog: empty before the run, then the text and a bar.
 Html priebehDavky(std::string_view id, const Html& text, std::size_t n, std::size_t spolu) {
   Html r = "<div class=\"davka-priebeh\" role=\"status\"" + Html::atribut("id", id) + ">";
-  if (spolu) {
-    const auto promile = static_cast<std::int64_t>(static_cast<double>(n) * 1000 / static_cast<double>(spolu) + 0.5);
-    r += "<div>" + text + "</div><div class=\"pruh\"><span style=\"width:" + Html::cislo(promile / 10) + "." +
-         Html::cislo(promile % 10) + "%\"></span></div>";
-  }
+  if (spolu) r += "<div>" + text + "</div>" + pruhPriebehu(n, spolu);
   return r + "</div>";
 }
 
@@ -53,20 +49,6 @@ Html priebehPdf(Jazyk j, std::size_t n, std::size_t spolu) {
 }
 Html priebehTriedenia(Jazyk j, std::size_t n, std::size_t spolu) {
   return priebehDavky("triedenie-priebeh", txt(j, "triediPrebieha", {{"n", static_cast<double>(n)}, {"spolu", static_cast<double>(spolu)}}), n, spolu);
-}
-
-Odpoved otvorDialog(Stav& s, const Html& obsah) {
-  s.dialogOtvoreny = true;
-  Odpoved o;
-  o.efekty.push_back({{"typ", "dialog"}, {"html", dialog(s.jazyk, obsah).text()}});
-  return o;
-}
-
-Odpoved zatvorDialog(Stav& s) {
-  s.dialogOtvoreny = false;
-  Odpoved o;
-  o.efekty.push_back({{"typ", "zavriDialog"}});
-  return o;
 }
 
 void pridajEfekty(Odpoved& o, Odpoved&& d) {
@@ -95,7 +77,7 @@ Odpoved zapisDoPriecinka(Stav& s, bool hostitel, Davka d, const Html& titul, con
   const bool doPriecinka = s.vyberPriecinka && d.subory.size() > 1;
   s.pripravDavku(std::move(d));
   if (hostitel) {
-    auto o = zatvorDialog(s);
+    auto o = zavriDialog(s);
     pridajEfekty(o, efektDavky(s));
     return o;
   }
@@ -150,7 +132,7 @@ Odpoved spustiPdf(Kontext& k, const Json&) {
     }
     return [subory = std::move(subory), spojene = std::move(spojene), jednoSpolu = schema == "jedno", hostitel, spolu](Stav& s) mutable {
       s.davkaBezi = false;
-      auto o = zatvorDialog(s);
+      auto o = zavriDialog(s);
       if (jednoSpolu) {
         if (spojene) pridajEfekty(o, ponukniNaUlozenie(s, "faktury-" + s.dnesny() + ".pdf", kPdf, std::move(*spojene)));
         else pridajEfekty(o, sprava(s, txt(s.jazyk, "pdfHotovo", {{"n", 0.0}}) + "<br>" + txt(s.jazyk, "chyby", {{"n", 1.0}})));
@@ -203,7 +185,7 @@ Odpoved spustiTriedenie(Kontext& k, const Json&) {
     Json polozky = Json::array();
     for (const auto* z : ciele)
       if (z->zdroj && z->zdroj->cesta) polozky.push_back({{"zdroj", *z->zdroj->cesta}, {"relativna", roztriedenaCestaSuboru(*z, schema)}});
-    auto o = zatvorDialog(s);
+    auto o = zavriDialog(s);
     const auto id = s.noveId('k');
     s.davka.reset();
     s.cakajuci = CakajuciVysledok{id, "triedenie", {}};
@@ -220,7 +202,7 @@ Odpoved spustiTriedenie(Kontext& k, const Json&) {
     if (it != s.vstupy.end() && z->zdroj) citania.push_back({it->second, roztriedenaCestaSuboru(*z, schema)});
   }
   if (citania.empty()) {
-    auto o = zatvorDialog(s);
+    auto o = zavriDialog(s);
     pridajEfekty(o, sprava(s, txt(s.jazyk, "skopirovane", {{"n", 0.0}})));
     return o;
   }
@@ -301,7 +283,7 @@ std::vector<std::pair<std::string, Obsluha>> akcieDavok() {
       {"davka-zapis",
        [](Kontext& k, const Json&) {
          if (!k.stav.davka) return Odpoved{};
-         auto o = zatvorDialog(k.stav);
+         auto o = zavriDialog(k.stav);
          pridajEfekty(o, efektDavky(k.stav));
          return o;
        }},

@@ -73,10 +73,7 @@ Odpoved otvorPrilohu(Kontext& k, const Json& a) {
   const Html obsah = "<h2 class=\"priloha-titul\">" + Html::escapuj(nazov) + "</h2><div class=\"priloha-nahlad\">" + nahlad +
                      "</div><div class=\"dialog-tlacidla\"><button type=\"button\" class=\"tl\" data-akcia=\"priloha-uloz\"" +
                      Html::atribut("data-hodnota", std::to_string(*i)) + ">" + txt(s.jazyk, "ulozit") + "</button></div>";
-  s.dialogOtvoreny = true;
-  Odpoved o;
-  o.efekty.push_back({{"typ", "dialog"}, {"html", dialog(s.jazyk, obsah, "siroky").text()}});
-  return o;
+  return otvorDialog(s, obsah, "siroky");
 }
 
 }  // namespace

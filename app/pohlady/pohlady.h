@@ -22,9 +22,12 @@ Html txt(Jazyk jazyk, std::string_view kluc, const Parametre& param = {});
 Html lista(Stav& s);
 Html uvod(Stav& s);
 Html priebeh(const Stav& s);
+// The bar of a progress line: n of spolu, to a tenth of a percent.
+Html pruhPriebehu(std::size_t n, std::size_t spolu);
 Html pata(const Stav& s, const NastaveniaRelacie& n);
 // A dialog: the backdrop, the panel and its close button around `obsah`.
 Html dialog(Jazyk jazyk, const Html& obsah, std::string_view trieda = {});
+// The content of the about dialog.
 Html oPrograme(const Stav& s, const NastaveniaRelacie& n);
 // The whole content of #app: header bar, progress, main area, footer.
 Html celaStranka(Stav& s, const NastaveniaRelacie& n);

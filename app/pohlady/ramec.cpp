@@ -86,14 +86,18 @@ Html uvod(Stav& s) {
          "</p><p class=\"odznak\">" + txt(j, "sukromie") + "</p></section>";
 }
 
+Html pruhPriebehu(std::size_t n, std::size_t spolu) {
+  const double podiel = spolu ? static_cast<double>(n) / static_cast<double>(spolu) : 0.0;
+  const auto promile = static_cast<std::int64_t>(podiel * 1000 + 0.5);
+  return "<div class=\"pruh\"><span style=\"width:" + Html::cislo(promile / 10) + "." + Html::cislo(promile % 10) +
+         "%\"></span></div>";
+}
+
 Html priebeh(const Stav& s) {
   const auto p = s.nacitavanie.value_or(Nacitavanie{});
-  const double podiel = p.spolu ? static_cast<double>(p.n) / static_cast<double>(p.spolu) : 0.0;
-  const auto promile = static_cast<std::int64_t>(podiel * 1000 + 0.5);
   return "<div id=\"priebeh\" class=\"priebeh\" role=\"status\"><div class=\"priebeh-text\">" +
-         txt(s.jazyk, "naciatavam", {{"n", static_cast<double>(p.n)}, {"spolu", static_cast<double>(p.spolu)}}) +
-         "</div><div class=\"pruh\"><span style=\"width:" + Html::cislo(promile / 10) + "." + Html::cislo(promile % 10) +
-         "%\"></span></div></div>";
+         txt(s.jazyk, "naciatavam", {{"n", static_cast<double>(p.n)}, {"spolu", static_cast<double>(p.spolu)}}) + "</div>" +
+         pruhPriebehu(p.n, p.spolu) + "</div>";
 }
 
 Html pata(const Stav& s, const NastaveniaRelacie& n) {
@@ -110,10 +114,10 @@ Html dialog(Jazyk jazyk, const Html& obsah, std::string_view trieda) {
 
 Html oPrograme(const Stav& s, const NastaveniaRelacie& n) {
   const auto j = s.jazyk;
-  return dialog(j, "<div class=\"o-programe\"><h2>" + txt(j, "appNazov") + " <span class=\"muted mala\">" + Html::escapuj(kVerzia) +
+  return Html("<div class=\"o-programe\"><h2>") + txt(j, "appNazov") + " <span class=\"muted mala\">" + Html::escapuj(kVerzia) +
                        "</span></h2><p>" + txt(j, "oProgrameText") + "</p><p class=\"muted\">" + txt(j, "podporovane") +
                        "</p><p class=\"odznak\">" + txt(j, "sukromie") + "</p><p>" + txt(j, "oProgrameSiet") +
-                       "</p><p class=\"muted mala\">" + txt(j, "oProgramePisma") + "</p><p>" + odkazWebu(s, n) + "</p></div>");
+                       "</p><p class=\"muted mala\">" + txt(j, "oProgramePisma") + "</p><p>" + odkazWebu(s, n) + "</p></div>";
 }
 
 Html celaStranka(Stav& s, const NastaveniaRelacie& n) {
