@@ -235,10 +235,15 @@ void Server::Impl::nastavTrasy() {
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  http.Get(R"(/(index\.html|kvadrel\.js|kvadrel\.css)?)", [](const httplib::Request& req, httplib::Response& res) {
+  // The standalone page holds no data and talks to no server: it needs no token (Host and Origin are
+  // still checked above), and goes out under its own policy, which allows no network at all.
+  http.Get(R"(/(index\.html|kvadrel\.js|kvadrel\.css|kvadrel\.html)?)", [](const httplib::Request& req, httplib::Response& res) {
     const auto a = web::najdiAsset(req.path);
     if (!a) return odmietni(res, 404, "nenajdene");
-    if (a->typ.starts_with("text/html")) res.set_header("Content-Security-Policy", std::string(web::bezpecnostnaPolitika()));
+    if (!a->politika.empty()) res.set_header("Content-Security-Policy", std::string(a->politika));
+    // `?stiahni=1` offers the standalone page as a file to keep (the address to give users).
+    if (req.path == "/kvadrel.html" && req.get_param_value("stiahni") == "1")
+      res.set_header("Content-Disposition", "attachment; filename=\"kvadrel.html\"");
     res.set_content(a->data.data(), a->data.size(), std::string(a->typ).c_str());
   });
 

@@ -1,12 +1,13 @@
-// The whole application in Debian's Chromium against a real `kvadrel serve --port 0`: start screen,
-// sample, detail tabs, a generated folder of 2,000 invoices in the virtual list, search, filters,
-// sort, overview, directory, theme and language across a reload, dialogs, narrow layouts, and the
-// API's refusals. Screenshots of each view land in OUT_DIR. Usage: node aplikacia.mjs KVADREL OUT_DIR
+// The whole application in Debian's Chromium, over the transport KVADREL_PRENOS names (spolocne.mjs):
+// start screen, sample, detail tabs, a generated folder of 2,000 invoices in the virtual list, search,
+// filters, sort, overview, directory, theme and language across a reload, dialogs, narrow layouts,
+// and, against `kvadrel serve`, the API's refusals. Screenshots of each view land in OUT_DIR.
+// Usage: node aplikacia.mjs KVADREL OUT_DIR
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { novaStranka as stranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
+import { novaStranka as stranka, spustiAplikaciu, spustiPrehliadac, zoSuboru } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-aplikacia-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -41,10 +42,10 @@ writeFileSync(join(faktury, '.skryta.xml'), faktura(6000));
 writeFileSync(join(faktury, '.skryty', 'x.xml'), faktura(6001));
 writeFileSync(join(faktury, 'poznamka.txt'), 'nie faktúra');
 
-// ---- the server ----
-const server = await spustiServer(kvadrel);
+// ---- the application ----
+const server = await spustiAplikaciu(kvadrel);
 const { adresa, url } = server;
-over(url.hostname === '127.0.0.1' && /^[0-9a-f]{64}$/.test(url.searchParams.get('t') || ''), `address ${adresa}`);
+if (!zoSuboru) over(url.hostname === '127.0.0.1' && /^[0-9a-f]{64}$/.test(url.searchParams.get('t') || ''), `address ${adresa}`);
 
 // Raw HTTP, so that Host and Origin can be anything.
 const surovy = (cesta, hlavicky, metoda = 'POST') => new Promise((ok, zle) => {
@@ -66,13 +67,15 @@ const cakaj = async (page, podmienka, arg, meno) => {
 
 try {
   // The API refuses a wrong token, another Host and another Origin; the right ones pass.
-  const t = url.searchParams.get('t');
-  const host = url.host;
-  over(await surovy('/api/relacia', { Host: host, 'X-Kvadrel-Token': 'x'.repeat(64) }) === 403, 'wrong token accepted');
-  over(await surovy('/api/relacia', { Host: 'localhost:' + url.port, 'X-Kvadrel-Token': t }) === 403, 'other Host accepted');
-  over(await surovy('/api/relacia', { Host: host, Origin: 'http://example.com', 'X-Kvadrel-Token': t }) === 403, 'other Origin accepted');
-  over(await surovy('/api/relacia', { Host: host, Origin: url.origin, 'X-Kvadrel-Token': t }) === 200, 'right caller refused');
-  over(await surovy('/', { Host: host }, 'GET') === 403, 'page without token served');
+  if (!zoSuboru) {
+    const t = url.searchParams.get('t');
+    const host = url.host;
+    over(await surovy('/api/relacia', { Host: host, 'X-Kvadrel-Token': 'x'.repeat(64) }) === 403, 'wrong token accepted');
+    over(await surovy('/api/relacia', { Host: 'localhost:' + url.port, 'X-Kvadrel-Token': t }) === 403, 'other Host accepted');
+    over(await surovy('/api/relacia', { Host: host, Origin: 'http://example.com', 'X-Kvadrel-Token': t }) === 403, 'other Origin accepted');
+    over(await surovy('/api/relacia', { Host: host, Origin: url.origin, 'X-Kvadrel-Token': t }) === 200, 'right caller refused');
+    over(await surovy('/', { Host: host }, 'GET') === 403, 'page without token served');
+  }
 
   for (const jazyk of ['sk', 'en']) {
     const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: jazyk === 'sk' ? 'sk-SK' : 'en-GB' });
@@ -116,17 +119,24 @@ try {
   // A folder of 2,000 invoices through the folder picker: hidden files and non-invoices stay out,
   // nested folders come in; the progress bar moves; the list keeps few rows in the page.
   const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: 'sk-SK' });
-  // Records the progress events of the session's stream: the bar is driven by them, but when the
-  // load ends before the answer that shows the bar arrives, the page rightly goes straight to the list.
+  // Records the progress events of the session's stream (or of the worker's messages): the bar is
+  // driven by them, but when the load ends before the answer that shows the bar arrives, the page
+  // rightly goes straight to the list.
   await kontext.addInitScript(() => {
     window.__udalostiPriebehu = [];
+    const zapis = (u) => { if (u && u.udalost === 'priebeh') window.__udalostiPriebehu.push([u.n, u.spolu]); };
     const Povodny = window.EventSource;
     window.EventSource = class extends Povodny {
       constructor(...a) {
         super(...a);
-        this.addEventListener('message', (e) => {
-          try { const u = JSON.parse(e.data); if (u.udalost === 'priebeh') window.__udalostiPriebehu.push([u.n, u.spolu]); } catch { /* not ours */ }
-        });
+        this.addEventListener('message', (e) => { try { zapis(JSON.parse(e.data)); } catch { /* not ours */ } });
+      }
+    };
+    const PovodnyPracovnik = window.Worker;
+    window.Worker = class extends PovodnyPracovnik {
+      constructor(...a) {
+        super(...a);
+        this.addEventListener('message', (e) => { if (e.data && e.data.typ === 'udalost') zapis(e.data.udalost); });
       }
     };
   });
@@ -185,8 +195,9 @@ try {
   await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
 
   // A whole page answered late (a view click) must not undo the search typed after it: the page asks
-  // for the current page instead of drawing the older one.
-  {
+  // for the current page instead of drawing the older one. (Held back at the HTTP layer; the worker
+  // answers in order.)
+  if (!zoSuboru) {
     let pusti;
     const drzane = new Promise((r) => { pusti = r; });
     let odpovedane;

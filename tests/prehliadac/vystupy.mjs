@@ -1,5 +1,6 @@
-// Every one-file output of the page, checked in Debian's Chromium against one real `kvadrel serve`
-// preloaded with the public samples and a few fixtures: each export button's download equals the
+// Every one-file output of the page, checked in Debian's Chromium over the transport KVADREL_PRENOS
+// names (spolocne.mjs), with the public samples and a few fixtures (preloaded by `kvadrel serve`,
+// uploaded through the folder picker into the standalone page): each export button's download equals the
 // command line's export of the same list byte for byte (the list, a selection, another language,
 // a sort, the directory with and without suppliers); a saved XML equals its file (windows-1250
 // included); a saved PDF passes `qpdf --check` under the command line's name and text; printing a
@@ -11,7 +12,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFile
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { tmpdir } from 'node:os';
-import { novaStranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
+import { novaStranka, spustiAplikaciu, spustiPrehliadac, zoSuboru } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-vystupy-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -130,11 +131,20 @@ const temy = async (page, meno) => {
   await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
 };
 
-const server = await spustiServer(kvadrel, vstupy);
+const server = await spustiAplikaciu(kvadrel, zoSuboru ? [] : vstupy);
 try {
   const kontext = await browser.newContext({ viewport: { width: 1280, height: 900 }, locale: 'sk-SK', acceptDownloads: true });
   const page = await novaStranka(kontext, 'vystupy', server.adresa, chyby);
-  const vsetky = JSON.parse(cli(['list', ...vstupy, '--json', '--no-attachment-data', '--lang', 'sk'])).zobrazene.length;
+  const pocetCli = (cesty) => JSON.parse(cli(['list', ...cesty, '--json', '--no-attachment-data', '--lang', 'sk'])).zobrazene.length;
+  const vsetky = pocetCli(vstupy);
+  if (zoSuboru) {  // one folder after the other, each loaded before the next, as the command line reads them
+    for (let i = 1; i <= vstupy.length; i++) {
+      await page.setInputFiles('#vstup-priecinok', vstupy[i - 1]);
+      const n = pocetCli(vstupy.slice(0, i));
+      await page.waitForFunction((x) => window.__kvd.stav().then((s) => s.polozky.length === x && !s.nacitavanie), n, { timeout: 120000 })
+        .catch(() => chyby.push(`upload of ${vstupy[i - 1]} did not end with ${n} entries`));
+    }
+  }
   await zobrazenych(page, vsetky, `${vsetky} preloaded entries`);
   await page.waitForSelector('.akcie-lista [data-akcia="export-csv"]');
   over(await page.evaluate(() => document.documentElement.lang) === 'sk', 'page not in Slovak');
@@ -278,6 +288,10 @@ try {
   };
   const skontrolujNahlad = async (meno, selektor, typ, bajty) => {
     const src = await page.evaluate((s) => document.querySelector(s).src, selektor);
+    if (zoSuboru) {  // the worker's bytes as a Blob of their media type; the bytes are compared when saved
+      over(src && src.startsWith('blob:'), `${meno}: preview src ${src}`);
+      return;
+    }
     over(src && src.startsWith(server.url.origin + '/api/subor/') && new URL(src).searchParams.get('zobraz') === '1', `${meno}: preview src ${src}`);
     if (!src) return;
     const r = await hlavicky(src);
@@ -311,6 +325,7 @@ try {
     }
     over(nakreslene, `${jazyk}: the PDF preview stayed blank`);
     await temy(page, `priloha-pdf-${jazyk}`);
+    if (zoSuboru) porovnaj(`${jazyk} saved PDF attachment`, (await stiahni(page, '#modal [data-akcia="priloha-uloz"]')).bajty, priloha.pdf);
     await page.keyboard.press('Escape');
     await cakaj(page, () => !document.getElementById('modal'), null, 'PDF dialog closing');
 
@@ -342,11 +357,15 @@ try {
     over(await page.locator('#modal').count() === 0, `${jazyk}: HTML attachment opened a dialog`);
     over(kontext.pages().length === stranok && page.frames().length === 1, `${jazyk}: HTML attachment opened a page or frame`);
     over(await page.evaluate(() => window.__kvdZle === undefined), `${jazyk}: the HTML attachment's script ran in the page`);
-    const zobrazene = new URL(html.adresa);
-    zobrazene.searchParams.set('zobraz', '1');
-    const r = await hlavicky(zobrazene.href);
-    over(/^attachment;/.test(r.h['content-disposition'] || '') && /\bsandbox\b/.test(r.h['content-security-policy'] || '') &&
-      r.h['x-content-type-options'] === 'nosniff', `${jazyk}: HTML attachment asked inline: ${JSON.stringify(r.h)}`);
+    if (zoSuboru) {
+      over(html.adresa.startsWith('blob:'), `${jazyk}: HTML attachment downloaded from ${html.adresa}`);
+    } else {
+      const zobrazene = new URL(html.adresa);
+      zobrazene.searchParams.set('zobraz', '1');
+      const r = await hlavicky(zobrazene.href);
+      over(/^attachment;/.test(r.h['content-disposition'] || '') && /\bsandbox\b/.test(r.h['content-security-policy'] || '') &&
+        r.h['x-content-type-options'] === 'nosniff', `${jazyk}: HTML attachment asked inline: ${JSON.stringify(r.h)}`);
+    }
   }
   await kontext.close();
 } catch (e) {
