@@ -671,7 +671,7 @@
 
   // ---- files: pickers, drops, upload --------------------------------------------------------------
 
-  const POVOLENE = /\.(xml|isdoc|pdf|zip)$/i;
+  const POVOLENE = /\.(xml|isdoc|isdocx|pdf|zip)$/i;
   const kandidat = (meno) => !meno.startsWith('.') && (POVOLENE.test(meno) || meno.toLowerCase() === 'index.json');
   // A file of a picked folder: a candidate by name, and nothing under a hidden folder.
   const kandidatPriecinka = (file) => kandidat(file.name) && !(file.webkitRelativePath || '').split('/').some((c) => c.startsWith('.'));

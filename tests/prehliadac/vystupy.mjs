@@ -72,6 +72,23 @@ const vstupy = [fixtury, ...(existsSync(korpus) ? [korpus] : [])];
 if (vstupy.length === 1) console.log('public samples missing: the exports run on the fixtures only');
 const dnes = new Date().toISOString().slice(0, 10);  // the session's reference date is UTC today
 
+// A folder's files as the command line lists them: hidden names skipped, candidates by their ending,
+// relative paths from the folder's name, sorted by the lower-cased path's bytes.
+function suboryAkoCli(priecinok) {
+  const vysledok = [];
+  const prejdi = (cesta, pred) => {
+    for (const e of readdirSync(cesta, { withFileTypes: true })) {
+      if (e.name.startsWith('.') || e.name === '__MACOSX' || e.name.toLowerCase() === 'thumbs.db') continue;
+      if (e.isDirectory()) prejdi(join(cesta, e.name), pred + e.name + '/');
+      else if (/\.(xml|isdoc|isdocx|pdf|zip)$/i.test(e.name) || e.name.toLowerCase() === 'index.json')
+        vysledok.push({ cesta: join(cesta, e.name), relativna: pred + e.name });
+    }
+  };
+  prejdi(priecinok, priecinok.split('/').pop() + '/');
+  const kluc = (x) => Buffer.from(x.toLowerCase());
+  return vysledok.sort((a, b) => Buffer.compare(kluc(a.relativna), kluc(b.relativna)) || Buffer.compare(Buffer.from(a.relativna), Buffer.from(b.relativna)));
+}
+
 // Byte comparison with the first differing offset. A ZIP (XLSX) carries its writing time in each
 // entry header, so both sides lose those four bytes first; everything else must be equal.
 function bezCasovZip(b) {
@@ -137,13 +154,17 @@ try {
   const page = await novaStranka(kontext, 'vystupy', server.adresa, chyby);
   const pocetCli = (cesty) => JSON.parse(cli(['list', ...cesty, '--json', '--no-attachment-data', '--lang', 'sk'])).zobrazene.length;
   const vsetky = pocetCli(vstupy);
-  if (zoSuboru) {  // one folder after the other, each loaded before the next, as the command line reads them
-    for (let i = 1; i <= vstupy.length; i++) {
-      await page.setInputFiles('#vstup-priecinok', vstupy[i - 1]);
-      const n = pocetCli(vstupy.slice(0, i));
-      await page.waitForFunction((x) => window.__kvd.stav().then((s) => s.polozky.length === x && !s.nacitavanie), n, { timeout: 120000 })
-        .catch(() => chyby.push(`upload of ${vstupy[i - 1]} did not end with ${n} entries`));
-    }
+  if (zoSuboru) {
+    // One opening of the files in the command line's order (a picker gives them in the disk's order,
+    // and the order decides ties in sorts and the directory), with the same relative paths.
+    const subory = vstupy.flatMap(suboryAkoCli).map((f) => ({ ...f, b64: readFileSync(f.cesta).toString('base64') }));
+    await page.evaluate((zoznam) => window.__kvd.pridajVstupy(zoznam.map((f) => {
+      const file = new File([Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0))], f.relativna.split('/').pop());
+      Object.defineProperty(file, 'webkitRelativePath', { value: f.relativna });
+      return file;
+    })), subory);
+    await page.waitForFunction((x) => window.__kvd.stav().then((s) => s.polozky.length === x && !s.nacitavanie), vsetky, { timeout: 120000 })
+      .catch(() => chyby.push(`upload did not end with ${vsetky} entries`));
   }
   await zobrazenych(page, vsetky, `${vsetky} preloaded entries`);
   await page.waitForSelector('.akcie-lista [data-akcia="export-csv"]');
