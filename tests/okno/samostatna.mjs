@@ -1,0 +1,60 @@
+// The standalone kvadrel.html opened from disk in WebKitGTK (a second engine beside Chromium), driven
+// by WebKitWebDriver through WebKitGTK's own MiniBrowser: no host bridge there, so the page runs its
+// shell in the worker. It starts, loads the built-in sample twice and shows the list of both.
+// Usage: node samostatna.mjs KVADREL.html OUTDIR   (inside xvfb-run and a D-Bus session)
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { spawn } from 'node:child_process';
+import { pathToFileURL } from 'node:url';
+import { Builder, By, until } from 'selenium-webdriver';
+import { over, pockaj, koniec } from './spolocne.mjs';
+
+const [html, vystup] = process.argv.slice(2);
+fs.mkdirSync(vystup, { recursive: true });
+const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/libexec/webkit2gtk-4.1/MiniBrowser']
+  .find((p) => fs.existsSync(p));
+if (!MINIBROWSER) {
+  console.log('SKIP: WebKitGTK MiniBrowser missing');
+  process.exit(77);
+}
+
+const port = await new Promise((r) => {
+  const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
+});
+const ovladac = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+process.on('exit', () => ovladac.kill());
+for (let i = 0; i < 50; i++) {
+  const ok = await new Promise((r) => net.connect(port, '127.0.0.1').on('connect', function () { this.end(); r(true); }).on('error', () => r(false)));
+  if (ok) break;
+  await pockaj(100);
+}
+const driver = await new Builder()
+  .usingServer(`http://127.0.0.1:${port}`)
+  .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } })
+  .build();
+const snimka = async (meno) => fs.writeFileSync(path.join(vystup, meno + '.png'), await driver.takeScreenshot(), 'base64');
+try {
+  await driver.manage().window().setRect({ width: 1200, height: 860 });
+  await driver.get(pathToFileURL(html).href);
+  const cas = 60000;
+  await driver.wait(until.elementLocated(By.css('#drop [data-akcia="ukazka"]')), cas);
+  over(!(await driver.executeScript('return !!window.__kvdHostitel')), 'a host bridge in a plain browser');
+  await snimka('samostatna-start');
+  for (let i = 1; i <= 2; i++) {
+    await driver.findElement(By.css('[data-akcia="ukazka"]')).click();
+    await driver.wait(async () => (await driver.executeAsyncScript('const h = arguments[0]; window.__kvd.stav().then((s) => h(s.polozky.length))')) === i, cas);
+  }
+  await driver.findElement(By.css('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]')).click();
+  await driver.wait(until.elementLocated(By.css('#zoz-telo .riadok')), cas);
+  await pockaj(300);
+  const riadky = await driver.findElements(By.css('#zoz-telo .riadok'));
+  over(riadky.length === 2, 'the list shows both loads of the sample', riadky.length);
+  await snimka('samostatna-zoznam');
+} catch (e) {
+  over(false, 'the standalone page in WebKitGTK', String(e && e.stack || e));
+  await snimka('samostatna-chyba').catch(() => {});
+} finally {
+  await driver.quit().catch(() => {});
+}
+koniec('standalone page checks in WebKitGTK');
