@@ -141,7 +141,7 @@
       } else if (m.id !== undefined && cakajuce.has(m.id)) {
         const c = cakajuce.get(m.id);
         cakajuce.delete(m.id);
-        c.ok(m);
+        if (typeof m.chyba === 'string') c.zle(new Error(m.chyba)); else c.ok(m);
       } else if (m.typ === 'chyba') {
         zlyhaj(new Error(m.text));
       }
