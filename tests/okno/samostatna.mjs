@@ -1,14 +1,12 @@
 // The standalone kvadrel.html opened from disk in WebKitGTK (a second engine beside Chromium), driven
 // by WebKitWebDriver through WebKitGTK's own MiniBrowser: no host bridge there, so the page runs its
 // shell in the worker. It starts, loads the built-in sample twice and shows the list of both.
-// Usage: node samostatna.mjs KVADREL.html OUTDIR   (inside xvfb-run and a D-Bus session)
+// Usage: node samostatna.mjs KVADREL.html OUTDIR   (inside xvfb-run and a D-Bus session; okno.sh runs it)
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
-import { spawn } from 'node:child_process';
 import { pathToFileURL } from 'node:url';
-import { Builder, By, until } from 'selenium-webdriver';
-import { over, pockaj, koniec } from './spolocne.mjs';
+import { By, until } from 'selenium-webdriver';
+import { over, pockaj, koniec, relacia } from './spolocne.mjs';
 
 const [html, vystup] = process.argv.slice(2);
 fs.mkdirSync(vystup, { recursive: true });
@@ -19,20 +17,7 @@ if (!MINIBROWSER) {
   process.exit(77);
 }
 
-const port = await new Promise((r) => {
-  const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
-});
-const ovladac = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
-process.on('exit', () => ovladac.kill());
-for (let i = 0; i < 50; i++) {
-  const ok = await new Promise((r) => net.connect(port, '127.0.0.1').on('connect', function () { this.end(); r(true); }).on('error', () => r(false)));
-  if (ok) break;
-  await pockaj(100);
-}
-const driver = await new Builder()
-  .usingServer(`http://127.0.0.1:${port}`)
-  .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } })
-  .build();
+const { driver } = await relacia(MINIBROWSER, [], process.env, 'MiniBrowser');
 const snimka = async (meno) => fs.writeFileSync(path.join(vystup, meno + '.png'), await driver.takeScreenshot(), 'base64');
 try {
   await driver.manage().window().setRect({ width: 1200, height: 860 });
