@@ -9,7 +9,7 @@ packages=(
   libcairo2-dev libfreetype-dev libqpdf-dev fonts-liberation2 zlib1g-dev
   libgtest-dev libxml2-dev libcpp-httplib-dev
   xz-utils zbar-tools librsvg2-bin
-  chromium poppler-utils qpdf unzip xdg-utils
+  chromium poppler-utils qpdf unzip xdg-utils openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11 webkit2gtk-driver x11-utils libxtst-dev
 )
 # Node.js and npm run the browser tests; the machine image may bring its own newer Node.js.
