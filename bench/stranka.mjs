@@ -30,14 +30,16 @@ async function otvor() {
   return { kontext, page, start: performance.now() - t0 };
 }
 
-// Picks the folder and waits until the collection holds `n` entries and rows are drawn.
+// Picks the folder and waits for the list's rows (drawn once the whole opening is loaded); then
+// checks that the collection holds `n` entries (the state is not polled meanwhile: it costs the worker).
 async function nacitaj(page, priecinok, n) {
   const t0 = performance.now();
   await page.setInputFiles('#vstup-priecinok', priecinok);
-  await page.waitForFunction((x) => window.__kvd.stav().then((s) => s.polozky.length === x && !s.nacitavanie), n,
-    { timeout: 1800000, polling: 50 });
-  await page.waitForSelector('#zoz-telo .riadok', { timeout: 60000 });
-  return performance.now() - t0;
+  await page.waitForSelector('#zoz-telo .riadok', { timeout: 1800000 });
+  const t = performance.now() - t0;
+  const s = await page.evaluate(() => window.__kvd.stav());
+  if (s.polozky.length !== n) throw new Error(`loaded ${s.polozky.length} entries, expected ${n}`);
+  return t;
 }
 
 try {

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { novaStranka, spustiAplikaciu, spustiPrehliadac } from './spolocne.mjs';
+import { cakajNaStav, novaStranka, spustiAplikaciu, spustiPrehliadac } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-davky-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -55,8 +55,7 @@ async function stranka(meno, { jazyk = 'sk', init = null } = {}) {
 }
 async function nahraj(page, priecinok, pocet) {
   await page.setInputFiles('#vstup-priecinok', priecinok);
-  await page.waitForFunction((n) => window.__kvd.stav().then((s) => s.polozky.length === n && !s.nacitavanie), pocet, { timeout: 60000 })
-    .catch(() => chyby.push(`load of ${pocet} files did not finish`));
+  await cakajNaStav(page, (s) => s.polozky.length === pocet && !s.nacitavanie).catch(() => chyby.push(`load of ${pocet} files did not finish`));
   await page.waitForSelector('.akcie-lista [data-akcia="pdf-dialog"]');
 }
 const snimka = async (page, meno) => {

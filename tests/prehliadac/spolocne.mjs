@@ -62,3 +62,15 @@ export async function novaStranka(kontext, meno, adresa, chyby) {
   await page.waitForSelector('#app > *');
   return page;
 }
+
+// Waits until `podmienka(stav)` holds for the shell's state (the automation handle's `stav`), polled
+// from here: a page function that returns a promise counts as true at once for waitForFunction.
+export async function cakajNaStav(page, podmienka, { timeout = 60000 } = {}) {
+  const koniec = Date.now() + timeout;
+  for (;;) {
+    const s = await page.evaluate(() => window.__kvd.stav()).catch(() => null);
+    if (s && podmienka(s)) return s;
+    if (Date.now() > koniec) throw new Error('timed out waiting for the state');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}

@@ -12,7 +12,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFile
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { tmpdir } from 'node:os';
-import { novaStranka, spustiAplikaciu, spustiPrehliadac, zoSuboru } from './spolocne.mjs';
+import { cakajNaStav, novaStranka, spustiAplikaciu, spustiPrehliadac, zoSuboru } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-vystupy-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -163,7 +163,7 @@ try {
       Object.defineProperty(file, 'webkitRelativePath', { value: f.relativna });
       return file;
     })), subory);
-    await page.waitForFunction((x) => window.__kvd.stav().then((s) => s.polozky.length === x && !s.nacitavanie), vsetky, { timeout: 120000 })
+    await cakajNaStav(page, (s) => s.polozky.length === vsetky && !s.nacitavanie, { timeout: 120000 })
       .catch(() => chyby.push(`upload did not end with ${vsetky} entries`));
   }
   await zobrazenych(page, vsetky, `${vsetky} preloaded entries`);
