@@ -82,8 +82,12 @@ try {
         if (sprava && sprava.prikaz === 'hladaj') window.__odoslane = performance.now();
         return povodna.call(this, sprava, ...ine);
       };
+      // The rows are in the page once the answer is applied; they are on screen at the next frame.
       new MutationObserver(() => {
-        if (window.__odoslane) { window.__casy.push(performance.now() - window.__odoslane); window.__odoslane = 0; }
+        const odoslane = window.__odoslane;
+        if (!odoslane) return;
+        window.__odoslane = 0;
+        requestAnimationFrame(() => window.__casy.push(performance.now() - odoslane));
       }).observe(document.getElementById('app'), { subtree: true, childList: true });
     });
     await page.click('#f-text');
