@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -18,7 +19,12 @@ std::string text(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 }  // namespace
 
 struct Relacia::Impl {
-  explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes) { stav.dnes = nastavenia.dnes; }
+  explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes) {
+    stav.dnes = nastavenia.dnes;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    nastavenia.bezVlakien = true;
+#endif
+  }
 
   NastaveniaRelacie nastavenia;
   Nacitavac nacitavac;
@@ -43,6 +49,7 @@ struct Relacia::Impl {
   std::mutex behyZamok;  // guards `behy`, `bezi` and `koniec`
   std::condition_variable behyZmena;
   std::vector<Beh> behy;
+  std::deque<std::function<void()>> odlozene;  // without threads: work that `pockaj` runs
   std::size_t bezi = 0;
   bool koniec = false;
   std::map<std::size_t, Nacitavanie> priebehy;  // by load
@@ -140,6 +147,10 @@ struct Relacia::Impl {
   void spusti(std::function<void()> f) {
     std::lock_guard l(behyZamok);
     if (koniec) return;
+    if (nastavenia.bezVlakien) {
+      odlozene.push_back(std::move(f));
+      return;
+    }
     // Threads of finished work are joined here, so a long session does not keep them.
     std::erase_if(behy, [](Beh& b) {
       if (!b.hotovy->load()) return false;
@@ -263,6 +274,16 @@ std::optional<Subor> Relacia::subor(std::string_view id) {
 }
 
 void Relacia::pockaj() {
+  while (true) {
+    std::function<void()> f;
+    {
+      std::lock_guard l(p_->behyZamok);
+      if (p_->odlozene.empty() || p_->koniec) break;
+      f = std::move(p_->odlozene.front());
+      p_->odlozene.pop_front();
+    }
+    f();
+  }
   std::unique_lock l(p_->behyZamok);
   p_->behyZmena.wait(l, [&] { return p_->bezi == 0; });
 }

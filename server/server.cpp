@@ -16,6 +16,7 @@
 
 #include <httplib.h>
 
+#include "app/nahravka.h"
 #include "intake/zip.h"
 #include "subory/subory.h"
 #include "web/web.h"
@@ -28,10 +29,10 @@ namespace {
 
 using Hodiny = std::chrono::steady_clock;
 
-// Per-file and per-opening limits of uploads: the loader's own (a file it would read from disk,
-// the bytes of one container).
-constexpr std::uint64_t kMaxSubor = subory::kMaxVelkost;
-const std::uint64_t kMaxNahravka = LimityZip{}.spolu;
+// Uploads keep the application's per-file and per-opening limits (app/nahravka.h); a file the page
+// uploads may be as large as one the loader reads from disk.
+static_assert(app::kMaxNahranySubor == subory::kMaxVelkost);
+const std::uint64_t kMaxNahravka = LimityZip{}.spolu;  // a request's body: one opening's bytes at most
 constexpr std::size_t kMaxRelativna = 4096;
 constexpr int kVlakien = 32;  // event streams hold a thread each
 
@@ -328,14 +329,10 @@ void Server::Impl::nahraj(const httplib::Request& req, httplib::Response& res, c
         } else if (cast == Cast::subor) {
           auto& s = n.subory.back();
           if (s.chyba) return true;
-          if (s.data.size() + dlzka > kMaxSubor) {
+          if (auto chyba = app::chybaNahravky(s.data.size() + dlzka, n.bajtov + dlzka)) {
             n.bajtov -= s.data.size();
             std::string().swap(s.data);
-            s.chyba = "súbor je príliš veľký";
-          } else if (n.bajtov + dlzka > kMaxNahravka) {
-            n.bajtov -= s.data.size();
-            std::string().swap(s.data);
-            s.chyba = "nahrávka je príliš veľká";
+            s.chyba = std::move(chyba);
           } else {
             s.data.append(data, dlzka);
             n.bajtov += dlzka;
