@@ -35,6 +35,17 @@ struct Priloha {
 };
 using PdfPriloha = Priloha;
 
+// The PDF's bytes, its streams compressed or as they are.
+std::string vPamati(QPDF& q, bool komprimuj) {
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  if (komprimuj) w.setCompressStreams(true);
+  else w.setDecodeLevel(qpdf_dl_none);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
+
 // A PDF with one blank page and the given files attached: in the EmbeddedFiles name tree and/or the
 // catalog's /AF array.
 std::string pdfSPrilohami(const std::vector<Priloha>& prilohy, bool vStrome = true, bool vAf = true) {
@@ -53,12 +64,7 @@ std::string pdfSPrilohami(const std::vector<Priloha>& prilohy, bool vStrome = tr
     af.appendItem(spec.getObjectHandle());
   }
   if (vAf) q.getRoot().replaceKey("/AF", af);
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setCompressStreams(true);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return vPamati(q, true);
 }
 
 // A PDF whose one attachment claims FlateDecode but holds plain bytes: its stream cannot be decoded.
@@ -69,12 +75,7 @@ std::string pdfSoZlouPrilohou(const std::string& nazov) {
   ef.getObjectHandle().replaceStreamData("nie je deflate", QPDFObjectHandle::newName("/FlateDecode"),
                                          QPDFObjectHandle::newNull());
   QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(nazov, QPDFFileSpecObjectHelper::createFileSpec(q, nazov, ef));
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setDecodeLevel(qpdf_dl_none);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return vPamati(q, false);
 }
 
 std::vector<Zaznam> citaj(const std::string& nazov, const std::string& bajty) {
@@ -201,12 +202,7 @@ TEST_F(PdfVstupy, PracaNaPdfJeOhranicena) {
       const auto meno = "f" + std::to_string(i) + ".xml";
       QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(meno, QPDFFileSpecObjectHelper::createFileSpec(q, meno, ef));
     }
-    QPDFWriter w(q);
-    w.setOutputMemory();
-    w.setCompressStreams(true);
-    w.write();
-    auto b = w.getBufferSharedPointer();
-    zdielany.assign(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    zdielany = vPamati(q, true);
   }
   std::vector<PdfPriloha> vela, priliVela;
   for (int i = 0; i < 16; ++i) vela.push_back({"f" + std::to_string(i) + ".xml", velky});
