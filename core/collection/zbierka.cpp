@@ -240,13 +240,16 @@ class Zhoda {
   bool textom(const Zaznam* z) const {
     if (tokeny_.empty()) return true;
     std::string naMieste;
-    const std::string_view t = z->kluce ? z->kluce->hladanie() : std::string_view(naMieste = textNaHladanie(*z));
-    return std::all_of(tokeny_.begin(), tokeny_.end(), [&](const std::string& k) { return t.find(k) != std::string::npos; });
+    return textom(z->kluce ? z->kluce->hladanie() : std::string_view(naMieste = textNaHladanie(*z)));
+  }
+  bool textom(std::string_view hladanie) const {
+    return std::all_of(tokeny_.begin(), tokeny_.end(), [&](const std::string& k) { return hladanie.find(k) != std::string::npos; });
   }
 
   const std::vector<std::string>& tokeny() const { return tokeny_; }
+  // No filter but the search text.
+  bool lenText() const { return bezTextu(f_) == Filter{}; }
 
- private:
   // Every filter but the search text. The document is read only for the filters that need it.
   bool ostatne(const Zaznam* z) const {
     const auto& f = f_;
@@ -278,6 +281,12 @@ class Zhoda {
       return false;
     if (f.stav && (*f.stav == "chyby") != maChybu(*z)) return false;
     return true;
+  }
+
+ private:
+  static Filter bezTextu(Filter f) {
+    f.text.clear();
+    return f;
   }
 
   const Filter& f_;
@@ -575,6 +584,8 @@ void OdvodenyPohlad::pripojNove(const std::vector<const Zaznam*>& zbierka) {
       s.mena = static_cast<std::uint32_t>(it - meny_.begin());
     }
     sumy_.push_back(s);
+    const auto* kz = zbierka[i]->kluce.get();
+    hladanie_.push_back(kz ? kz->hladanie() : std::string_view(hladanieNaMieste_.emplace_back(textNaHladanie(*zbierka[i]))));
   }
   pocet_ = zbierka.size();
   prvy_ = zbierka.empty() ? nullptr : zbierka.front();
@@ -601,26 +612,38 @@ const std::vector<const Zaznam*>& OdvodenyPohlad::zobrazene(const std::vector<co
   const Zhoda zhoda(f, dnes);
   const bool ostatneRovnake = platny_ && dnes_ == dnes && bezTextu(filter_) == bezTextu(f);
   const bool lenText = ostatneRovnake && zoradenie_ == z;
+  // Which entries pass, by position; read in collection order, where the entries and their search
+  // texts lie one after another in memory.
+  std::vector<char> prejde;
+  auto oznacZobrazene = [&] {
+    prejde.assign(pocet_, 0);
+    for (const auto i : pozicie_) prejde[i] = 1;
+  };
+  auto textom = [&](std::size_t i) {
+    constexpr std::size_t kDopredu = 8;
+    if (i + kDopredu < pocet_) __builtin_prefetch(hladanie_[i + kDopredu].data());
+    return zhoda.textom(hladanie_[i]);
+  };
   bool hotove = false;
   if (lenText) {
     // Only the search text changed: the same tokens, a text met a moment ago, or a narrower text
-    // give the result without a pass over the collection. The result left is remembered.
+    // (only the entries shown are tested) give the result without a pass over the collection. The
+    // result left is remembered.
     auto stare = zoradeneTokeny(tokenyHladania(filter_.text));
     auto nove = zoradeneTokeny(zhoda.tokeny());
     if (stare == nove) {
       hotove = true;
     } else {
-      std::vector<std::uint32_t> vysledok;
       const auto it = std::find_if(predosle_.begin(), predosle_.end(), [&](const Predosly& p) { return p.tokeny == nove; });
+      std::vector<std::uint32_t> vysledok;
       if (it != predosle_.end()) {
         vysledok = std::move(it->pozicie);
         predosle_.erase(it);
         hotove = true;
       } else if (zuzuje(stare, nove)) {
-        vysledok.reserve(pozicie_.size());
-        for (const auto i : pozicie_)
-          if (zhoda.textom(zbierka[i])) vysledok.push_back(i);
-        hotove = true;
+        oznacZobrazene();
+        for (std::size_t i = 0; i < pocet_; ++i)
+          if (prejde[i] && !textom(i)) prejde[i] = 0;
       }
       predosle_.push_front({std::move(stare), std::move(pozicie_)});
       if (predosle_.size() > kPredoslych) predosle_.pop_back();
@@ -628,14 +651,14 @@ const std::vector<const Zaznam*>& OdvodenyPohlad::zobrazene(const std::vector<co
     }
   } else {
     predosle_.clear();
+    // Only the order changed: the same entries.
+    if (ostatneRovnake && filter_.text == f.text) oznacZobrazene();
   }
   if (!hotove) {
-    // The entries that pass: known when only the order changed, else one pass in collection order.
-    std::vector<char> prejde(pocet_, 0);
-    if (ostatneRovnake && filter_.text == f.text) {
-      for (const auto i : pozicie_) prejde[i] = 1;
-    } else {
-      for (std::size_t i = 0; i < pocet_; ++i) prejde[i] = zhoda(zbierka[i]);
+    if (prejde.empty()) {
+      prejde.assign(pocet_, 0);
+      const bool lenTextom = zhoda.lenText();
+      for (std::size_t i = 0; i < pocet_; ++i) prejde[i] = (lenTextom || zhoda.ostatne(zbierka[i])) && textom(i);
     }
     pozicie_.clear();
     for (const auto i : poradie(zbierka, z))

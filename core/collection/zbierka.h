@@ -105,6 +105,9 @@ class OdvodenyPohlad {
   const Zaznam* prvy_ = nullptr;
   const Zaznam* posledny_ = nullptr;
   std::vector<SumaZaznamu> sumy_;
+  // Each entry's search text: its kept keys', or built here for an entry without them.
+  std::vector<std::string_view> hladanie_;
+  std::deque<std::string> hladanieNaMieste_;
   std::vector<std::string> meny_;
   std::vector<std::pair<Zoradenie, std::vector<std::uint32_t>>> poradia_;
   bool platny_ = false;
