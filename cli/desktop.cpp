@@ -1,6 +1,7 @@
 // `kvadrel` without a subcommand, `kvadrel PATH...` and `kvadrel open PATH...`: the desktop window.
-// The window is its own executable (`kvadrel-okno`), so that no other command loads GTK and WebKit;
-// this process becomes it, keeping its arguments, its name and its process id.
+// The window (`kvadrel-okno`) and the HTTP server (`kvadrel-serve`) are executables of their own, so
+// that no other command loads GTK, WebKit or the HTTP and TLS libraries; this process becomes the one
+// asked for, keeping its arguments, its name and its process id.
 #include "desktop.h"
 
 #include <unistd.h>
@@ -23,35 +24,42 @@ namespace kvadrel::cli {
 namespace fs = std::filesystem;
 
 namespace {
-// Where the window's executable is: beside this one (a build tree, or an install that keeps both in
+// Where a program of ours is: beside this executable (a build tree, or an install that keeps them in
 // one folder), then at the install layout's place relative to this one (a moved prefix), then where
 // this build installs it.
-std::optional<std::string> cestaOkna() {
+std::optional<std::string> cestaProgramu(std::string_view meno) {
   std::vector<fs::path> kandidati;
   std::error_code e;
   const auto ja = fs::read_symlink("/proc/self/exe", e);
   if (!e) {
-    kandidati.push_back(ja.parent_path() / "kvadrel-okno");
-    kandidati.push_back(ja.parent_path() / KVADREL_OKNO_RELATIVNE);
+    kandidati.push_back(ja.parent_path() / meno);
+    kandidati.push_back(ja.parent_path() / KVADREL_LIBEXEC_RELATIVNE / meno);
   }
-  kandidati.push_back(KVADREL_OKNO_CESTA);
+  kandidati.push_back(fs::path(KVADREL_LIBEXEC) / meno);
   for (const auto& k : kandidati)
     if (access(k.c_str(), X_OK) == 0 && fs::is_regular_file(k, e)) return k.lexically_normal().string();
   return std::nullopt;
 }
 }  // namespace
 
-int spustiDesktop(Jazyk jazyk, int argc, char** argv) {
-  const auto okno = cestaOkna();
-  if (!okno) {
-    std::cerr << "kvadrel: " << text(jazyk, "e.okno") << "\n" << preklad(jazyk, "okno.bezOkna") << "\n";
+int spustiProgram(std::string_view meno, Jazyk jazyk, int argc, char** argv) {
+  const auto program = cestaProgramu(meno);
+  if (!program) {
+    std::cerr << "kvadrel: " << text(jazyk, "e.program", {{"p", std::string(meno)}}) << "\n";
     return 2;
   }
   std::vector<char*> argumenty(argv, argv + argc);
   argumenty.push_back(nullptr);
-  execv(okno->c_str(), argumenty.data());
-  std::cerr << "kvadrel: " << *okno << ": " << std::strerror(errno) << "\n";
+  std::cout.flush();
+  execv(program->c_str(), argumenty.data());
+  std::cerr << "kvadrel: " << *program << ": " << std::strerror(errno) << "\n";
   return 2;
+}
+
+int spustiDesktop(Jazyk jazyk, int argc, char** argv) {
+  const int r = spustiProgram("kvadrel-okno", jazyk, argc, argv);
+  std::cerr << preklad(jazyk, "okno.bezOkna") << "\n";
+  return r;
 }
 
 bool jeDesktop(int argc, char** argv, const std::function<bool(std::string_view)>& jePrikaz) {

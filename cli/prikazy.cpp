@@ -43,7 +43,9 @@
 #include "reader/operacie.h"
 #include "reader/text.h"
 #include "subory/subory.h"
+#if KVADREL_SERVER
 #include "server/server.h"
+#endif
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 #include "texty.h"
@@ -730,7 +732,15 @@ int completion(const Argumenty& a) {
   return kOk;
 }
 
-// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session.
+// The process's arguments, for handing them on to another program of ours.
+int argcProcesu = 0;
+char** argvProcesu = nullptr;
+
+// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session. The HTTP server
+// is in `kvadrel-serve` (this command built with it), which this process becomes.
+#if !KVADREL_SERVER
+int serve(const Argumenty& a) { return spustiProgram("kvadrel-serve", a.jazyk, argcProcesu, argvProcesu); }
+#else
 int serve(const Argumenty& a) {
   server::NastaveniaServera n;
   // The footer names the product's web page as the desktop window does.
@@ -750,6 +760,7 @@ int serve(const Argumenty& a) {
   if (a.ma("--sample")) n.relacia.predvolene.push_back(ukazkovyVstup());
   return server::spustiServe(std::move(n), a.ma("--open"));
 }
+#endif
 
 // ---- value sets of the options ----
 
@@ -838,6 +849,8 @@ const std::vector<Prikaz>& prikazy() {
 }  // namespace
 
 int spusti(int argc, char** argv) {
+  argcProcesu = argc;
+  argvProcesu = argv;
   const auto jazyk = jazykArgumentov(argc, argv, 1);
   if (!jazyk) return kPouzitie;
   // No subcommand, `open`, or paths alone: the desktop window.

@@ -28,7 +28,7 @@ cmake --install "$build" --prefix "$tmp/instalacia/usr" >/dev/null
 (cd "$tmp/instalacia" && find . -type f | sed 's#^\./##' | sort) >"$tmp/instalovane"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$tmp/v-baliku"
 diff "$tmp/instalovane" "$tmp/v-baliku" >"$tmp/rozdiel" || zle "package differs from the install: $(head -5 "$tmp/rozdiel")"
-for f in usr/bin/kvadrel usr/libexec/kvadrel/kvadrel-okno usr/share/applications/sk.kvadrel.Kvadrel.desktop \
+for f in usr/bin/kvadrel usr/libexec/kvadrel/kvadrel-okno usr/libexec/kvadrel/kvadrel-serve usr/share/applications/sk.kvadrel.Kvadrel.desktop \
          usr/share/metainfo/sk.kvadrel.Kvadrel.metainfo.xml usr/share/man/man1/kvadrel.1.gz \
          usr/share/zsh/vendor-completions/_kvadrel usr/share/doc/kvadrel/copyright; do
   grep -qx "$f" "$tmp/v-baliku" || zle "$f missing from the package"
