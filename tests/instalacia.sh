@@ -19,8 +19,8 @@ done
 [ -x "$prefix/bin/kvadrel" ] || zle "kvadrel not executable"
 # Only the window's executable links the GUI, only the server's the HTTP and TLS libraries: the command
 # loads none of them.
-if command -v readelf >/dev/null; then
-  ! readelf -d "$prefix/bin/kvadrel" | grep -iE 'NEEDED.*(gtk|gdk|webkit|javascriptcore|soup|httplib|libssl)' || zle "kvadrel links the GUI or HTTP"
+if command -v readelf >/dev/null && command -v ldd >/dev/null; then
+  ! ldd "$prefix/bin/kvadrel" | grep -iE 'gtk|gdk|webkit|javascriptcore|soup|httplib|libssl' || zle "kvadrel loads the GUI or HTTP"
   readelf -d "$prefix/libexec/kvadrel/kvadrel-okno" | grep -q 'NEEDED.*webkit2gtk' || zle "kvadrel-okno does not link WebKitGTK"
   readelf -d "$prefix/libexec/kvadrel/kvadrel-serve" | grep -q 'NEEDED.*httplib' || zle "kvadrel-serve does not link the HTTP library"
 fi
