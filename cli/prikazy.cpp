@@ -851,6 +851,7 @@ const std::vector<Prikaz>& prikazy() {
 int spusti(int argc, char** argv) {
   argcProcesu = argc;
   argvProcesu = argv;
+  escapujRiadiaceZnaky();
   const auto jazyk = jazykArgumentov(argc, argv, 1);
   if (!jazyk) return kPouzitie;
   // No subcommand, `open`, or paths alone: the desktop window.
