@@ -16,7 +16,6 @@
 #include <system_error>
 #include <vector>
 
-#include "present/slovnik.h"
 #include "texty.h"
 
 namespace kvadrel::cli {
@@ -58,7 +57,7 @@ int spustiProgram(std::string_view meno, Jazyk jazyk, int argc, char** argv) {
 
 int spustiDesktop(Jazyk jazyk, int argc, char** argv) {
   const int r = spustiProgram("kvadrel-okno", jazyk, argc, argv);
-  std::cerr << preklad(jazyk, "okno.bezOkna") << "\n";
+  std::cerr << text(jazyk, "bezOkna") << "\n";
   return r;
 }
 

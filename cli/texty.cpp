@@ -12,6 +12,8 @@ struct Riadok {
 
 // Sorted by key (checked on first use).
 constexpr auto kTexty = std::to_array<Riadok>({
+    {"bezOkna", "Bez okna: „kvadrel --help“ vypíše príkazy a „kvadrel serve“ otvorí aplikáciu v prehliadači.",
+     "Without a window: “kvadrel --help” lists the commands and “kvadrel serve” runs the application in a browser."},
     {"cesta", "CESTA sú súbory, priečinky (čítané rekurzívne) a kontajnery ZIP; „-“ je štandardný vstup.",
      "PATH is any mix of files, folders (read recursively) and ZIP containers; \"-\" is standard input."},
     {"cestaVzorka", "CESTA sú súbory, priečinky a kontajnery ZIP; „-“ je štandardný vstup; bez CESTY vstavaná ukážková faktúra.",

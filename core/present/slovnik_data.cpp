@@ -7,9 +7,6 @@ namespace kvadrel {
 const std::span<const HeslaSlovnika> slovnikData() {
   static constexpr HeslaSlovnika kHesla[] = {
     {"appNazov", "Kvadrel", "Kvadrel"},
-    {"okno.bezDispleja", "chyba pri spúšťaní appky: nedá sa otvoriť displej", "error starting the application: cannot open the display"},
-    {"okno.bezOkna", "Bez okna: „kvadrel --help“ vypíše príkazy a „kvadrel serve“ otvorí aplikáciu v prehliadači.",
-     "Without a window: “kvadrel --help” lists the commands and “kvadrel serve” runs the application in a browser."},
     {"podnadpis", "Offline prehliadač elektronických faktúr v XML", "Offline viewer for XML electronic invoices"},
     {"otvorSubory", "Otvoriť súbory", "Open files"},
     {"otvorPriecinok", "Otvoriť priečinok", "Open folder"},

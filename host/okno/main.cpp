@@ -10,11 +10,21 @@
 #include "app/jazyk.h"
 #include "app/relacia.h"
 #include "gtk/spustenie.h"
-#include "present/slovnik.h"
 #include "subory/vstupy.h"
 #include "web/web.h"
 
 using namespace kvadrel;
+
+namespace {
+// The window's one text outside the page: why it could not start, and what works without it.
+std::string textBezDispleja(Jazyk j) {
+  return j == Jazyk::en ? "error starting the application: cannot open the display\n"
+                          "Without a window: “kvadrel --help” lists the commands and “kvadrel serve” runs the "
+                          "application in a browser."
+                        : "chyba pri spúšťaní appky: nedá sa otvoriť displej\n"
+                          "Bez okna: „kvadrel --help“ vypíše príkazy a „kvadrel serve“ otvorí aplikáciu v prehliadači.";
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   // `open` and `--lang` are our words, not the toolkit's: the paths after `open` are the files to open.
@@ -39,7 +49,7 @@ int main(int argc, char** argv) {
   argumenty.push_back(nullptr);
 
   desktop::Pripojenie p;
-  p.bezDispleja = preklad(jazyk, "okno.bezDispleja") + "\n" + preklad(jazyk, "okno.bezOkna");
+  p.bezDispleja = textBezDispleja(jazyk);
   // The page from inside the executable, the same files `kvadrel serve` gives a browser.
   p.aktiva = [](std::string_view cesta) -> std::optional<desktop::Asset> {
     const auto a = web::najdiAsset(cesta);
