@@ -58,11 +58,12 @@ command -v gtk-update-icon-cache >/dev/null && { gtk-update-icon-cache -q -f -t 
 # Kvadrel is the default for its own types and one of the offers for XML and ZIP; it sets no default
 # for anything (no mimeapps.list or defaults.list of its own).
 for typ in application/x-isdoc application/x-isdocx; do
-  gio mime "$typ" 2>&1 | grep -q "Default application for “$typ”: sk.kvadrel.Kvadrel.desktop\|Default application for '$typ': sk.kvadrel.Kvadrel.desktop" ||
-    zle "not the default for $typ: $(gio mime "$typ" 2>&1 | head -2)"
+  mime=$(gio mime "$typ" 2>&1)
+  [[ "$(head -1 <<<"$mime")" == *"$typ"*": sk.kvadrel.Kvadrel.desktop" ]] || zle "not the default for $typ: $mime"
 done
 for typ in application/xml application/zip; do
-  gio mime "$typ" 2>&1 | sed -n '/Registered applications/,$p' | grep -q sk.kvadrel.Kvadrel.desktop || zle "not offered for $typ"
+  mime=$(gio mime "$typ" 2>&1)
+  [[ "$(sed -n '/Registered applications/,$p' <<<"$mime")" == *sk.kvadrel.Kvadrel.desktop* ]] || zle "not offered for $typ: $mime"
 done
 ! grep -qE '(^|/)(mimeapps\.list|defaults\.list)$' "$tmp/v-baliku" || zle "the package sets default applications"
 
