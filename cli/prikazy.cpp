@@ -43,7 +43,9 @@
 #include "reader/operacie.h"
 #include "reader/text.h"
 #include "subory/subory.h"
+#if KVADREL_SERVER
 #include "server/server.h"
+#endif
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 #include "texty.h"
@@ -95,7 +97,12 @@ std::set<std::pair<dev_t, ino_t>>& citaneSubory() {
   return s;
 }
 
-app::Nacitane nacitaj(const Argumenty& a) {
+// The loaded entries live to the end of the process: the command exits after its output without
+// freeing them one by one (the system takes the whole heap back at once). Kept reachable from here,
+// so leak checkers do not count them.
+app::Nacitane* drzaneNacitane = nullptr;
+
+const app::Nacitane& nacitaj(const Argumenty& a) {
   std::vector<Vstup> vstupy;
   if (a.cesty.empty()) vstupy.push_back(ukazkovyVstup());
   for (const auto& c : a.cesty) {
@@ -111,10 +118,11 @@ app::Nacitane nacitaj(const Argumenty& a) {
   }
   Nacitavac nacitavac;
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
-  return app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
+  drzaneNacitane = new app::Nacitane(app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
     priebeh.krok(h, s);
     return true;
-  });
+  }));
+  return *drzaneNacitane;
 }
 
 // Writes an output and confirms it; false (with the message) when it cannot.
@@ -292,7 +300,7 @@ void vypisZaznamyJson(const std::vector<const Zaznam*>& zaznamy, const app::Volb
 
 int check(const Argumenty& a) {
   if (a.cesty.empty()) potvrd(a, "kvadrel check: " + text(a.jazyk, "n.vzorka"));
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   bool chyby = n.polozky.empty();
   for (const auto& z : n.polozky) chyby = chyby || maChybu(z);
   const bool lenNalezy = a.ma("--errors-only");
@@ -313,7 +321,7 @@ int check(const Argumenty& a) {
 }
 
 int verify(const Argumenty& a) {
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   if (n.zalohy.empty()) {
     chyba(a, "verify", "e.bezZalohy");
     return kBezZalohy;
@@ -408,7 +416,7 @@ int list(const Argumenty& a) {
   const auto jazyk = a.jazyk;
   const auto pohlad = pohladZ("list", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   const auto sucty = spocitajSucty(zoznam);
   if (a.ma("--json")) {
@@ -444,7 +452,7 @@ int overview(const Argumenty& a) {
     chyba(a, "overview", "e.by");
     return kPouzitie;
   }
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto skupiny = zoskup(app::ukazovatele(n.polozky), *podla);
   if (a.ma("--json")) {
     vypisJson(app::skupinyJson(skupiny));
@@ -463,7 +471,7 @@ int overview(const Argumenty& a) {
 
 int directory(const Argumenty& a) {
   const auto jazyk = a.jazyk;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto firmy = app::adresarZoznamu(app::ukazovatele(n.polozky), roleAdresara(a));
   if (a.ma("--json")) {
     vypisJson(app::tabulkaJson(riadkyAdresara(firmy)));
@@ -498,7 +506,7 @@ int exportuj(const Argumenty& a) {
   }
   const auto pohlad = pohladZ("export", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   const bool win1250 = a.ma("--win1250");
   std::string bajty, potvrdenie;
@@ -534,7 +542,7 @@ int triedenie(const Argumenty& a) {
   }
   const auto pohlad = pohladZ("sort", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   // The sorted path of a file from disk: a hybrid PDF or an ISDOCX goes whole, under its own name.
   auto cestaSuboru = [&](const Zaznam& z) { return roztriedenaCestaSuboru(z, schema); };
@@ -618,7 +626,7 @@ int pdf(const Argumenty& a) {
   }
   const auto pohlad = pohladZ("pdf", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto doklady = app::uplneDoklady(zobrazene(n, *pohlad));
   if (doklady.empty()) {
     chyba(a, "pdf", "e.ziadenDoklad");
@@ -676,7 +684,7 @@ int qr(const Argumenty& a) {
 }
 
 int render(const Argumenty& a) {
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   if (n.polozky.empty()) {
     chyba(a, "render", "e.ziadneSubory");
     return kNalezy;
@@ -694,7 +702,7 @@ const std::vector<Prikaz>& prikazy();
 
 int help(const Argumenty& a) {
   if (a.ma("--man")) {
-    manualovaStranka(std::cout, prikazy(), app::verziaProgramu());
+    manualovaStranka(std::cout, a.jazyk, prikazy(), app::verziaProgramu());
     return kOk;
   }
   for (const auto& c : a.cesty)
@@ -724,7 +732,15 @@ int completion(const Argumenty& a) {
   return kOk;
 }
 
-// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session.
+// The process's arguments, for handing them on to another program of ours.
+int argcProcesu = 0;
+char** argvProcesu = nullptr;
+
+// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session. The HTTP server
+// is in `kvadrel-serve` (this command built with it), which this process becomes.
+#if !KVADREL_SERVER
+int serve(const Argumenty& a) { return spustiProgram("kvadrel-serve", a.jazyk, argcProcesu, argvProcesu); }
+#else
 int serve(const Argumenty& a) {
   server::NastaveniaServera n;
   // The footer names the product's web page as the desktop window does.
@@ -744,6 +760,7 @@ int serve(const Argumenty& a) {
   if (a.ma("--sample")) n.relacia.predvolene.push_back(ukazkovyVstup());
   return server::spustiServe(std::move(n), a.ma("--open"));
 }
+#endif
 
 // ---- value sets of the options ----
 
@@ -832,13 +849,18 @@ const std::vector<Prikaz>& prikazy() {
 }  // namespace
 
 int spusti(int argc, char** argv) {
+  argcProcesu = argc;
+  argvProcesu = argv;
   escapujRiadiaceZnaky();
-  // No subcommand, `open`, or paths alone: the desktop window.
-  bool znamy = false;
-  for (const auto& p : prikazy()) znamy = znamy || (argc > 1 && p.meno == argv[1]);
-  if (jeDesktop(argc, argv, znamy)) return spustiDesktop(argc, argv);
   const auto jazyk = jazykArgumentov(argc, argv, 1);
   if (!jazyk) return kPouzitie;
+  // No subcommand, `open`, or paths alone: the desktop window.
+  const auto jePrikaz = [](std::string_view meno) {
+    for (const auto& p : prikazy())
+      if (p.meno == meno) return true;
+    return false;
+  };
+  if (jeDesktop(argc, argv, jePrikaz)) return spustiDesktop(*jazyk, argc, argv);
   const std::string_view meno = argv[1];
   if (meno == "--version" || meno == "-V") {
     std::cout << "kvadrel " << app::verziaProgramu() << "\n";

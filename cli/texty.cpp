@@ -12,6 +12,8 @@ struct Riadok {
 
 // Sorted by key (checked on first use).
 constexpr auto kTexty = std::to_array<Riadok>({
+    {"bezOkna", "Bez okna: „kvadrel --help“ vypíše príkazy a „kvadrel serve“ otvorí aplikáciu v prehliadači.",
+     "Without a window: “kvadrel --help” lists the commands and “kvadrel serve” runs the application in a browser."},
     {"cesta", "CESTA sú súbory, priečinky (čítané rekurzívne) a kontajnery ZIP; „-“ je štandardný vstup.",
      "PATH is any mix of files, folders (read recursively) and ZIP containers; \"-\" is standard input."},
     {"cestaVzorka", "CESTA sú súbory, priečinky a kontajnery ZIP; „-“ je štandardný vstup; bez CESTY vstavaná ukážková faktúra.",
@@ -37,6 +39,7 @@ constexpr auto kTexty = std::to_array<Riadok>({
     {"e.poleFiltra", "--filter: neznáme pole „{p}“; polia: {prijate}", "--filter: unknown field '{p}'; fields: {prijate}"},
     {"e.port", "--port berie číslo od 0 do 65535", "--port takes a number from 0 to 65535"},
     {"e.prikaz", "neznámy príkaz „{p}“", "unknown command '{p}'"},
+    {"e.program", "program {p} nie je nainštalovaný", "the program {p} is not installed"},
     {"e.qrCiel", "chýba -o SÚBOR.svg („-“ pre štandardný výstup)", "-o FILE.svg is missing (\"-\" for standard output)"},
     {"e.schemaBezTo", "--scheme platí len s --to", "--scheme applies to --to only"},
     {"e.shell", "zadajte shell: bash alebo zsh", "name the shell: bash or zsh"},
@@ -62,6 +65,13 @@ constexpr auto kTexty = std::to_array<Riadok>({
     {"globalne", "Každý príkaz berie --lang sk|en, -q/--quiet a -h/--help. kvadrel --version vypíše verziu.",
      "Every command takes --lang sk|en, -q/--quiet and -h/--help. kvadrel --version prints the version."},
     {"hodnoty", "hodnoty", "values"},
+    {"man.meno", "NÁZOV", "NAME"},
+    {"man.navratove", "NÁVRATOVÝ KÓD", "EXIT STATUS"},
+    {"man.popis", "POPIS", "DESCRIPTION"},
+    {"man.pouzitie", "POUŽITIE", "SYNOPSIS"},
+    {"man.prikazy", "PRÍKAZY", "COMMANDS"},
+    {"man.prostredie", "PROSTREDIE", "ENVIRONMENT"},
+    {"man.sekcia", "Príkazy používateľa", "User Commands"},
     {"moznosti", "Možnosti:", "Options:"},
     {"n.faktury", "Zapísané faktúry: {n} → {s}", "Invoices written: {n} → {s}"},
     {"n.firmy", "Zapísané firmy: {n} → {s}", "Companies written: {n} → {s}"},

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
+#include "app/jazyk.h"
 #include "texty.h"
 
 namespace kvadrel::cli {
@@ -90,15 +92,7 @@ std::string zoznamHodnot(const std::vector<Hodnota>& hodnoty) {
 
 std::optional<Jazyk> jazykArgumentov(int argc, char** argv, int od) {
   // The locale decides the language of texts, and of the message refusing --lang.
-  Jazyk jazyk = Jazyk::en;
-  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(premenna);
-    if (v && *v) {
-      const std::string_view s = v;
-      jazyk = s.starts_with("sk") || s.starts_with("cs") ? Jazyk::sk : Jazyk::en;
-      break;
-    }
-  }
+  const Jazyk jazyk = app::jazykProstredia();
   std::optional<std::string> zadany;
   for (int i = od; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -213,30 +207,40 @@ void pomocVseobecna(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& pri
   o << "\n" << text(jazyk, "globalne") << "\n\n" << text(jazyk, "viac") << "\n\n" << text(jazyk, "navratove") << "\n";
 }
 
-void manualovaStranka(std::ostream& o, const std::vector<Prikaz>& prikazy, std::string_view verzia) {
-  const auto en = Jazyk::en;
-  o << ".TH KVADREL 1 \"\" \"kvadrel " << verzia << "\" \"User Commands\"\n"
-    << ".SH NAME\nkvadrel \\- " << roff(text(en, "nazov")) << "\n"
-    << ".SH SYNOPSIS\n.B kvadrel\n" << roff(text(en, "synopsa")) << "\n.br\n.B kvadrel\n\\-\\-version | \\-\\-help\n"
-    << ".SH DESCRIPTION\n" << roff(text(en, "uvod")) << "\n.PP\n" << roff(text(en, "cesta")) << "\n"
-    << ".SH COMMANDS\n";
+void manualovaStranka(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy, std::string_view verzia) {
+  // The first line names the encoding, so that man reads the diacritics as UTF-8 under any locale. On
+  // an ASCII terminal (LANG=C) groff drops the letters Latin-1 lacks: they fall back to their base letter.
+  o << ".\\\" -*- coding: UTF-8 -*-\n";
+  static constexpr std::pair<const char*, char> kZaklad[] = {
+      {"010C", 'C'}, {"010D", 'c'}, {"010E", 'D'}, {"010F", 'd'}, {"011A", 'E'}, {"011B", 'e'}, {"0139", 'L'},
+      {"013A", 'l'}, {"013D", 'L'}, {"013E", 'l'}, {"0147", 'N'}, {"0148", 'n'}, {"0154", 'R'}, {"0155", 'r'},
+      {"0158", 'R'}, {"0159", 'r'}, {"0160", 'S'}, {"0161", 's'}, {"0164", 'T'}, {"0165", 't'}, {"016E", 'U'},
+      {"016F", 'u'}, {"017D", 'Z'}, {"017E", 'z'}};
+  for (const auto& [kod, pismeno] : kZaklad) o << ".fchar \\[u" << kod << "] " << pismeno << "\n";
+  o
+    << ".TH KVADREL 1 \"\" \"kvadrel " << verzia << "\" \"" << text(jazyk, "man.sekcia") << "\"\n"
+    << ".SH " << text(jazyk, "man.meno") << "\nkvadrel \\- " << roff(text(jazyk, "nazov")) << "\n"
+    << ".SH " << text(jazyk, "man.pouzitie") << "\n.B kvadrel\n" << roff(text(jazyk, "synopsa"))
+    << "\n.br\n.B kvadrel\n\\-\\-version | \\-\\-help\n"
+    << ".SH " << text(jazyk, "man.popis") << "\n" << roff(text(jazyk, "uvod")) << "\n.PP\n" << roff(text(jazyk, "cesta")) << "\n"
+    << ".SH " << text(jazyk, "man.prikazy") << "\n";
   for (const auto& p : prikazy) {
-    o << ".SS \"kvadrel " << p.meno << " " << roff(p.synopsa) << "\"\n" << roff(text(en, p.popis)) << "\n";
+    o << ".SS \"kvadrel " << p.meno << " " << roff(p.synopsa) << "\"\n" << roff(text(jazyk, p.popis)) << "\n";
     for (const auto* m : moznostiPrikazu(p)) {
       auto h = hlavicka(*m);
       h.erase(0, h.find_first_not_of(' '));
-      o << ".TP\n.B " << roff(h) << "\n" << roff(text(en, m->pomoc)) << "\n";
+      o << ".TP\n.B " << roff(h) << "\n" << roff(text(jazyk, m->pomoc)) << "\n";
       if (!m->hodnoty) continue;
-      const auto hodnoty = m->hodnoty(en);
+      const auto hodnoty = m->hodnoty(jazyk);
       o << ".RS\n";
       for (const auto& x : hodnoty)
         o << ".TP\n.B " << roff(x.meno) << "\n" << roff(x.popis.empty() ? std::string() : x.popis) << "\n";
       o << ".RE\n";
     }
-    o << ".PP\n" << roff(text(en, "priklad")) << "\n.RS\n.B " << roff(p.priklad) << "\n.RE\n";
+    o << ".PP\n" << roff(text(jazyk, "priklad")) << "\n.RS\n.B " << roff(p.priklad) << "\n.RE\n";
   }
-  o << ".SH ENVIRONMENT\n" << roff(text(en, "prostredie")) << "\n"
-    << ".SH EXIT STATUS\n" << roff(text(en, "navratove")) << "\n";
+  o << ".SH " << text(jazyk, "man.prostredie") << "\n" << roff(text(jazyk, "prostredie")) << "\n"
+    << ".SH " << text(jazyk, "man.navratove") << "\n" << roff(text(jazyk, "navratove")) << "\n";
 }
 
 namespace {

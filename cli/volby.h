@@ -68,7 +68,7 @@ std::optional<std::string> parsuj(const Prikaz& p, int argc, char** argv, int od
 
 void pomocPrikazu(std::ostream& o, Jazyk jazyk, const Prikaz& p);
 void pomocVseobecna(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy);
-void manualovaStranka(std::ostream& o, const std::vector<Prikaz>& prikazy, std::string_view verzia);
+void manualovaStranka(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy, std::string_view verzia);
 void doplnovanieBash(std::ostream& o, const std::vector<Prikaz>& prikazy);
 void doplnovanieZsh(std::ostream& o, const std::vector<Prikaz>& prikazy);
 

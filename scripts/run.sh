@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kvadrel
+cmake --build --preset release -j "$(nproc)" --target kvadrel kvadrel-okno kvadrel-serve
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/cli/kvadrel open assets/ukazka-peppol-bis3.xml "$@"
 fi

@@ -71,8 +71,14 @@ for prikaz in check verify list overview directory export sort pdf qr render com
 done
 
 # Usage errors: exit 2, the message on standard error names the option and what it accepts.
-# Without a subcommand the window opens; with no display that fails with the start-up error.
-row 1 - "nedá sa otvoriť displej" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel"
+# Without a subcommand the window opens; with no display that fails with the start-up error, in the
+# chosen language (--lang, else the locale), naming what works without a window.
+row 1 - "error starting the application: cannot open the display" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel"
+row 1 - "“kvadrel --help” lists the commands and “kvadrel serve”" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel" open "$nusk/faktura.xml"
+row 1 - "chyba pri spúšťaní appky: nedá sa otvoriť displej" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel" --lang sk
+row 1 - "„kvadrel serve“ otvorí aplikáciu v prehliadači" env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL LANG=sk_SK.UTF-8 "$kvadrel" "$nusk/faktura.xml"
+row 1 - "cannot open the display" env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=sk_SK.UTF-8 "$kvadrel" --lang en "$nusk/faktura.xml"
+row 2 - "--lang: unknown value 'de'" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel" --lang de
 row 0 "kvadrel [open]" - "$kvadrel" --help
 row 2 - "unknown command 'bogus'" "$kvadrel" bogus
 row 2 - "neznámy príkaz „bogus“" "$kvadrel" bogus --lang sk
@@ -278,6 +284,16 @@ slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel pdf --s); COMP_CWORD=2; _kvadr
 row 0 "bashcompinit" - "$kvadrel" completion zsh
 row 2 - "bash or zsh" "$kvadrel" completion fish
 row 0 ".SH EXIT STATUS" - "$kvadrel" help --man
+# The page declares its encoding on its first line; in Slovak it is the Slovak page.
+[ "$(head -1 "$tmp/out")" = '.\" -*- coding: UTF-8 -*-' ] || zle "man page: no encoding line: $(head -1 "$tmp/out")"
+row 0 ".SH PRÍKAZY" - "$kvadrel" help --man --lang sk
+grep -qF 'kvadrel \- prehliadač elektronických faktúr v XML' "$tmp/out" || zle "Slovak man page: no Slovak name line"
+[ "$(head -1 "$tmp/out")" = '.\" -*- coding: UTF-8 -*-' ] || zle "Slovak man page: no encoding line"
+if command -v man >/dev/null; then
+  # man-db reads it as UTF-8 whatever the locale; on an ASCII terminal č is shown as c, not dropped.
+  env LC_ALL=C.UTF-8 man -l "$tmp/out" 2>/dev/null | grep -q 'kvadrel - prehliadač elektronických' || zle "man loses č"
+  env LC_ALL=C LANG=C man -l "$tmp/out" 2>/dev/null | grep -q 'kvadrel - prehliadac elektronickych' || zle "man under LANG=C loses č"
+fi
 for prikaz in check verify list overview directory export sort pdf qr render; do
   grep -q "^\.SS \"kvadrel $prikaz " "$tmp/out" || zle "man page lacks $prikaz"
 done

@@ -375,7 +375,10 @@ gint naMozlosti(GApplication*, GVariantDict* moznosti, gpointer data) {
 }  // namespace
 
 int spusti(int argc, char** argv, Pripojenie pripojenie) {
-  if (!gtk_init_check(&argc, &argv)) zlyhanie("nedá sa otvoriť displej");
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << pripojenie.bezDispleja << std::endl;
+    std::exit(1);
+  }
   // Lives to the end of the process: a worker may still wait on a panel when the window closes.
   auto* a = new Aplikacia;
   a->pripojenie = std::move(pripojenie);

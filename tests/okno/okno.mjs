@@ -28,7 +28,7 @@ fs.writeFileSync(druhy, '<d/>');
   const bez = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
   delete bez.DISPLAY;
   delete bez.WAYLAND_DISPLAY;
-  const r = spawnSync(kvadrel, [], { env: bez, timeout: 30000 });
+  const r = spawnSync(kvadrel, ['--lang', 'sk'], { env: bez, timeout: 30000 });
   over(r.status === 1 && r.stderr.toString().startsWith('chyba pri spúšťaní appky: '), 'fatal start-up error', r.stderr.toString());
 }
 // The largest top-level X window whose UTF-8 title is `titul`: {id, sirka, vyska}.
