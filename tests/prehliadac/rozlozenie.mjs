@@ -41,12 +41,13 @@ ${strana('AccountingSupplierParty', 'Dodávateľ s.r.o.', '12345679')}${strana('
 }
 
 const priecinok = mkdtempSync(join(tmpdir(), 'kvadrel-rozlozenie-data-'));
+if (process.env.KVADREL_NECHAJ) console.log(priecinok);
 const doklady = join(priecinok, 'doklady');
 mkdirSync(doklady);
 const subory = [];
 const zapis = (meno, text) => { writeFileSync(join(doklady, meno), text); subory.push(meno); };
 for (let i = 0; i < 40; i++) zapis(`f${i}.xml`, faktura(i, { suma: 1000 + i * 9871.37, odberatel: i % 3 ? 'Beta a.s.' : DLHA }));
-zapis('dobropis.xml', faktura(100, { druh: '381', cislo: 'D-17/2026/000123456', odberatel: DLHA }));
+zapis('dobropis.xml', faktura(100, { druh: '381', cislo: 'D-17/2026/000123456', odberatel: DLHA, suma: 9876543.21 }));
 zapis('forinty.xml', faktura(101, { mena: 'HUF', suma: 87859000, cislo: 'HU-2026-0000099', odberatel: 'Magyar Kereskedelmi Kft.' }));
 zapis('chyby.xml', faktura(102, { zlaSuma: true, cislo: 'ZLE-1' }));
 // A PDF attachment (the system's own PDF of one invoice) for the preview.
@@ -75,7 +76,17 @@ const server = await spustiServer(kvadrel);
 const browser = await spustiPrehliadac();
 const stav = (page) => page.evaluate(() => window.__kvd.stav());
 const cakaj = async (page, podmienka, arg, meno) => {
-  try { await page.waitForFunction(podmienka, arg, { timeout: 60000 }); return true; } catch { chyby.push('timed out: ' + meno); return false; }
+  try { await page.waitForFunction(podmienka, arg, { timeout: 15000 }); return true; } catch { chyby.push('timed out: ' + meno); return false; }
+};
+
+// Polls the shell's state until `f` holds.
+const cakajStav = async (page, f, meno) => {
+  for (let i = 0; i < 75; i++) {
+    if (f(await stav(page))) return true;
+    await page.waitForTimeout(200);
+  }
+  chyby.push('timed out: ' + meno);
+  return false;
 };
 
 // Everything that is cut or scrolls sideways in the page as it stands: the page itself, cards and
@@ -113,8 +124,12 @@ try {
   // The picker offers the endings a folder gives; the picked folder keeps the .isdocx.
   over(await page.getAttribute('#vstup-subory', 'accept') === '.xml,.isdoc,.isdocx,.pdf,.zip', `picker accepts ${await page.getAttribute('#vstup-subory', 'accept')}`);
   await page.setInputFiles('#vstup-priecinok', doklady);
-  await cakaj(page, (n) => window.__kvd.stav().then((s) => s.polozky.length >= n), subory.length, 'folder loaded');
-  const s = await stav(page);
+  let s = await stav(page);
+  for (let i = 0; i < 150 && s.polozky.length < subory.length + 1; i++) {
+    await page.waitForTimeout(200);
+    s = await stav(page);
+  }
+  over(s.polozky.length === subory.length + 1, `folder loaded ${s.polozky.length} entries, expected ${subory.length + 1}`);
   const mena = s.polozky.map((z) => z.zdroj.relativna || z.zdroj.nazov);
   over(mena.some((m) => m.includes('balik.isdocx')), `the picked folder's .isdocx not loaded: ${mena.filter((m) => !/f\d+\.xml$/.test(m)).join(', ')}`);
 
@@ -126,10 +141,13 @@ try {
     await page.setViewportSize({ width: sirka, height: 900 });
     for (const [pohlad, znak] of pohlady) {
       if (pohlad === 'detail') await page.evaluate(() => window.scrollTo(0, 0));
-      await page.evaluate(([p, id]) => {
-        const b = p === 'detail' ? document.querySelector(`#r-${id}`) : document.querySelector(`.lista [data-akcia="pohlad"][data-hodnota="${p}"]`);
-        if (b) b.click();
-      }, [pohlad, idDobropisu]);
+      if (pohlad === 'detail') {
+        // The credit note's detail, opened from its row.
+        await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
+        if (await cakaj(page, (id) => !!document.getElementById('r-' + id), idDobropisu, 'credit note row')) await page.click('#r-' + idDobropisu);
+      } else {
+        await page.click(`.lista [data-akcia="pohlad"][data-hodnota="${pohlad}"]`);
+      }
       if (pohlad === 'zoznam') {
         // The credit note with its tags, the foreign amount and the changed backup file at the top.
         await page.evaluate(() => { const o = document.getElementById('zoz-okno'); if (o) o.scrollTop = 0; });
@@ -139,7 +157,7 @@ try {
         // Sorted by gross amount, descending: the large foreign amount and long rows come first.
         if ((await stav(page)).zoradenie.stlpec !== 'sDph') {
           await page.evaluate(() => document.querySelector('.zoz-hlavicka [data-akcia="zorad"][data-hodnota="sDph"]')?.click());
-          await cakaj(page, () => window.__kvd.stav().then((x) => x.zoradenie.stlpec === 'sDph'), null, 'sort by amount');
+          await cakajStav(page, (x) => x.zoradenie.stlpec === 'sDph', 'sort by amount');
         }
         await cakaj(page, (id) => !!document.getElementById('r-' + id), idDobropisu, 'credit note row');
       }
@@ -186,7 +204,7 @@ try {
   over(await fokus() === 'r-' + zobrazene[1], `focus after a whole redraw: ${await fokus()}`);
   // Enter opens the detail of the focused row.
   await page.keyboard.press('Enter');
-  await cakaj(page, () => window.__kvd.stav().then((x) => x.pohlad === 'detail'), null, 'Enter opens the detail');
+  await cakajStav(page, (x) => x.pohlad === 'detail', 'Enter opens the detail');
   over((await stav(page)).detailId === zobrazene[1], 'Enter opened another entry');
   // A button keeps the focus over the whole redraw its action causes (the theme switch).
   await page.focus('.lista [data-akcia="tema"]');
@@ -207,7 +225,6 @@ try {
 
   // The PDF preview: Escape closes it also after a click into the viewer.
   const idPdf = podlaCisla('PDF-1');
-  await page.evaluate((id) => window.__kvd.stav().then(() => {}), idPdf);
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]');
   await page.fill('#f-text', 'PDF-1');
   await cakaj(page, (id) => !!document.getElementById('r-' + id) && document.querySelectorAll('#zoz-telo .riadok').length === 1, idPdf, 'search for the PDF invoice');
@@ -228,10 +245,12 @@ try {
   over(/disk je plný/.test(await page.textContent('#modal .sprava').catch(() => '')), 'the failed save message lacks the reason');
   await page.screenshot({ path: join(out, 'ulozenie-zlyhalo.png') });
   await kontext.close();
+} catch (e) {
+  chyby.push('stopped: ' + (e && e.stack ? e.stack.split('\n').slice(0, 3).join(' ') : e));
 } finally {
   await browser.close();
   server.zastav();
-  rmSync(priecinok, { recursive: true, force: true });
+  if (!process.env.KVADREL_NECHAJ) rmSync(priecinok, { recursive: true, force: true });
 }
 await server.zastav();
 if (chyby.length) {
