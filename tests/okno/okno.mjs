@@ -192,6 +192,8 @@ try {
     await pockaj(1000);
     const poZruseni = await driver.executeScript(() => window.__pustene);
     over(poZruseni.length === 0, 'a cancelled drag of paths is not delivered by a later drop of text', poZruseni);
+    // The pointer goes back over the window, where the first drop left it: the panels below take keys there.
+    if (pis && fs.existsSync(pis)) execFileSync(pis, [`@${ciel[0]},${ciel[1]}`]);
   }
 
   await driver.manage().window().setRect({ width: 1280, height: 840 });
