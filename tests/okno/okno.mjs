@@ -184,16 +184,6 @@ try {
     over(pustene.length === 1 && pustene[0].position.x === 400 && pustene[0].position.y === 300, 'the drop point', pustene);
     over((await driver.getCurrentUrl()) === 'kvadrel://app/index.html', 'a drop does not navigate the window away');
 
-    // A drag of paths carried over the window and back is cancelled: a later drop of plain text
-    // delivers nothing, least of all those paths.
-    await driver.executeScript(() => { window.__pustene = []; });
-    execFileSync(tahaj, ['--zrus', String(ciel[0]), String(ciel[1]), druhy], { env, timeout: 30000 });
-    execFileSync(tahaj, ['--text', String(ciel[0]), String(ciel[1]), 'obyčajný text'], { env, timeout: 30000 });
-    await pockaj(1000);
-    const poZruseni = await driver.executeScript(() => window.__pustene);
-    over(poZruseni.length === 0, 'a cancelled drag of paths is not delivered by a later drop of text', poZruseni);
-    // The pointer goes back over the window, where the first drop left it: the panels below take keys there.
-    if (pis && fs.existsSync(pis)) execFileSync(pis, [`@${ciel[0]},${ciel[1]}`]);
   }
 
   await driver.manage().window().setRect({ width: 1280, height: 840 });
@@ -338,6 +328,19 @@ try {
     over(otvorene.includes(ciel), 'the target folder is shown in the file manager', otvorene);
     const druha = await triedenie();
     over(druha.sprava === 'Copied: 0\nSkipped (already exist): 7', 'the same sorted copy again skips every file', druha);
+  }
+  // A drag of paths carried over the window and back is cancelled: a later drop of plain text
+  // delivers nothing, least of all those paths.
+  if (tahaj && fs.existsSync(tahaj) && hlavne) {
+    krok('zruseny tah');
+    const ciel = [hlavne.x + 400, hlavne.y + 300];
+    await vPrehliadaci(`window.__pustene = []; await h.listen('pretiahnutie-suborov', (e) => window.__pustene.push(e.payload));`);
+    execFileSync(tahaj, ['--zrus', String(ciel[0]), String(ciel[1]), druhy], { env, timeout: 30000 });
+    execFileSync(tahaj, ['--text', String(ciel[0]), String(ciel[1]), 'obyčajný text'], { env, timeout: 30000 });
+    await pockaj(1000);
+    const poZruseni = await driver.executeScript(() => window.__pustene);
+    over(poZruseni.length === 0, 'a cancelled drag of paths is not delivered by a later drop of text', poZruseni);
+    if (pis && fs.existsSync(pis)) execFileSync(pis, [`@${ciel[0]},${ciel[1]}`]);
   }
   await panel('vyber_subory', 'Otvoriť eFaktúry');
   if (snimka && fs.existsSync(snimka)) {
