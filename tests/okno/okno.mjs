@@ -377,12 +377,19 @@ if (pis && fs.existsSync(pis)) {
       stlac('{Escape}');
       await cakajNa(() => !najdiOkno(titul));
     }
-    krok('F11');
-    stlac('{F11}');
-    const cela = await cakajNa(() => { const o = najdiOkno('Kvadrel'); return o && o.sirka === 1400 && o.vyska === 1000 ? o : null; });
-    over(cela, 'F11 fills the screen', najdiOkno('Kvadrel'));
-    stlac('{F11}');
-    over(await cakajNa(() => { const o = najdiOkno('Kvadrel'); return o && o.sirka === 1280; }), 'F11 again leaves full screen', najdiOkno('Kvadrel'));
+    // Full screen is the window manager's to grant: checked only where one runs.
+    let spravca = '';
+    try { spravca = execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString(); } catch { /* none */ }
+    if (spravca.includes('window id')) {
+      krok('F11');
+      stlac('{F11}');
+      const cela = await cakajNa(() => { const o = najdiOkno('Kvadrel'); return o && o.sirka === 1400 && o.vyska === 1000 ? o : null; });
+      over(cela, 'F11 fills the screen', najdiOkno('Kvadrel'));
+      stlac('{F11}');
+      over(await cakajNa(() => { const o = najdiOkno('Kvadrel'); return o && o.sirka === 1280; }), 'F11 again leaves full screen', najdiOkno('Kvadrel'));
+    } else {
+      krok('F11 not checked: no window manager');
+    }
     await s.driver.manage().window().setRect({ width: 1100, height: 760 });
     await pockaj(300);
     krok('Ctrl+W');
