@@ -8,6 +8,7 @@
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
 #include "app/vystup.h"
+#include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "zaklad/base64.h"
 
@@ -341,6 +342,10 @@ Odpoved zaciatok(Kontext& k, const Json& a) {
   s.vyberPriecinka = pravda(a, "vyberPriecinka");
   auto o = celaOdpoved(s, k.nastavenia);
   o.efekty.push_back({{"typ", "tema"}, {"hodnota", s.tema ? Json(*s.tema) : Json(nullptr)}});
+  // The files the page offers in its picker and keeps from a picked or dropped folder.
+  Json pripony = Json::array();
+  for (const auto p : kPriponyVstupov) pripony.push_back(std::string(p));
+  o.efekty.push_back({{"typ", "vstupy"}, {"pripony", std::move(pripony)}, {"index", std::string(kMenoIndexu)}});
   return o;
 }
 

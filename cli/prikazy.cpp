@@ -7,11 +7,15 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +36,7 @@
 #include "export/tabulky.h"
 #include "export/triedenie.h"
 #include "intake/jadra.h"
+#include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "pdf/pdf.h"
 #include "pdf/pdf_xml.h"
@@ -82,12 +87,30 @@ bool priebehZapnuty(const Argumenty& a) { return jeTerminal(STDERR_FILENO) && !a
 
 void vypisJson(const J& j) { std::cout << j.dump(2, ' ', false, J::error_handler_t::replace) << "\n"; }
 
-// Standard input as one input: a ZIP container when it starts like one, else an XML document.
+// Standard input as one input, named by what it begins with: a PDF, an ISDOCX or another ZIP
+// container, else an XML document.
 Vstup vstupZoStdin() {
   std::string bajty(std::istreambuf_iterator<char>(std::cin), {});
-  const bool zip = bajty.starts_with("PK\x03\x04");
-  auto v = Vstup::zBajtov(zip ? "stdin.zip" : "stdin.xml", std::move(bajty));
-  return v;
+  auto nazov = "stdin." + std::string(priponaPodlaObsahu(bajty));
+  return Vstup::zBajtov(std::move(nazov), std::move(bajty));
+}
+
+// Why a path named on the command line cannot be read, in the chosen language, or nothing: a regular
+// file that opens for reading or a folder that can be listed.
+std::optional<std::string> precoNecitatelna(Jazyk jazyk, const std::string& cesta) {
+  struct stat st;
+  if (stat(cesta.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) {
+    DIR* d = opendir(cesta.c_str());
+    if (!d) return std::strerror(errno);
+    closedir(d);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return text(jazyk, "e.nieSubor");
+  const int fd = open(cesta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return std::nullopt;
 }
 
 // Loads the paths ("-" is standard input), or the built-in sample when there are none.
@@ -782,12 +805,18 @@ std::vector<Hodnota> poliaFiltra(Jazyk j) {
   std::vector<Hodnota> r;
   for (const auto& pole : app::poliaFiltra()) {
     std::string popis;
-    for (const auto& [h, zobrazena] : app::hodnotyPolaFiltra(j, pole))
+    std::vector<std::string> hodnoty;
+    for (const auto& [h, zobrazena] : app::hodnotyPolaFiltra(j, pole)) {
       popis += (popis.empty() ? "" : ", ") + h + (zobrazena.empty() ? "" : " (" + zobrazena + ")");
-    r.push_back({pole, popis.empty() ? text(j, "fp." + pole) : popis});
+      hodnoty.push_back(h);
+    }
+    r.push_back({pole, popis.empty() ? text(j, "fp." + pole) : popis, std::move(hodnoty)});
   }
   return r;
 }
+
+std::vector<std::string> shelly() { return {"bash", "zsh"}; }
+std::vector<std::string> menaPrikazov();
 
 const Moznost kJson{"--json", 0, "", "o.json"};
 const Moznost kTexty{"--texts", 0, "", "o.texts"};
@@ -838,12 +867,18 @@ const std::vector<Prikaz>& prikazy() {
       {"render", "[OPTIONS] [PATH...]", "p.render", "kvadrel render faktura.xml -o faktura.html --theme dark", C::vzorka,
        {{"--output", 'o', "FILE", "o.outputRender"}, {"--theme", 0, "THEME", "o.theme", temy}}, render},
       {"completion", "bash|zsh", "p.completion", "kvadrel completion bash > /etc/bash_completion.d/kvadrel", C::volitelne, {},
-       completion},
+       completion, shelly},
       {"serve", "[OPTIONS] [PATH...]", "p.serve", "kvadrel serve --sample --open", C::volitelne,
        {{"--port", 0, "N", "o.port"}, {"--open", 0, "", "o.open"}, {"--sample", 0, "", "o.sample"}}, serve},
-      {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help},
+      {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help, menaPrikazov},
   };
   return t;
+}
+
+std::vector<std::string> menaPrikazov() {
+  std::vector<std::string> r;
+  for (const auto& p : prikazy()) r.emplace_back(p.meno);
+  return r;
 }
 
 }  // namespace
@@ -893,7 +928,20 @@ int spusti(int argc, char** argv) {
               << text(a.jazyk, "pouzitie") << ": kvadrel " << prikaz->meno << " " << prikaz->synopsa << "\n";
     return kPouzitie;
   }
+  // A path that cannot be read is named and left out; the command runs on the others, and with none
+  // left it writes nothing. Its status outweighs success and findings, not a more specific failure.
+  bool necitatelna = false;
+  if (prikaz->cesty != Prikaz::Cesty::volitelne) {
+    std::erase_if(a.cesty, [&](const std::string& c) {
+      const auto e = c == "-" ? std::nullopt : precoNecitatelna(a.jazyk, c);
+      if (e) std::cerr << "kvadrel " << prikaz->meno << ": " << text(a.jazyk, "e.necitatelna", {{"s", c}, {"chyba", *e}}) << "\n";
+      necitatelna = necitatelna || e;
+      return e.has_value();
+    });
+    if (necitatelna && a.cesty.empty()) return kNecitatelna;
+  }
   int vysledok = prikaz->spusti(a);
+  if (necitatelna && (vysledok == kOk || vysledok == kNalezy)) vysledok = kNecitatelna;
   // Results that could not reach standard output are a write failure, not a success.
   std::cout.flush();
   if (!std::cout || std::fflush(stdout) != 0) {

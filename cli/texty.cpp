@@ -34,6 +34,8 @@ constexpr auto kTexty = std::to_array<Riadok>({
      "--filter {p}: the value '{h}' is not accepted; accepted: {prijate}"},
     {"e.moznost", "neznáma možnosť „{m}“", "unknown option '{m}'"},
     {"e.nechceHodnotu", "možnosť {m} neberie hodnotu", "option {m} takes no value"},
+    {"e.necitatelna", "{s}: nedá sa čítať ({chyba})", "{s}: cannot be read ({chyba})"},
+    {"e.nieSubor", "nie je súbor ani priečinok", "not a file or folder"},
     {"e.pdfCiel", "zadajte -o SÚBOR.pdf (prvý doklad, alebo s --all všetky v jednom súbore) alebo --to PRIEČINOK",
      "give -o FILE.pdf (the first document, or with --all all of them in one file) or --to DIR"},
     {"e.poleFiltra", "--filter: neznáme pole „{p}“; polia: {prijate}", "--filter: unknown field '{p}'; fields: {prijate}"},
@@ -85,10 +87,11 @@ constexpr auto kTexty = std::to_array<Riadok>({
     {"n.zip", "Súbory v ZIP: {n} → {s}", "Files in the ZIP: {n} → {s}"},
     {"navratove",
      "Návratový kód: 0 úspech; 1 záznam bez dokladu alebo s chybou, záloha so zmenenými alebo chýbajúcimi súbormi, "
-     "doklad bez kódu (qr); 2 zlé použitie; 3 (verify) žiadny index zálohy; 4 výstup sa nedal zapísať.",
+     "doklad bez kódu (qr); 2 zlé použitie; 3 (verify) žiadny index zálohy; 4 výstup sa nedal zapísať; "
+     "5 zadaná CESTA sa nedala čítať (nahrádza 0 a 1).",
      "Exit status: 0 success; 1 an entry without a document or with an error finding, a backup with changed or "
      "missing files, a document without a payment code (qr); 2 bad usage; 3 (verify) no backup index found; "
-     "4 an output could not be written."},
+     "4 an output could not be written; 5 a PATH given could not be read (replaces 0 and 1)."},
     {"nazov", "prehliadač elektronických faktúr v XML", "viewer of electronic invoices stored as XML"},
     {"o.all", "všetky doklady zoznamu, spojené do jedného PDF", "every document of the list, joined into one PDF"},
     {"o.asc", "vzostupne", "ascending"},

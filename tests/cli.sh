@@ -126,6 +126,23 @@ for prikaz in list overview directory verify "export -o $tmp/x.csv" "sort --to $
   row 2 - "PATH is missing" "$kvadrel" $prikaz
 done
 
+# A path named on the command line that cannot be read: named on standard error, exit 5, the other
+# paths still processed; with none left nothing is written.
+row 5 - "/nonexistent.xml: cannot be read (No such file or directory)" "$kvadrel" list /nonexistent.xml
+row 5 "FA-2026/17" "/nonexistent.xml: cannot be read" "$kvadrel" check "$nusk/faktura.xml" /nonexistent.xml
+row 5 "FA-2026/17" "cannot be read" "$kvadrel" list "$nusk/faktura.xml" /nonexistent.xml
+row 5 - "/nonexistent.xml: nedá sa čítať" "$kvadrel" export -o "$tmp/ne.csv" /nonexistent.xml --lang sk
+[ ! -e "$tmp/ne.csv" ] || zle "export of an unreadable path wrote a file"
+row 5 "" "Rows written: 1" "$kvadrel" export -o "$tmp/ano.csv" "$nusk/faktura.xml" /nonexistent.xml
+row 5 "" "not a file or folder" "$kvadrel" check /dev/null
+if [ "$(id -u)" != 0 ]; then
+  cp "$nusk/faktura.xml" "$tmp/zamknuta.xml" && chmod 000 "$tmp/zamknuta.xml"
+  row 5 - "zamknuta.xml: cannot be read (Permission denied)" "$kvadrel" list "$tmp/zamknuta.xml"
+fi
+# Findings give way to the unreadable path; a write failure does not.
+row 5 "" "cannot be read" "$kvadrel" check "$pohoda" /nonexistent.xml --errors-only
+row 4 "" "cannot be read" "$kvadrel" export -o /nonexistent-dir/x.csv "$nusk/faktura.xml" /nonexistent.xml
+
 # Standard input as a document, a ZIP container or a broken file.
 vstup="$nusk/faktura.xml" row 0 "stdin.xml" "" "$kvadrel" check -
 vstup="$nusk/faktura.xml" row 0 "FA-2026/17" "" "$kvadrel" list -
@@ -135,6 +152,13 @@ vstup="$tmp/v.zip" row 0 "DL-1" "" "$kvadrel" list - --sort cislo
 printf '<a>' >"$tmp/broken.xml"
 vstup="$tmp/broken.xml" row 1 '"chyba"' "" "$kvadrel" check --json -
 vstup="$nusk/faktura.xml" row 0 "" - "$kvadrel" export - -o "$tmp/z.csv" -q
+# A PDF and an ISDOCX on standard input are read as such, as from files.
+"$kvadrel" pdf "$nusk/faktura.xml" -o "$tmp/stdin.pdf" -q
+vstup="$tmp/stdin.pdf" row 0 '"vlozeny": "faktura.xml"' "" "$kvadrel" check --json -
+python3 -c "import sys, zipfile; z=zipfile.ZipFile(sys.argv[1], 'w'); z.writestr('manifest.xml', '<manifest/>'); z.write(sys.argv[2], 'faktura.isdoc'); z.writestr('priloha.txt', 'x')" \
+  "$tmp/v.isdocx" "$nusk/faktura.xml"
+vstup="$tmp/v.isdocx" row 0 '"vlozeny": "faktura.isdoc"' "" "$kvadrel" check --json -
+grep -q '"nazovSuboru": "priloha.txt"' "$tmp/out" || zle "ISDOCX on standard input: the attachment is missing"
 
 # "-o -" writes to standard output; the same bytes as the file.
 row 0 "" "" "$kvadrel" render "$nusk/faktura.xml" -o "$tmp/r.html"
@@ -254,7 +278,7 @@ row 1 "" - "$kvadrel" check "$pohoda" "$nusk"
 row 1 "<!DOCTYPE html>" "" "$kvadrel" render "$tmp/broken.xml"
 row 0 "" "" "$kvadrel" render "$nusk/faktura.xml"
 row 3 "" "no backup index" "$kvadrel" verify "$nusk"
-row 1 "" "" "$kvadrel" check "$tmp/none"
+row 5 "" "none: cannot be read" "$kvadrel" check "$tmp/none"
 "$kvadrel" check "$pohoda" >/dev/full 2>"$tmp/err"
 [ $? -eq 4 ] && grep -q "cannot write to standard output" "$tmp/err" || zle "check into a full disk"
 "$kvadrel" render "$nusk/faktura.xml" -o - >/dev/full 2>"$tmp/err"
@@ -281,6 +305,25 @@ slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel list --sort s); COMP_CWORD=3; 
 [ "$slova" = "sDph splatnost subor" ] || zle "bash completion of --sort: '$slova'"
 slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel pdf --s); COMP_CWORD=2; _kvadrel; echo "${COMPREPLY[*]}"' _ "$tmp/kvadrel.bash")
 [ "$slova" = "--scheme --sort" ] || zle "bash completion of pdf options: '$slova'"
+# One row per case: the words as bash splits them (COMP_WORDBREAKS holds "=") and the replies,
+# joined by "|", in the current folder $tmp/dopln; "" stands for an empty word.
+mkdir -p "$tmp/dopln/moje faktury" "$tmp/dopln/archiv" && touch "$tmp/dopln/faktura a.xml"
+while IFS=';' read -r slova ocakavane; do
+  dostal=$(cd "$tmp/dopln" && bash -c 'source "$1"; shift; COMP_WORDS=("${@/#\"\"/}"); COMP_CWORD=$(($# - 1)); _kvadrel; IFS="|"; echo "${COMPREPLY[*]}"' _ "$tmp/kvadrel.bash" $slova)
+  [ "$dostal" = "$ocakavane" ] || zle "bash completion of '$slova': '$dostal', expected '$ocakavane'"
+done <<'RIADKY'
+kvadrel check fak;faktura a.xml
+kvadrel check moj;moje faktury
+kvadrel completion "";bash|zsh
+kvadrel help ex;export
+kvadrel list --sort = s;sDph|splatnost|subor
+kvadrel list --sort = "";cislo|datum|odberatel|sDph|naUhradu|bezDph|splatnost|subor
+kvadrel list --filter druh = dob;dobropis
+kvadrel list --filter st;stav=
+kvadrel list --filter stav = "";chyby|ok
+kvadrel sort . --to a;archiv
+kvadrel pdf . --scheme = r;rokMesiac
+RIADKY
 row 0 "bashcompinit" - "$kvadrel" completion zsh
 row 2 - "bash or zsh" "$kvadrel" completion fish
 row 0 ".SH EXIT STATUS" - "$kvadrel" help --man

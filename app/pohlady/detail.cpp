@@ -12,8 +12,6 @@ namespace kvadrel::app {
 
 namespace {
 
-constexpr std::size_t kKontrolVKarte = 12;
-
 bool maXml(const Zaznam& z) { return !z.xml.empty(); }
 
 Html tab(const Stav& s, std::string_view hodnota, std::string_view kluc, const Html& navyse = {}) {
@@ -42,12 +40,7 @@ Html bocnyPanel(const Stav& s, const Zaznam& z) {
   const auto j = s.jazyk;
   Html r("<aside class=\"bocny-panel\">");
   if (s.detailTab != "kontrola") {
-    const std::vector<Upozornenie> prve(z.upozornenia.begin(), z.upozornenia.begin() + static_cast<std::ptrdiff_t>(std::min(kKontrolVKarte, z.upozornenia.size())));
-    r += "<div class=\"karta\"><h3>" + txt(j, "kontrola") + "</h3>" + zoznamKontrol(j, prve);
-    if (z.upozornenia.size() > kKontrolVKarte)
-      r += "<button type=\"button\" class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… " +
-           Html::cislo(static_cast<std::int64_t>(z.upozornenia.size())) + "</button>";
-    r += "</div>";
+    r += "<div class=\"karta\"><h3>" + txt(j, "kontrola") + "</h3>" + zoznamKontrol(j, z.upozornenia, kKontrolVPaneli) + "</div>";
   }
   if (z.zaloha) {
     const auto& zal = *z.zaloha;

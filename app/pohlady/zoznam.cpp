@@ -157,11 +157,12 @@ Html riadok(Stav& s, const Zaznam& z) {
   const bool vybrany = s.vybrane.contains(z.id);
   const auto id = std::to_string(z.id);
   Html r = "<div" + Html::atribut("class", vybrany ? "riadok vybrany" : "riadok") + Html::atribut("id", "r-" + id) +
-           " role=\"row\" data-akcia=\"detail\"" + Html::atribut("data-hodnota", id) + ">";
+           " role=\"row\" tabindex=\"-1\" data-akcia=\"detail\"" + Html::atribut("data-hodnota", id) + ">";
   r += bunka("b-vyber", "<input type=\"checkbox\" data-akcia=\"vyber\"" + Html::atribut("data-hodnota", id) +
                             Html::atribut("aria-label", z.zdroj->nazov) + (vybrany ? Html(" checked") : Html()) + ">");
   const Doklad* d = z.doklad ? &*z.doklad : nullptr;
-  Html cislo = d && !d->cislo.empty() ? "<b>" + Html::escapuj(d->cislo) + "</b>" : Html::escapuj(z.zdroj->nazov);
+  Html cislo = d && !d->cislo.empty() ? "<b>" + Html::escapuj(d->cislo) + "</b>"
+                                       : "<span class=\"nazov-suboru\">" + Html::escapuj(z.zdroj->nazov) + "</span>";
   if (d && d->druh != "faktura") cislo += " <span class=\"stitok\">" + txt(j, "druh." + d->druh) + "</span>";
   if (z.zaloha && z.zaloha->smer)
     cislo += " <span class=\"stitok info\">" + txt(j, *z.zaloha->smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana") + "</span>";
@@ -221,7 +222,7 @@ Html zoznam(Stav& s) {
     r += "<button type=\"button\"" + Html::atribut("class", std::string(c.trieda.text) + (aktivny ? " zoradene" : "")) +
          " data-akcia=\"zorad\"" + Html::atribut("data-hodnota", c.zoradenie) +
          (aktivny ? Html::atribut("aria-sort", s.zoradenie.zostupne ? "descending" : "ascending") : Html()) + ">" + txt(j, c.kluc) +
-         (aktivny ? (s.zoradenie.zostupne ? Html(" <span class=\"smer\">▼</span>") : Html(" <span class=\"smer\">▲</span>")) : Html()) +
+         (aktivny ? (s.zoradenie.zostupne ? Html(" <span class=\"smer\">▾</span>") : Html(" <span class=\"smer\">▴</span>")) : Html()) +
          "</button>";
   }
   return r + "</div><div id=\"zoz-okno\" class=\"zoz-okno\"><div id=\"zoz-telo\" class=\"zoz-telo\"></div></div></div></section></div>";

@@ -186,6 +186,33 @@ bool jeSuborFaktury(std::string_view nazov) {
 
 bool jePdf(std::string_view nazov) { return !nazov.starts_with(".") && text::konciBezVelkosti(nazov, ".pdf"); }
 
+std::string_view priponaPodlaObsahu(std::string_view bajty) {
+  if (bajty.starts_with("PK\x03\x04")) {
+    bool manifest = false, isdoc = false;
+    for (const auto& meno : menaVZipe(bajty).value_or(std::vector<std::string>{})) {
+      if (meno.find('/') != std::string::npos) continue;
+      manifest = manifest || text::maleAscii(meno) == "manifest.xml";
+      isdoc = isdoc || (!meno.starts_with(".") && text::konciBezVelkosti(meno, ".isdoc"));
+    }
+    return manifest && isdoc ? "isdocx" : "zip";
+  }
+  // Text that begins as markup is XML, even when it mentions a PDF header early on.
+  auto zaciatok = bajty.substr(bajty.starts_with("\xEF\xBB\xBF") ? 3 : 0, 1024);
+  const auto prvy = zaciatok.find_first_not_of(" \t\r\n");
+  if (prvy != std::string_view::npos && zaciatok[prvy] == '<') return "xml";
+  return zaciatok.find("%PDF-") != std::string_view::npos ? "pdf" : "xml";
+}
+
+bool jeVstupPriecinka(std::string_view nazov) {
+  if (nazov.size() == kMenoIndexu.size() && text::konciBezVelkosti(nazov, kMenoIndexu)) return true;
+  const auto bodka = nazov.rfind('.');
+  if (bodka == std::string_view::npos) return false;
+  const auto pripona = nazov.substr(bodka);
+  return std::any_of(kPriponyVstupov.begin(), kPriponyVstupov.end(), [&](std::string_view p) {
+    return pripona.size() == p.size() + 1 && text::konciBezVelkosti(pripona, p);
+  });
+}
+
 ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
   ZozbieraneVstupy r;
   std::uint64_t rozbalene = 0;  // decompressed bytes of this load, across containers

@@ -2,6 +2,7 @@
 // least one entry; empty, broken, unknown and unreadable files yield entries that say why.
 #pragma once
 
+#include <array>     // the input endings
 #include <atomic>    // the identifier counter
 #include <cstdint>   // identifiers, sizes
 #include <memory>    // shared text
@@ -96,6 +97,19 @@ std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
 bool jeSuborFaktury(std::string_view nazov);
 // ".pdf" files (any case, not starting with "."): read when they carry an invoice.
 bool jePdf(std::string_view nazov);
+
+// The endings of the files a folder gives (without the dot, any case), and the one other name it
+// gives, a backup's index. The folder listing, the open panel and the page's filter of a picked or
+// dropped folder all follow this one list.
+inline constexpr std::array<std::string_view, 5> kPriponyVstupov{"xml", "isdoc", "isdocx", "pdf", "zip"};
+inline constexpr std::string_view kMenoIndexu = "index.json";
+// A name with one of those endings, or the index (any case; hidden names are the caller's rule).
+bool jeVstupPriecinka(std::string_view nazov);
+
+// The ending bytes without a name (standard input) are read under, from what they begin with:
+// "isdocx" (a ZIP with "manifest.xml" and an ".isdoc" at its top), "zip" (another ZIP), "pdf" (the PDF
+// header within the first 1024 bytes of something that does not begin as markup), else "xml".
+std::string_view priponaPodlaObsahu(std::string_view bajty);
 
 // Creates entries with identifiers from one counter that is never reset.
 class Nacitavac {

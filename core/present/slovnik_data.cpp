@@ -159,6 +159,7 @@ const std::span<const HeslaSlovnika> slovnikData() {
     {"skopirovane", "Skopírované: {n}", "Copied: {n}"},
     {"preskocene", "Preskočené (už existujú): {n}", "Skipped (already exist): {n}"},
     {"chyby", "Chyby: {n}", "Errors: {n}"},
+    {"ulozenieZlyhalo", "Súbor {s} sa nepodarilo uložiť.", "The file {s} could not be saved."},
     {"pdfPrebieha", "Vytváram PDF {n} z {spolu}…", "Creating PDF {n} of {spolu}…"},
     {"triediPrebieha", "Pripravujem súbor {n} z {spolu}…", "Preparing file {n} of {spolu}…"},
     {"zipPrilisVelky", "{s}: ZIP by bol príliš veľký", "{s}: the ZIP would be too large"},

@@ -313,6 +313,10 @@ TEST(Stav, FiltrePrehladAZoradenie) {
   test::HtmlDok h(zoznam(z.stav).text());
   EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@data-hodnota"), "cislo");
   EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@aria-sort"), "ascending");
+  EXPECT_TRUE(h.prvy("//button[@aria-sort]").ends_with(" ▴")) << h.prvy("//button[@aria-sort]");
+  z.akcia("zorad", "cislo");
+  EXPECT_TRUE(test::HtmlDok(zoznam(z.stav).text()).prvy("//button[@aria-sort='descending']").ends_with(" ▾"));
+  z.akcia("zorad", "cislo");
   EXPECT_EQ(h.prvy("//select[@name='rok']/option[@selected]/@value"), "2026");
   EXPECT_EQ(h.pocet("//select[@name='mesiac'][@disabled]"), 0u);
   EXPECT_EQ(h.vsetky("//select[@name='rok']/option/@value"), (std::vector<std::string>{"", "2026", "2025"}));

@@ -356,3 +356,27 @@ TEST(Isdocx, PoskodenyBalikJeChybou) {
     EXPECT_FALSE(z[0].doklad);
   }
 }
+
+// Bytes without a name (standard input) are read by what they begin with; a ZIP is an ISDOCX only
+// with a manifest and an ".isdoc" at its top, else its files are inputs of their own.
+TEST(Vstupy, PriponaPodlaObsahu) {
+  struct Pripad {
+    std::string bajty, pripona;
+  };
+  const Pripad pripady[] = {
+      {"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n", "pdf"},
+      {"\r\n\r\n%PDF-1.4 with junk before the header", "pdf"},
+      {"\xEF\xBB\xBF <?xml version=\"1.0\"?><a>%PDF-</a>", "xml"},  // markup that mentions a PDF header
+      {std::string(1100, '\n') + "%PDF-1.4", "xml"},                       // the header too late
+      {"", "xml"},
+      {test::vytvorZip({{"manifest.xml", "<m/>"}, {"Faktura.ISDOC", "<a/>"}, {"priloha.txt", "x"}}), "isdocx"},
+      {test::vytvorZip({{"a.isdoc", "<a/>"}, {"b.xml", "<b/>"}}), "zip"},
+      {test::vytvorZip({{"sub/manifest.xml", "<m/>"}, {"sub/a.isdoc", "<a/>"}}), "zip"},
+      {"PK\x03\x04 broken", "zip"},
+  };
+  for (const auto& p : pripady) EXPECT_EQ(priponaPodlaObsahu(p.bajty), p.pripona) << p.bajty.substr(0, 40);
+  // The folder rule: these endings and the index, in any case.
+  for (const char* meno : {"a.xml", "A.ISDOC", "b.isdocx", "c.Pdf", "d.zip", "index.json", "INDEX.JSON"})
+    EXPECT_TRUE(jeVstupPriecinka(meno)) << meno;
+  for (const char* meno : {"a.txt", "xml", "a.xml.bak", "zaloha-index.json", "a.isdocxx"}) EXPECT_FALSE(jeVstupPriecinka(meno)) << meno;
+}
