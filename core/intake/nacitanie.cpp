@@ -36,14 +36,21 @@ namespace {
 constexpr std::string_view kNsUblFaktura = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
 constexpr std::string_view kNsUblDobropis = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
 constexpr std::string_view kNsCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+constexpr std::string_view kNsZugferd1 = "urn:ferd:CrossIndustryDocument:invoice:1p0";
 // Every ISDOC namespace (version 6 "…/namespace/2013", the older "…/namespace/invoice") shares this stem.
 constexpr std::string_view kKmenIsdoc = "http://isdoc.cz/";
 // Every POHODA namespace contains this stem; invoices are in the invoice namespace of schema version 2.
 constexpr std::string_view kKmenPohoda = "stormware.cz/schema";
 constexpr std::string_view kNsPohodaFaktura = "http://www.stormware.cz/schema/version_2/invoice.xsd";
+// What POHODA writes when it exports: a response pack whose items hold lists (`listInvoice`, …).
+constexpr std::string_view kNsPohodaOdpoved = "http://www.stormware.cz/schema/version_2/response.xsd";
+constexpr std::string_view kNsPohodaZoznam = "http://www.stormware.cz/schema/version_2/list.xsd";
 
 bool jeUblFaktura(const Prvok& p) { return p.lokalneMeno() == "Invoice" && p.menoPriestoru() == kNsUblFaktura; }
 bool jeCii(const Prvok& p) { return p.lokalneMeno() == "CrossIndustryInvoice" && p.menoPriestoru() == kNsCii; }
+bool jeZugferd1(const Prvok& p) {
+  return p.lokalneMeno() == "CrossIndustryDocument" && p.menoPriestoru() == kNsZugferd1;
+}
 bool jeUblDobropis(const Prvok& p) {
   return p.lokalneMeno() == "CreditNote" && p.menoPriestoru() == kNsUblDobropis;
 }
@@ -68,6 +75,42 @@ std::string prvyRiadok(std::string_view sprava) {
   auto r = text::orez(sprava.substr(0, sprava.find('\n')));
   const auto s = text::prvychZnakov(r, 300);
   return s.empty() ? "XML" : s;
+}
+
+// A POHODA response pack (an export): the invoices of its invoice lists, in document order, with the
+// same ordinal and count rules as a data pack. A refusing response ("pohoda:odmietnuta:<state>[: note]")
+// and a pack that holds no invoice ("pohoda:bezFaktur") are errors; a pack whose items hold only
+// other lists (stock, address book…) is none, so it stays an unknown XML tree.
+std::optional<std::string> odpovedPohody(const Prvok& koren, std::vector<Doklad>& doklady) {
+  auto odmietnutie = [](const Prvok& p) -> std::optional<std::string> {
+    const auto stav = p.atributAkoJe("state");
+    if (!stav || *stav == "ok") return std::nullopt;
+    std::string r = "pohoda:odmietnuta:" + *stav;
+    if (auto pozn = p.atributAkoJe("note"); pozn && !text::orez(*pozn).empty()) r += ": " + std::string(text::orez(*pozn));
+    return r;
+  };
+  if (auto o = odmietnutie(koren)) return o;
+  std::vector<Prvok> faktury;
+  bool inyZoznam = false, zoznamFaktur = false;
+  std::optional<std::string> odmietnutaPolozka;
+  for (const auto& polozka : koren.deti("responsePackItem")) {
+    if (!odmietnutaPolozka) odmietnutaPolozka = odmietnutie(polozka);
+    for (const auto& zoznam : polozka.deti()) {
+      if (zoznam.lokalneMeno() != "listInvoice" || zoznam.menoPriestoru() != kNsPohodaZoznam) {
+        inyZoznam = inyZoznam || zoznam.lokalneMeno().starts_with("list");
+        continue;
+      }
+      zoznamFaktur = true;
+      if (!odmietnutaPolozka) odmietnutaPolozka = odmietnutie(zoznam);
+      for (const auto& f : zoznam.deti("invoice"))
+        if (f.menoPriestoru() == kNsPohodaZoznam) faktury.push_back(f);
+    }
+  }
+  for (std::size_t i = 0; i < faktury.size(); ++i) doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
+  if (!doklady.empty()) return std::nullopt;
+  if (odmietnutaPolozka) return odmietnutaPolozka;
+  if (inyZoznam && !zoznamFaktur) return std::nullopt;
+  return "pohoda:bezFaktur";
 }
 
 std::uint64_t nahodneId() {
@@ -99,6 +142,10 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
       r.doklady.push_back(citajCii(koren));
       return r;
     }
+    if (jeZugferd1(koren)) {
+      r.doklady.push_back(citajZugferd1(koren));
+      return r;
+    }
     if (koren.lokalneMeno() == "Invoice" && koren.menoPriestoru().starts_with(kKmenIsdoc)) {
       r.doklady.push_back(citajIsdoc(koren));
       return r;
@@ -114,6 +161,13 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (p.lokalneMeno() == "invoice" && p.menoPriestoru() == kNsPohodaFaktura) faktury.push_back(p);
       for (std::size_t i = 0; i < faktury.size(); ++i) r.doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
       if (!r.doklady.empty()) return r;
+      if (koren.lokalneMeno() == "responsePack" && koren.menoPriestoru() == kNsPohodaOdpoved) {
+        if (auto chyba = odpovedPohody(koren, r.doklady)) {
+          r.chyba = std::move(*chyba);
+          return r;
+        }
+        if (!r.doklady.empty()) return r;
+      }
     }
     // Envelope: the first UBL invoice anywhere below the root, else the first credit note, else the
     // first CII invoice.
@@ -125,9 +179,9 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (jeUblDobropis(p)) { vnutri = p; break; }
     if (!vnutri)
       for (const auto& p : potomkovia)
-        if (jeCii(p)) { vnutri = p; break; }
+        if (jeCii(p) || jeZugferd1(p)) { vnutri = p; break; }
     if (vnutri) {
-      auto d = jeCii(vnutri) ? citajCii(vnutri) : citajUbl(vnutri);
+      auto d = jeCii(vnutri) ? citajCii(vnutri) : jeZugferd1(vnutri) ? citajZugferd1(vnutri) : citajUbl(vnutri);
       std::string obalka(koren.lokalneMeno());
       if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
       d.extra.push_back({"obalka", std::move(obalka)});

@@ -124,6 +124,8 @@ const std::span<const HeslaSlovnika> slovnikData() {
     {"pdf.velky", "Vložený súbor {e} je väčší, než sa dá načítať.", "The embedded file {e} is too large to read."},
     {"isdocx.poskodeny", "Balík ISDOCX je poškodený alebo to nie je ZIP.", "The ISDOCX container is damaged or not a ZIP file."},
     {"isdocx.bezIsdoc", "Balík ISDOCX neobsahuje doklad .isdoc.", "The ISDOCX container holds no .isdoc document."},
+    {"pohoda.bezFaktur", "Export z POHODA (odpoveď) neobsahuje žiadnu faktúru. Zobrazujem jeho štruktúru.", "This POHODA export (response pack) holds no invoice. Showing its structure."},
+    {"pohoda.odmietnuta", "POHODA v tejto odpovedi hlási neúspech (stav {e}). Zobrazujem jej štruktúru.", "POHODA reports a failure in this response (state {e}). Showing its structure."},
     {"prazdnySuborNazov", "Súbor je prázdny — údaje sú len z názvu súboru.", "Empty file — data taken from the file name only."},
     {"hladat", "Hľadať (číslo, firma, IČO, položka…)", "Search (number, company, ID, item…)"},
     {"obdobieOd", "Od", "From"},

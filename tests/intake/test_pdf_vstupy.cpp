@@ -17,6 +17,7 @@
 #include "intake/pdf_prilohy.h"
 #include "intake/zaloha.h"
 #include "pomocky.h"
+#include "reader/operacie.h"
 #include "zip_pomoc.h"
 
 using namespace kvadrel;
@@ -118,6 +119,16 @@ TEST_F(PdfVstupy, HybridnaFakturaPodKazdymMenom) {
     // The same document as reading the XML itself.
     EXPECT_EQ(z[0].doklad->cislo, citaj("a.xml", cii)[0].doklad->cislo);
   }
+}
+
+TEST_F(PdfVstupy, Zugferd1VPdf) {
+  const auto xml = obsah(kKorpus / "cii/zugferd-1.0/ZUGFeRD-invoice.xml");
+  const auto z = citaj("rechnung.pdf", pdfSPrilohami({{"logo.png", "\x89PNG"}, {"ZUGFeRD-invoice.xml", xml}}));
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].doklad) << z[0].chyba.value_or("");
+  EXPECT_EQ(nazovFormatu(*z[0].doklad), "ZUGFeRD 1.0 (BASIC)");
+  EXPECT_EQ(z[0].doklad->sumy.sDph, 235.62);
+  EXPECT_EQ(z[0].zdroj->vlozeny, "ZUGFeRD-invoice.xml");
 }
 
 TEST_F(PdfVstupy, IsdocAInaXmlPodlaObsahu) {
