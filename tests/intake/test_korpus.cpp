@@ -194,12 +194,12 @@ TEST(Korpus, ZugferdAExportyPohody) {
       // States no currency and no Czech partner DIČ or own country: home currency EUR.
       {korpus / "pohoda/samples/spec/fixtures/response_pack.xml", "",
        {{"4721703283", 8115.7, 1704.3, 9820, 9820, "EUR"}, {"4721703284", 8115.7, 1704.3, 9820, 9820, "EUR"}}},
-      {fixtures / "pohoda/odpoved-2-faktury-cp1250.xml", "",
+      {fixtures / "pohoda-export/odpoved-2-faktury-cp1250.xml", "",
        {{"FA2026001", 100, 23, 123, 123, "EUR"}, {"DB2026001", -1000, -210, -1210, -1210, "CZK"}}},
       {korpus / "pohoda/samples/spec/fixtures/empty_response_pack.xml", "", {}, "pohoda:bezFaktur"},
-      {fixtures / "pohoda/odpoved-odmietnuta.xml", "", {},
+      {fixtures / "pohoda-export/odpoved-odmietnuta.xml", "", {},
        "pohoda:odmietnuta:error: Chybná licencia: export nie je povolený."},
-      {fixtures / "pohoda/odpoved-sklad.xml", "", {}, "neznamy:responsePack"},
+      {fixtures / "pohoda-export/odpoved-sklad.xml", "", {}, "neznamy:responsePack"},
   };
   Nacitavac n("2020-01-01");
   for (const auto& p : pripady) {
@@ -219,8 +219,13 @@ TEST(Korpus, ZugferdAExportyPohody) {
       ASSERT_TRUE(z.doklad) << z.chyba.value_or("");
       EXPECT_FALSE(z.chyba) << *z.chyba;
       EXPECT_EQ(z.doklad->cislo, ocak.cislo);
-      if (*p.stitok) EXPECT_EQ(nazovFormatu(*z.doklad), p.stitok);
-      else EXPECT_EQ(z.doklad->format, "pohoda");
+      if (*p.stitok) {
+        EXPECT_EQ(nazovFormatu(*z.doklad), p.stitok);
+        // Consistent ZUGFeRD 1.0 files give no error: the EN 16931 mandatory elements do not apply.
+        for (const auto& u : z.upozornenia) EXPECT_NE(u.uroven, Uroven::chyba) << u.kluc;
+      } else {
+        EXPECT_EQ(z.doklad->format, "pohoda");
+      }
       if (zaznamy.size() > 1) {
         ASSERT_FALSE(z.doklad->extra.empty());
         EXPECT_EQ(z.doklad->extra.back().hodnota, std::to_string(i + 1) + " / " + std::to_string(zaznamy.size()));
