@@ -294,6 +294,10 @@ struct Nacitavac::Hotove {
   bool zPdf = false;  // the entries of a hybrid PDF: left out when the batch holds the same XML
 };
 
+bool vybranyVstup(const Vstup& v) {
+  return !v.relativna || v.relativna->find_first_of("/\\") == std::string::npos;
+}
+
 namespace {
 std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   auto z = std::make_shared<Zdroj>();
@@ -410,8 +414,16 @@ std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const V
   auto v = fakturaZPdf(*data, LimityZip{}, jeDoklad);
   if (auto* ch = std::get_if<ChybaPdf>(&v))
     return {chybaKontajnera(vstup, data->size(), "pdf:" + ch->kod + (ch->detail.empty() ? "" : ":" + ch->detail))};
+  if (auto* b = std::get_if<BezFaktury>(&v)) {
+    // A PDF found while walking a folder is most often a plain PDF: it adds nothing (the load
+    // counts it). One the user named says why it gave nothing.
+    if (!vybranyVstup(vstup)) return {};
+    return {chybaKontajnera(vstup, data->size(),
+                            b->priloh == 0   ? std::string("pdf:bezPriloh")
+                            : b->priloh == 1 ? std::string("pdf:bezFakturyJedna")
+                                             : "pdf:bezFaktury:" + std::to_string(b->priloh))};
+  }
   auto* f = std::get_if<FakturaZPdf>(&v);
-  if (!f) return {};  // a PDF without an invoice is no document and no error
   return zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
                     {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
 }
@@ -484,7 +496,8 @@ Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes
   }
 }
 
-std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh) {
+std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh,
+                                           std::size_t* pdfBezFaktury) {
   if (!vlakna) vlakna = pocetJadier();
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
@@ -525,7 +538,10 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
         for (const auto& z : h.zaznamy)
           if (!z.xml.empty()) texty.insert(z.xml.ulozene());
   std::size_t spolu = 0;
-  for (const auto& h : hotove) spolu += h.zaznamy.size();
+  for (std::size_t i = 0; i < hotove.size(); ++i) {
+    spolu += hotove[i].zaznamy.size();
+    if (pdfBezFaktury && hotove[i].zPdf && hotove[i].zaznamy.empty()) ++*pdfBezFaktury;
+  }
   std::vector<Zaznam> vysledok;
   vysledok.reserve(spolu);
   for (auto& h : hotove) {

@@ -75,7 +75,7 @@ std::vector<Kandidat> zoznam(QPDF& q) {
 }
 }  // namespace
 
-std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
+std::variant<BezFaktury, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
                                                                 const std::function<bool(std::string_view)>& jeFaktura) {
   try {
     QPDF q;
@@ -128,7 +128,7 @@ std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view
       auto data = precitaj(k);
       if (data && jeFaktura(*data)) return FakturaZPdf{k.nazov, std::move(*data)};
     }
-    return std::monostate{};
+    return BezFaktury{kandidati.size()};
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password) return ChybaPdf{"sifrovany", {}};
     return ChybaPdf{"poskodeny", e.getMessageDetail()};

@@ -152,14 +152,41 @@ TEST_F(PdfVstupy, IsdocAInaXmlPodlaObsahu) {
   EXPECT_TRUE(z[0].doklad);
 }
 
-TEST_F(PdfVstupy, PdfBezFakturyNepridaNic) {
-  EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({})).empty());
-  EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}})).empty());
-  // An undecodable XML of no telling name is passed over; under an invoice's name it is an error.
-  EXPECT_TRUE(citaj("sken.pdf", pdfSoZlouPrilohou("data.xml")).empty());
-  const auto z = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
+TEST_F(PdfVstupy, PdfBezFaktury) {
+  // Named by the user: one entry that says why. Found in a folder: nothing, counted by the load.
+  struct Pripad {
+    std::string pdf, chyba;
+  };
+  const std::vector<Pripad> pripady{
+      {pdfSPrilohami({}), "pdf:bezPriloh"},
+      {pdfSPrilohami({{"obr.png", "x"}}), "pdf:bezFakturyJedna"},
+      {pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}}), "pdf:bezFaktury:2"},
+      // An undecodable XML of no telling name is passed over.
+      {pdfSoZlouPrilohou("data.xml"), "pdf:bezFakturyJedna"},
+  };
+  std::vector<Vstup> vPriecinku;
+  for (const auto& p : pripady) {
+    const auto z = citaj("sken.pdf", p.pdf);
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_EQ(z[0].chyba, p.chyba);
+    EXPECT_FALSE(z[0].doklad);
+    EXPECT_EQ(z[0].zdroj->nazov, "sken.pdf");
+    auto v = Vstup::zBajtov("sken.pdf", p.pdf);
+    v.relativna = "skeny/2026/sken.pdf";
+    vPriecinku.push_back(std::move(v));
+  }
+  vPriecinku.push_back(Vstup::zBajtov("a.xml", cii));
+  Nacitavac n("2026-12-01");
+  std::size_t preskocene = 0;
+  const auto z = n.citajVsetky(vPriecinku, 2, {}, &preskocene);
   ASSERT_EQ(z.size(), 1u);
-  EXPECT_EQ(z[0].chyba, "pdf:poskodeny:factur-x.xml");
+  EXPECT_EQ(z[0].zdroj->nazov, "a.xml");
+  EXPECT_EQ(preskocene, pripady.size());
+  EXPECT_TRUE(vybranyVstup(Vstup::zBajtov("a.pdf", "")));
+  // Under an invoice's name an undecodable file is an error, wherever the PDF lies.
+  const auto zly = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
+  ASSERT_EQ(zly.size(), 1u);
+  EXPECT_EQ(zly[0].chyba, "pdf:poskodeny:factur-x.xml");
 }
 
 TEST_F(PdfVstupy, PoskodeneASifrovanePdfSuChybou) {
