@@ -465,6 +465,7 @@ Odpoved celaOdpoved(Stav& s, const NastaveniaRelacie& n) {
 }
 
 void pripojNacitane(Stav& s, Nacitane nacitane) {
+  s.pdfBezFaktury += nacitane.pdfBezFaktury;
   if (nacitane.polozky.empty() && nacitane.zalohy.empty()) return;
   const auto novych = nacitane.polozky.size();
   const std::uint64_t prveNove = novych ? nacitane.polozky.front().id : 0;

@@ -53,7 +53,7 @@ Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const Pri
     poSuboroch = [&](std::size_t n, std::size_t spolu) {
       if ((n % kDavkaNacitania == 0 || n == spolu) && !priebeh(n, spolu)) pokracuj = false;
     };
-  r.polozky = nacitavac.citajVsetky(faktury, 0, poSuboroch);
+  r.polozky = nacitavac.citajVsetky(faktury, 0, poSuboroch, &r.pdfBezFaktury);
   priradVstupy(r.polozky, faktury, r);
   if (!pokracuj) return r;
   for (const auto& z : zozbierane.zalohy) {

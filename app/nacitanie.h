@@ -18,6 +18,7 @@ struct Nacitane {
   std::vector<Zaznam> polozky;
   std::vector<SuhrnZalohy> zalohy;
   std::size_t faktur = 0;  // invoice files read
+  std::size_t pdfBezFaktury = 0;  // PDFs found in folders that carried no invoice and added nothing
   std::vector<std::pair<std::uint64_t, Vstup>> vstupy;  // entry id -> the input it was read from
 };
 

@@ -86,6 +86,8 @@ struct Stav {
   bool adresarPrijemcovia = true;
   bool filtreOtvorene = false;
   std::vector<SuhrnZalohy> zalohy;
+  // PDFs found in opened folders that carried no invoice and added nothing, since the list was cleared.
+  std::size_t pdfBezFaktury = 0;
 
   Jazyk jazyk = Jazyk::sk;
   std::optional<std::string> tema;  // "dark" / "light"; none follows the system

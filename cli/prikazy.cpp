@@ -141,10 +141,25 @@ const app::Nacitane& nacitaj(const Argumenty& a) {
   }
   Nacitavac nacitavac;
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
-  drzaneNacitane = new app::Nacitane(app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
+  auto n = app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
     priebeh.krok(h, s);
     return true;
-  }));
+  });
+  // A PDF named on the command line that carries no invoice is said on standard error, not listed;
+  // those found in folders are counted.
+  std::set<std::uint64_t> bezFaktury;
+  for (const auto& z : n.polozky)
+    if (z.chyba && z.chyba->starts_with("pdf:bez")) {
+      std::cerr << z.zdroj->nazov << ": " << app::textChyby(a.jazyk, *z.chyba) << "\n";
+      bezFaktury.insert(z.id);
+    }
+  if (!bezFaktury.empty()) {
+    std::erase_if(n.polozky, [&](const Zaznam& z) { return bezFaktury.contains(z.id); });
+    std::erase_if(n.vstupy, [&](const auto& v) { return bezFaktury.contains(v.first); });
+  }
+  if (n.pdfBezFaktury && !a.tichy())
+    std::cerr << preklad(a.jazyk, "pdfBezFaktury", {{"n", static_cast<double>(n.pdfBezFaktury)}}) << "\n";
+  drzaneNacitane = new app::Nacitane(std::move(n));
   return *drzaneNacitane;
 }
 

@@ -110,6 +110,21 @@ row 0 "2026001" "" "$kvadrel" list "$pohoda" --lang=EN --sort=SDPH --asc --filte
 [ "$(cut -f1 "$tmp/out" | tr '\n' ' ')" = "Number 2026002 2026001 " ] || zle "date filters in both forms: $(cut -f1 "$tmp/out" | tr '\n' ' ')"
 row 0 "2026003" "" "$kvadrel" list "$pohoda" -f druh=Dobropis
 [ "$(wc -l <"$tmp/out")" -eq 2 ] || zle "druh by its shown form"
+# A PDF named on the command line that carries no invoice says so on standard error; one found in a
+# folder is counted.
+if command -v qpdf >/dev/null; then
+  mkdir -p "$tmp/skeny"
+  qpdf --empty "$tmp/skeny/prazdny.pdf"
+  qpdf --empty --add-attachment "$fixtures/../../README.md" -- --add-attachment "$fixtures/pohoda-export/odpoved-sklad.xml" -- "$tmp/skeny/prilohy.pdf"
+  row 0 "2026001" "prazdny.pdf: No e-invoice inside: no embedded files." "$kvadrel" list "$tmp/skeny/prazdny.pdf" "$pohoda" --lang en
+  row 0 "2026001" "prilohy.pdf: V PDF nie je e-faktúra: vložené súbory 2, žiadny nie je faktúra." "$kvadrel" list "$tmp/skeny/prilohy.pdf" "$pohoda" --lang sk
+  row 0 "2026001" "2 PDF files without an e-invoice skipped" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang en
+  row 0 "2026001" "Preskočené PDF súbory bez e-faktúry: 2" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang sk
+fi
+# ZUGFeRD 1.0 has its own format code in the format filter; a POHODA export reads like a data pack.
+row 0 "RE-2017-0815" "" "$kvadrel" list "$fixtures/zugferd1" "$fixtures/pohoda-export" -f format=zugferd1
+row 0 "Format: ZUGFeRD 1.0 (EXTENDED)" "" "$kvadrel" check "$fixtures/zugferd1/extended-dobropis.xml" --lang en
+[ -z "$korpus" ] || row 1 "holds no invoice" "" "$kvadrel" check "$korpus/pohoda/samples/spec/fixtures/empty_response_pack.xml" --lang en
 row 0 "2026003" "" "$kvadrel" list "$pohoda" -f "druh=credit note"
 row 0 "" "" "$kvadrel" overview "$pohoda" -b mesiac --json
 row 0 "" "Written: $tmp/q.svg" "$kvadrel" qr -o"$tmp/q.svg"

@@ -199,6 +199,9 @@ Html zoznam(Stav& s) {
   const auto j = s.jazyk;
   Html r("<div class=\"rozlozenie\">" + panelFiltrov(s) + "<section class=\"hlavna\">");
   for (const auto& z : s.zalohy) r += banerZalohyHtml(j, z);
+  if (s.pdfBezFaktury)
+    r += "<p class=\"muted mala pdf-bez-faktur\">" +
+         Html::escapuj(preklad(j, "pdfBezFaktury", {{"n", static_cast<double>(s.pdfBezFaktury)}})) + "</p>";
   r += "<div class=\"akcie-lista\">" + vyberInfo(s) + "<div class=\"akcie-vpravo\">" + tlacidlo(j, "export-csv", "exportCsv") +
        tlacidlo(j, "export-xlsx", "exportXlsx") + tlacidlo(j, "pdf-dialog", "exportPdf") +
        tlacidlo(j, "tlac-vybrane", "tlacitVybrane") + tlacidlo(j, "triedenie-dialog", "roztriedit") +

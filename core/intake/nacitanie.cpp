@@ -36,14 +36,21 @@ namespace {
 constexpr std::string_view kNsUblFaktura = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
 constexpr std::string_view kNsUblDobropis = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
 constexpr std::string_view kNsCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+constexpr std::string_view kNsZugferd1 = "urn:ferd:CrossIndustryDocument:invoice:1p0";
 // Every ISDOC namespace (version 6 "…/namespace/2013", the older "…/namespace/invoice") shares this stem.
 constexpr std::string_view kKmenIsdoc = "http://isdoc.cz/";
 // Every POHODA namespace contains this stem; invoices are in the invoice namespace of schema version 2.
 constexpr std::string_view kKmenPohoda = "stormware.cz/schema";
 constexpr std::string_view kNsPohodaFaktura = "http://www.stormware.cz/schema/version_2/invoice.xsd";
+// What POHODA writes when it exports: a response pack whose items hold lists (`listInvoice`, …).
+constexpr std::string_view kNsPohodaOdpoved = "http://www.stormware.cz/schema/version_2/response.xsd";
+constexpr std::string_view kNsPohodaZoznam = "http://www.stormware.cz/schema/version_2/list.xsd";
 
 bool jeUblFaktura(const Prvok& p) { return p.lokalneMeno() == "Invoice" && p.menoPriestoru() == kNsUblFaktura; }
 bool jeCii(const Prvok& p) { return p.lokalneMeno() == "CrossIndustryInvoice" && p.menoPriestoru() == kNsCii; }
+bool jeZugferd1(const Prvok& p) {
+  return p.lokalneMeno() == "CrossIndustryDocument" && p.menoPriestoru() == kNsZugferd1;
+}
 bool jeUblDobropis(const Prvok& p) {
   return p.lokalneMeno() == "CreditNote" && p.menoPriestoru() == kNsUblDobropis;
 }
@@ -68,6 +75,42 @@ std::string prvyRiadok(std::string_view sprava) {
   auto r = text::orez(sprava.substr(0, sprava.find('\n')));
   const auto s = text::prvychZnakov(r, 300);
   return s.empty() ? "XML" : s;
+}
+
+// A POHODA response pack (an export): the invoices of its invoice lists, in document order, with the
+// same ordinal and count rules as a data pack. A refusing response ("pohoda:odmietnuta:<state>[: note]")
+// and a pack that holds no invoice ("pohoda:bezFaktur") are errors; a pack whose items hold only
+// other lists (stock, address book…) is none, so it stays an unknown XML tree.
+std::optional<std::string> odpovedPohody(const Prvok& koren, std::vector<Doklad>& doklady) {
+  auto odmietnutie = [](const Prvok& p) -> std::optional<std::string> {
+    const auto stav = p.atributAkoJe("state");
+    if (!stav || *stav == "ok") return std::nullopt;
+    std::string r = "pohoda:odmietnuta:" + *stav;
+    if (auto pozn = p.atributAkoJe("note"); pozn && !text::orez(*pozn).empty()) r += ": " + std::string(text::orez(*pozn));
+    return r;
+  };
+  if (auto o = odmietnutie(koren)) return o;
+  std::vector<Prvok> faktury;
+  bool inyZoznam = false, zoznamFaktur = false;
+  std::optional<std::string> odmietnutaPolozka;
+  for (const auto& polozka : koren.deti("responsePackItem")) {
+    if (!odmietnutaPolozka) odmietnutaPolozka = odmietnutie(polozka);
+    for (const auto& zoznam : polozka.deti()) {
+      if (zoznam.lokalneMeno() != "listInvoice" || zoznam.menoPriestoru() != kNsPohodaZoznam) {
+        inyZoznam = inyZoznam || zoznam.lokalneMeno().starts_with("list");
+        continue;
+      }
+      zoznamFaktur = true;
+      if (!odmietnutaPolozka) odmietnutaPolozka = odmietnutie(zoznam);
+      for (const auto& f : zoznam.deti("invoice"))
+        if (f.menoPriestoru() == kNsPohodaZoznam) faktury.push_back(f);
+    }
+  }
+  for (std::size_t i = 0; i < faktury.size(); ++i) doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
+  if (!doklady.empty()) return std::nullopt;
+  if (odmietnutaPolozka) return odmietnutaPolozka;
+  if (inyZoznam && !zoznamFaktur) return std::nullopt;
+  return "pohoda:bezFaktur";
 }
 
 std::uint64_t nahodneId() {
@@ -99,6 +142,10 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
       r.doklady.push_back(citajCii(koren));
       return r;
     }
+    if (jeZugferd1(koren)) {
+      r.doklady.push_back(citajZugferd1(koren));
+      return r;
+    }
     if (koren.lokalneMeno() == "Invoice" && koren.menoPriestoru().starts_with(kKmenIsdoc)) {
       r.doklady.push_back(citajIsdoc(koren));
       return r;
@@ -114,6 +161,13 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (p.lokalneMeno() == "invoice" && p.menoPriestoru() == kNsPohodaFaktura) faktury.push_back(p);
       for (std::size_t i = 0; i < faktury.size(); ++i) r.doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
       if (!r.doklady.empty()) return r;
+      if (koren.lokalneMeno() == "responsePack" && koren.menoPriestoru() == kNsPohodaOdpoved) {
+        if (auto chyba = odpovedPohody(koren, r.doklady)) {
+          r.chyba = std::move(*chyba);
+          return r;
+        }
+        if (!r.doklady.empty()) return r;
+      }
     }
     // Envelope: the first UBL invoice anywhere below the root, else the first credit note, else the
     // first CII invoice.
@@ -125,9 +179,9 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (jeUblDobropis(p)) { vnutri = p; break; }
     if (!vnutri)
       for (const auto& p : potomkovia)
-        if (jeCii(p)) { vnutri = p; break; }
+        if (jeCii(p) || jeZugferd1(p)) { vnutri = p; break; }
     if (vnutri) {
-      auto d = jeCii(vnutri) ? citajCii(vnutri) : citajUbl(vnutri);
+      auto d = jeCii(vnutri) ? citajCii(vnutri) : jeZugferd1(vnutri) ? citajZugferd1(vnutri) : citajUbl(vnutri);
       std::string obalka(koren.lokalneMeno());
       if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
       d.extra.push_back({"obalka", std::move(obalka)});
@@ -267,6 +321,10 @@ struct Nacitavac::Hotove {
   bool zPdf = false;  // the entries of a hybrid PDF: left out when the batch holds the same XML
 };
 
+bool vybranyVstup(const Vstup& v) {
+  return !v.relativna || v.relativna->find_first_of("/\\") == std::string::npos;
+}
+
 namespace {
 std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   auto z = std::make_shared<Zdroj>();
@@ -383,8 +441,16 @@ std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const V
   auto v = fakturaZPdf(*data, LimityZip{}, jeDoklad);
   if (auto* ch = std::get_if<ChybaPdf>(&v))
     return {chybaKontajnera(vstup, data->size(), "pdf:" + ch->kod + (ch->detail.empty() ? "" : ":" + ch->detail))};
+  if (auto* b = std::get_if<BezFaktury>(&v)) {
+    // A PDF found while walking a folder is most often a plain PDF: it adds nothing (the load
+    // counts it). One the user named says why it gave nothing.
+    if (!vybranyVstup(vstup)) return {};
+    return {chybaKontajnera(vstup, data->size(),
+                            b->priloh == 0   ? std::string("pdf:bezPriloh")
+                            : b->priloh == 1 ? std::string("pdf:bezFakturyJedna")
+                                             : "pdf:bezFaktury:" + std::to_string(b->priloh))};
+  }
   auto* f = std::get_if<FakturaZPdf>(&v);
-  if (!f) return {};  // a PDF without an invoice is no document and no error
   auto zaznamy = zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
                             {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
   if (f->opravene)
@@ -472,7 +538,8 @@ Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes
   }
 }
 
-std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh) {
+std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh,
+                                           std::size_t* pdfBezFaktury) {
   if (!vlakna) vlakna = pocetJadier();
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
@@ -513,7 +580,10 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
         for (const auto& z : h.zaznamy)
           if (!z.xml.empty()) texty.insert(z.xml.ulozene());
   std::size_t spolu = 0;
-  for (const auto& h : hotove) spolu += h.zaznamy.size();
+  for (std::size_t i = 0; i < hotove.size(); ++i) {
+    spolu += hotove[i].zaznamy.size();
+    if (pdfBezFaktury && hotove[i].zPdf && hotove[i].zaznamy.empty()) ++*pdfBezFaktury;
+  }
   std::vector<Zaznam> vysledok;
   vysledok.reserve(spolu);
   for (auto& h : hotove) {

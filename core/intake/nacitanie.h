@@ -97,6 +97,10 @@ std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
 bool jeSuborFaktury(std::string_view nazov);
 // ".pdf" files (any case, not starting with "."): read when they carry an invoice.
 bool jePdf(std::string_view nazov);
+// An input the user named (a file on the command line, a file chosen or dropped) rather than one found
+// while walking a folder or a container, whose relative path has a folder part. A named PDF without an
+// invoice is an entry that says so ("pdf:bezPriloh", "pdf:bezFakturyJedna", "pdf:bezFaktury:<n>").
+bool vybranyVstup(const Vstup& v);
 
 // The endings of the files a folder gives (without the dot, any case), and the one other name it
 // gives, a backup's index. The folder listing, the open panel and the page's filter of a picked or
@@ -128,8 +132,10 @@ class Nacitavac {
   // processing the inputs one by one, in input order, with consecutive identifiers per file.
   // `priebeh`, when set, is called after each file with the files done and the total, from one thread
   // at a time (any of the pool's).
+  // `pdfBezFaktury`, when set, is increased by the PDFs that carried no invoice and added nothing.
   using Priebeh = std::function<void(std::size_t hotove, std::size_t spolu)>;
-  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0, const Priebeh& priebeh = {});
+  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0, const Priebeh& priebeh = {},
+                                  std::size_t* pdfBezFaktury = nullptr);
 
  private:
   struct Hotove;  // entries of one file before identifiers are given

@@ -240,10 +240,13 @@ Html platba(Jazyk jazyk, const Doklad& d) {
   if (d.sumy.naUhradu) r += udajKv(p(jazyk, "sum.naUhradu"), "<b>" + Html::escapuj(formatujSumu(jazyk, d.sumy.naUhradu, d.mena)) + "</b>");
   r += udajKv(p(jazyk, "datumSplatnosti"), Html::escapuj(formatujDatum(jazyk, d.datumSplatnosti)));
   Html qr;
-  if (const auto kod = platobnyKod(d))
-    qr = "<figure class=\"qr\"><div class=\"qr-obr\">" + kod->svg +
-         "</div><figcaption><b>PAY</b> by square<br><span class=\"muted mala\">" + Html::escapuj(p(jazyk, "qrNepresne")) +
+  if (const auto kod = platobnyKod(d)) {
+    const bool cz = kod->standard == kQrPlatba;
+    qr = "<figure" + Html::atribut("class", cz ? "qr qr-platba" : "qr") + "><div class=\"qr-obr\">" + kod->svg +
+         "</div><figcaption>" + (cz ? Html("<b>QR</b> Platba") : Html("<b>PAY</b> by square")) +
+         "<br><span class=\"muted mala\">" + Html::escapuj(p(jazyk, cz ? "qrPlatbaPopis" : "qrNepresne")) +
          "</span></figcaption></figure>";
+  }
   return "<section class=\"blok platba\"><div class=\"platba-udaje\">" + h3(jazyk, "platba") + r + "</div>" + qr + "</section>";
 }
 

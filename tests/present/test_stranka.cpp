@@ -210,3 +210,16 @@ TEST(XmlPohlady, ZoznamKontrolVPaneli) {
   u.resize(12);
   EXPECT_FALSE(ma(zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli).text(), "<button"));
 }
+
+TEST(Stranka, KodQrPlatbaVBlokuPlatby) {
+  auto d = ukazka();
+  d.mena = "CZK";
+  d.platba.ucty[0].iban = "CZ6508000000192000145399";
+  for (const auto j : {Jazyk::sk, Jazyk::en}) {
+    const std::string html = dokladNaHtml(j, d, kZdroj, {}).text();
+    EXPECT_TRUE(ma(html, "<figure class=\"qr qr-platba\">"));
+    EXPECT_TRUE(ma(html, "<b>QR</b> Platba"));
+    EXPECT_TRUE(ma(html, preklad(j, "qrPlatbaPopis")));
+    EXPECT_FALSE(ma(html, "by square"));
+  }
+}
