@@ -529,6 +529,7 @@ void zapisPoliaZaznamu(JsonCiel& c, const Zaznam& z, const VolbyJson& volby) {
     c.kluc("uroven"), c.text(nazovUrovne(u.uroven));
     pis(c, "kluc", u.kluc);
     if (!u.kod.empty()) pis(c, "kod", u.kod);
+    if (!u.sada.empty()) pis(c, "sada", u.sada);
     c.kluc("param");
     c.objekt();
     for (const auto& [k, h] : u.param) {

@@ -264,7 +264,7 @@ TEST(Stav, BocnaKartaUkazePrvych12Zisteni) {
   Zbierka z;
   z.nacitaj({{"a.xml", test::faktura()}});
   auto& zaznam = z.stav.polozky.front();
-  zaznam.upozornenia.assign(15, Upozornenie{Uroven::varovanie, "poSplatnosti", "", {{"datum", std::string("2026-10-29")}}});
+  zaznam.upozornenia.assign(15, Upozornenie{Uroven::varovanie, "poSplatnosti", "", {{"datum", std::string("2026-10-29")}}, {}});
   test::HtmlDok h(detail(z.stav).text());
   EXPECT_EQ(h.pocet("//aside[@class='bocny-panel']//ul[@class='kontroly']/li"), 12u);
   EXPECT_EQ(h.prvy("//aside//button[@data-akcia='detail-tab']"), "… 15");
