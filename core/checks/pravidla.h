@@ -41,8 +41,9 @@ std::string klucPravidla(std::string_view id);
 // no findings. One finding per rule broken, in the order of the rule table.
 std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada);
 
-// The same from the XML text: parses it and finds the invoice, also inside an envelope.
-std::vector<Upozornenie> skontrolujPravidlaTextu(std::string_view xml, SadaPravidiel sada);
+// The same from the XML text: parses it and finds the UBL document, also inside an envelope;
+// nothing when the text holds none (the rules are then not applied).
+std::optional<std::vector<Upozornenie>> skontrolujPravidlaTextu(std::string_view xml, SadaPravidiel sada);
 
 // The level's verdict over an entry's findings: no fatal finding of the level.
 bool prechadzaPravidlami(const std::vector<Upozornenie>& upozornenia);

@@ -255,7 +255,10 @@ std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, co
     if (f.integrita == "problem" &&
         (!z->zaloha || (z->zaloha->integrita == "ok" && (!z->zaloha->pdf || z->zaloha->pdf->integrita == "ok"))))
       continue;
-    if (f.stav) {
+    if (f.stav == "pravidla") {
+      // Passes the second level: judged by a rule set and no fatal finding of it.
+      if (z->pravidla == SadaPravidiel::ziadna || !prechadzaPravidlami(z->upozornenia)) continue;
+    } else if (f.stav) {
       if ((*f.stav == "chyby") != maChybu(*z)) continue;
     }
     if (!tokeny.empty()) {

@@ -101,8 +101,8 @@ std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada) 
   return r;
 }
 
-std::vector<Upozornenie> skontrolujPravidlaTextu(std::string_view xml, SadaPravidiel sada) {
-  if (sada == SadaPravidiel::ziadna) return {};
+std::optional<std::vector<Upozornenie>> skontrolujPravidlaTextu(std::string_view xml, SadaPravidiel sada) {
+  if (sada == SadaPravidiel::ziadna) return std::nullopt;
   // Skip a byte-order mark and the XML declaration, as the loader does.
   if (xml.starts_with("\xEF\xBB\xBF")) xml.remove_prefix(3);
   while (!xml.empty() && (xml.front() == ' ' || xml.front() == '\n' || xml.front() == '\r' || xml.front() == '\t'))
@@ -113,12 +113,12 @@ std::vector<Upozornenie> skontrolujPravidlaTextu(std::string_view xml, SadaPravi
   }
   auto v = parsujXml(xml);
   auto* s = std::get_if<std::shared_ptr<XmlStrom>>(&v);
-  if (!s) return {};
+  if (!s) return std::nullopt;
   const auto koren = (*s)->koren();
   if (jeUbl(koren)) return skontrolujPravidla(koren, sada);
   for (const auto& p : koren.potomkovia())
     if (jeUbl(p)) return skontrolujPravidla(p, sada);
-  return {};
+  return std::nullopt;
 }
 
 bool prechadzaPravidlami(const std::vector<Upozornenie>& upozornenia) {
