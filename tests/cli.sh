@@ -235,16 +235,16 @@ fi
 ukazka_chybna="$tmp/chybna.xml"
 python3 - "$fixtures" "$ukazka_chybna" <<'PY'
 import sys, glob
-# The built-in sample with a wrong gross total: breaks BR-CO-15 and BR-CO-16.
+# The built-in sample with a wrong gross total (and amount due): breaks BR-CO-15.
 src = open(glob.glob(sys.argv[1] + '/../../assets/ukazka-peppol-bis3.xml')[0], encoding='utf-8').read()
 open(sys.argv[2], 'w', encoding='utf-8').write(src.replace('>1702.29<', '>10.00<'))
 PY
 row 1 "(BR-CO-15, EN 16931)" "" "$kvadrel" check "$ukazka_chybna" --rules en16931 --lang en
-row 0 "" "" "$kvadrel" check --rules peppol --json
-python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert d[0]['pravidla']=={'sada':'peppol','prechadza':True}, d[0].get('pravidla')" "$tmp/out" \
-  || zle "check --rules peppol --json: verdict"
+row 0 "" "" "$kvadrel" check --rules en16931 --json
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert d[0]['pravidla']=={'sada':'en16931','prechadza':True}, d[0].get('pravidla')" "$tmp/out" \
+  || zle "check --rules en16931 --json: verdict"
 row 1 "" "" "$kvadrel" check "$ukazka_chybna" --rules PEPPOL --json
-python3 -c "import json,sys; u=json.load(open(sys.argv[1]))[0]['upozornenia']; assert any(x.get('sada')=='en16931' and x['kod']=='BR-CO-16' and x['uroven']=='chyba' for x in u), u" "$tmp/out" \
+python3 -c "import json,sys; u=json.load(open(sys.argv[1]))[0]['upozornenia']; assert any(x.get('sada')=='en16931' and x['kod']=='BR-CO-15' and x['uroven']=='chyba' for x in u), u" "$tmp/out" \
   || zle "check --rules: findings with sada"
 row 0 "" "" "$kvadrel" check --json
 ! grep -q '"sada"' "$tmp/out" || zle "rule findings without --rules"

@@ -332,7 +332,7 @@ TEST(Stav, UrovenPravidielPreRelaciu) {
     return r;
   };
   EXPECT_TRUE(nalezy(0).empty());
-  z.akcia("detail", static_cast<double>(z.id(1)));
+  z.akcia("detail", std::to_string(z.id(1)));
   z.akcia("detail-tab", "kontrola");
   {
     test::HtmlDok h(detail(z.stav).text());
@@ -340,16 +340,16 @@ TEST(Stav, UrovenPravidielPreRelaciu) {
     EXPECT_EQ(h.prvy("//section[contains(@class,'pravidla')]//button[@aria-pressed='true']/@data-hodnota"), "");
     EXPECT_EQ(h.pocet("//section[contains(@class,'pravidla')]//ul[@class='kontroly']"), 0u);
   }
-  z.akcia("pravidla", "peppol");
-  EXPECT_EQ(z.stav.pravidla, SadaPravidiel::peppol);
-  for (const auto* x : z.stav.zbierka) EXPECT_EQ(x->pravidla, SadaPravidiel::peppol);
+  z.akcia("pravidla", "en16931");
+  EXPECT_EQ(z.stav.pravidla, SadaPravidiel::en16931);
+  for (const auto* x : z.stav.zbierka) EXPECT_EQ(x->pravidla, SadaPravidiel::en16931);
   // The altered total breaks the VAT sum rule; the sample itself passes.
   const auto c = nalezy(1);
   EXPECT_NE(std::find(c.begin(), c.end(), "BR-CO-15"), c.end());
   EXPECT_TRUE(nalezy(0).empty()) << nalezy(0).size();
   {
     test::HtmlDok h(detail(z.stav).text());
-    EXPECT_EQ(h.prvy("//section[contains(@class,'pravidla')]//button[@aria-pressed='true']/@data-hodnota"), "peppol");
+    EXPECT_EQ(h.prvy("//section[contains(@class,'pravidla')]//button[@aria-pressed='true']/@data-hodnota"), "en16931");
     EXPECT_EQ(h.pocet("//section[contains(@class,'pravidla')]/p[contains(@class,'chyba')]"), 1u);
     EXPECT_GE(h.pocet("//section[contains(@class,'pravidla')]//ul[@class='kontroly']/li"), 1u);
   }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kValidacia = "../shared/validation";
+const fs::path kValidacia = fs::path(KVADREL_CORPUS) / ".." / "validation";
 
 std::string citaj(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
