@@ -19,12 +19,22 @@ bool medzera(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 Dokument::Dokument(Prvok k) : koren(k) {
   if (k) pridajUzly(uzly, k, -1);
+  for (int i = 0; i < static_cast<int>(uzly.size()); ++i) {
+    menom[uzly[i].meno].push_back(i);
+    for (const auto& [meno, hodnota] : uzly[i].p.atributy()) atributy.insert(meno);
+  }
+}
+
+const std::vector<int>& Dokument::sMenom(std::string_view meno) const {
+  static const std::vector<int> kZiadne;
+  const auto it = menom.find(meno);
+  return it == menom.end() ? kZiadne : it->second;
 }
 
 std::vector<int> Dokument::podlaMena(std::string_view meno, std::string_view rodic) const {
   std::vector<int> r;
-  for (int i = 0; i < static_cast<int>(uzly.size()); ++i)
-    if (uzly[i].meno == meno && (rodic.empty() || menoRodica(i) == rodic)) r.push_back(i);
+  for (int i : sMenom(meno))
+    if (rodic.empty() || menoRodica(i) == rodic) r.push_back(i);
   return r;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "reader/xml.h"
@@ -25,6 +27,10 @@ class Dokument {
   explicit Dokument(Prvok koren);
   Prvok koren;
   std::vector<Uzol> uzly;
+  // Node indices by local name, and the attribute names that occur anywhere.
+  std::unordered_map<std::string_view, std::vector<int>> menom;
+  std::unordered_set<std::string_view> atributy;
+  const std::vector<int>& sMenom(std::string_view meno) const;
   // Nodes with the local name whose parent has the local name `rodic` (any parent when empty).
   std::vector<int> podlaMena(std::string_view meno, std::string_view rodic = {}) const;
   Prvok rodic(int i) const { return uzly[i].rodic < 0 ? Prvok{} : uzly[uzly[i].rodic].p; }

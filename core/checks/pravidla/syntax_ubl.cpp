@@ -33,13 +33,13 @@ bool najdene(const Dokument& d, std::string_view cesta) {
     s.pop_back();
   }
   auto sedi = [&](int i) { return atribut.empty() || d.uzly[i].p.atributAkoJe(atribut).has_value(); };
+  if (!atribut.empty() && !d.atributy.contains(atribut)) return false;
   if (s.empty()) {  // "//@name": any element with the attribute
     for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i)
       if (sedi(i)) return true;
     return false;
   }
-  for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
-    if (d.uzly[i].meno != s.back()) continue;
+  for (int i : d.sMenom(s.back())) {
     // Walk up the parents against the path.
     int u = i;
     bool ok = true;
