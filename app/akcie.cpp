@@ -273,6 +273,18 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          return celaOdpoved(k.stav, k.nastavenia);
        }},
       {"modal-zavri", [](Kontext& k, const Json&) { return zavriDialog(k.stav); }},
+      {"pravidla",
+       [](Kontext& k, const Json& a) {
+         // The second level of checks for the session: none, EN 16931 or Peppol BIS 3.0.
+         const auto sada = sadaPravidiel(text(a, "hodnota").value_or(""));
+         if (!sada) return chyba("argument:hodnota");
+         auto& s = k.stav;
+         s.pravidla = *sada;
+         for (auto& z : s.polozky) posudPravidlami(z, s.pravidla);
+         if (s.pravidla == SadaPravidiel::ziadna && s.filter.stav == "pravidla") s.filter.stav.reset();
+         s.odvodeny.resetuj();
+         return celaOdpoved(s, k.nastavenia);
+       }},
     };
     for (auto& [meno, obsluha] : akcieVystupu()) t.emplace(meno, std::move(obsluha));
     for (auto& [meno, obsluha] : akcieDavok()) t.emplace(meno, std::move(obsluha));
@@ -470,6 +482,9 @@ void pripojNacitane(Stav& s, Nacitane nacitane) {
   const auto novych = nacitane.polozky.size();
   const std::uint64_t prveNove = novych ? nacitane.polozky.front().id : 0;
   s.pripoj(std::move(nacitane.polozky), std::move(nacitane.vstupy), std::move(nacitane.zalohy));
+  // Entries loaded while the session's level of checks changed are judged by the current one.
+  for (auto it = s.polozky.end() - static_cast<std::ptrdiff_t>(std::min(novych, s.polozky.size())); it != s.polozky.end(); ++it)
+    posudPravidlami(*it, s.pravidla);
   if (s.zbierka.size() == 1) {
     const Zaznam* z = s.zbierka.front();
     s.detailId = z->id;

@@ -29,6 +29,10 @@ inline constexpr std::size_t kDavkaNacitania = 60;
 
 // Expands the inputs, reads the invoice files (with `priebeh`, a report after every 60 files), verifies
 // the backups and gives the new entries their verdicts.
+// Judges an entry anew by the rule set of the second level (none removes its findings); an entry
+// whose text holds no UBL document is left unjudged.
+void posudPravidlami(Zaznam& z, SadaPravidiel sada);
+
 Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const PriebehNacitania& priebeh = {});
 
 // The parts of a verified backup's banner in `jazyk`: the title with the company; the period, document

@@ -18,7 +18,10 @@ std::string text(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 }  // namespace
 
 struct Relacia::Impl {
-  explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes) { stav.dnes = nastavenia.dnes; }
+  explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes, nastavenia.pravidla) {
+    stav.dnes = nastavenia.dnes;
+    stav.pravidla = nastavenia.pravidla;
+  }
 
   NastaveniaRelacie nastavenia;
   Nacitavac nacitavac;

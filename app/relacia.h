@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/pravidla.h"
 #include "intake/vstup.h"
 
 namespace kvadrel::app {
@@ -22,6 +23,7 @@ struct NastaveniaRelacie {
   // The front end passes the file library's function, so the shell stays independent of it.
   std::function<std::vector<Vstup>(const std::vector<std::string>& cesty, bool rekurzivne)> vstupyZCiest;
   std::string dnes;                // reference date of checks and filters (YYYY-MM-DD); empty: today
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;  // the second level of checks a new session starts with
 };
 
 struct NahranySubor {

@@ -125,6 +125,11 @@ std::set<std::pair<dev_t, ino_t>>& citaneSubory() {
 // so leak checkers do not count them.
 app::Nacitane* drzaneNacitane = nullptr;
 
+// The rule set of the second level of checks: --rules en16931|peppol, else none.
+SadaPravidiel sadaArgumentov(const Argumenty& a) {
+  return sadaPravidiel(a.hodnota("--rules").value_or("")).value_or(SadaPravidiel::ziadna);
+}
+
 const app::Nacitane& nacitaj(const Argumenty& a) {
   std::vector<Vstup> vstupy;
   if (a.cesty.empty()) vstupy.push_back(ukazkovyVstup());
@@ -139,7 +144,7 @@ const app::Nacitane& nacitaj(const Argumenty& a) {
     struct stat st;
     if (v.cesta && stat(v.cesta->c_str(), &st) == 0) citaneSubory().emplace(st.st_dev, st.st_ino);
   }
-  Nacitavac nacitavac;
+  Nacitavac nacitavac({}, sadaArgumentov(a));
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
   auto n = app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
     priebeh.krok(h, s);
@@ -226,7 +231,7 @@ void blok(Jazyk jazyk, const Zaznam& z) {
   if (z.chyba) std::cout << "  " << app::textChyby(jazyk, *z.chyba) << "\n";
   for (const auto& u : z.upozornenia) {
     std::cout << "  [" << preklad(jazyk, std::string("uroven.") + nazovUrovne(u.uroven)) << "] " << textUpozornenia(jazyk, u);
-    if (!u.kod.empty()) std::cout << " (" << u.kod << ")";
+    if (!u.kod.empty()) std::cout << " (" << u.kod << (u.sada.empty() ? "" : ", " + text(jazyk, "sada." + u.sada)) << ")";
     std::cout << "\n";
   }
   std::cout << "\n";
@@ -796,6 +801,7 @@ int serve(const Argumenty& a) {
   }
   if (!a.cesty.empty()) n.relacia.predvolene = subory::vstupyZCiest(a.cesty, true);
   if (a.ma("--sample")) n.relacia.predvolene.push_back(ukazkovyVstup());
+  n.relacia.pravidla = sadaArgumentov(a);
   return server::spustiServe(std::move(n), a.ma("--open"));
 }
 #endif
@@ -814,6 +820,9 @@ std::vector<Hodnota> zoskupenia(Jazyk j) {
   return {{"rok", preklad(j, "poRokoch")}, {"mesiac", preklad(j, "poMesiacoch")}, {"firma", preklad(j, "poFirmach")}};
 }
 std::vector<Hodnota> temy(Jazyk) { return {{"light", ""}, {"dark", ""}}; }
+std::vector<Hodnota> sadyPravidiel(Jazyk j) {
+  return {{"en16931", text(j, "sada.en16931")}, {"peppol", text(j, "sada.peppol")}};
+}
 std::vector<Hodnota> formaty(Jazyk) { return {{"csv", ""}, {"xlsx", ""}, {"xml", ""}}; }
 // Every filter field with the form or the set of its values.
 std::vector<Hodnota> poliaFiltra(Jazyk j) {
@@ -840,15 +849,16 @@ const Moznost kFilter{"--filter", 'f', "FIELD=VALUE", "o.filter", poliaFiltra, t
 const Moznost kSort{"--sort", 's', "COLUMN", "o.sort", stlpce};
 const Moznost kAsc{"--asc", 0, "", "o.asc"};
 const Moznost kDesc{"--desc", 0, "", "o.desc"};
+const Moznost kPravidla{"--rules", 0, "SET", "o.rules", sadyPravidiel};
 
 const std::vector<Prikaz>& prikazy() {
   using C = Prikaz::Cesty;
   static const std::vector<Prikaz> t{
       {"check", "[OPTIONS] [PATH...]", "p.check", "kvadrel check --errors-only faktury/", C::vzorka,
-       {kJson, kTexty, kBezDat, {"--errors-only", 'e', "", "o.errorsOnly"}}, check},
+       {kJson, kTexty, kBezDat, {"--errors-only", 'e', "", "o.errorsOnly"}, kPravidla}, check},
       {"verify", "[OPTIONS] PATH...", "p.verify", "kvadrel verify zaloha-2024.zip", C::povinne, {kJson}, verify},
       {"list", "[OPTIONS] PATH...", "p.list", "kvadrel list faktury/ --filter rok=2024 --filter stav=chyby --sort sDph",
-       C::povinne, {kFilter, kSort, kAsc, kDesc, kJson, kTexty, kBezDat}, list},
+       C::povinne, {kFilter, kSort, kAsc, kDesc, kJson, kTexty, kBezDat, kPravidla}, list},
       {"overview", "--by rok|mesiac|firma [OPTIONS] PATH...", "p.overview", "kvadrel overview faktury/ --by mesiac", C::povinne,
        {{"--by", 'b', "GROUP", "o.by", zoskupenia}, kJson}, overview},
       {"directory", "[OPTIONS] PATH...", "p.directory", "kvadrel directory faktury/ --suppliers", C::povinne,
@@ -860,7 +870,7 @@ const std::vector<Prikaz>& prikazy() {
         {"--win1250", 0, "", "o.win1250"},
         {"--suppliers", 0, "", "o.suppliers"},
         {"--no-places", 0, "", "o.noPlaces"},
-        kFilter, kSort, kAsc, kDesc},
+        kFilter, kSort, kAsc, kDesc, kPravidla},
        exportuj},
       {"sort", "--to DIR | --zip FILE [OPTIONS] PATH...", "p.sort", "kvadrel sort prijate/ --to archiv/ --scheme rokFirma",
        C::povinne,
@@ -884,7 +894,7 @@ const std::vector<Prikaz>& prikazy() {
       {"completion", "bash|zsh", "p.completion", "kvadrel completion bash > /etc/bash_completion.d/kvadrel", C::volitelne, {},
        completion, shelly},
       {"serve", "[OPTIONS] [PATH...]", "p.serve", "kvadrel serve --sample --open", C::volitelne,
-       {{"--port", 0, "N", "o.port"}, {"--open", 0, "", "o.open"}, {"--sample", 0, "", "o.sample"}}, serve},
+       {{"--port", 0, "N", "o.port"}, {"--open", 0, "", "o.open"}, {"--sample", 0, "", "o.sample"}, kPravidla}, serve},
       {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help, menaPrikazov},
   };
   return t;

@@ -8,7 +8,7 @@ packages=(
   libexpat1-dev libicu-dev libzip-dev libzstd-dev libssl-dev libqrencode-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev libqpdf-dev fonts-liberation2
   libgtest-dev libxml2-dev libcpp-httplib-dev
-  xz-utils zbar-tools librsvg2-bin
+  xz-utils zbar-tools librsvg2-bin python3 libsaxonhe-java default-jre-headless
   chromium poppler-utils qpdf unzip xdg-utils
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11 webkit2gtk-driver x11-utils libxtst-dev
   dpkg-dev lintian appstream desktop-file-utils shared-mime-info libglib2.0-bin gtk-update-icon-cache man-db

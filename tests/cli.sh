@@ -275,6 +275,30 @@ if [ -n "$korpus" ] && [ -f "$korpus/ubl/peppol-bis3/snippets/Snippet-cn.xml" ];
   ! grep -q '"data"' "$tmp/out" || zle "list --json --no-attachment-data keeps Base64"
 fi
 
+# --rules: the second level of checks, by the official rule ids; JSON carries the set and the verdict,
+# the export its column; without --rules the sample's findings are as before.
+ukazka_chybna="$tmp/chybna.xml"
+python3 - "$fixtures" "$ukazka_chybna" <<'PY'
+import sys, glob
+# The built-in sample with a wrong gross total (and amount due): breaks BR-CO-15.
+src = open(glob.glob(sys.argv[1] + '/../../assets/ukazka-peppol-bis3.xml')[0], encoding='utf-8').read()
+open(sys.argv[2], 'w', encoding='utf-8').write(src.replace('>1702.29<', '>10.00<'))
+PY
+row 1 "(BR-CO-15, EN 16931)" "" "$kvadrel" check "$ukazka_chybna" --rules en16931 --lang en
+row 0 "" "" "$kvadrel" check --rules en16931 --json
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert d[0]['pravidla']=={'sada':'en16931','prechadza':True}, d[0].get('pravidla')" "$tmp/out" \
+  || zle "check --rules en16931 --json: verdict"
+row 1 "" "" "$kvadrel" check "$ukazka_chybna" --rules PEPPOL --json
+python3 -c "import json,sys; u=json.load(open(sys.argv[1]))[0]['upozornenia']; assert any(x.get('sada')=='en16931' and x['kod']=='BR-CO-15' and x['uroven']=='chyba' for x in u), u" "$tmp/out" \
+  || zle "check --rules: findings with sada"
+row 0 "" "" "$kvadrel" check --json
+! grep -q '"sada"' "$tmp/out" || zle "rule findings without --rules"
+row 2 "" "accepted values: en16931, peppol" "$kvadrel" check --rules xyz
+row 0 "" "" "$kvadrel" export "$ukazka_chybna" -o - --format csv --rules en16931 --lang en
+obsahuje "$tmp/out" "Pravidla" && obsahuje "$tmp/out" "EN 16931: does not pass" || zle "export --rules: verdict column"
+row 0 "" "" "$kvadrel" list "$ukazka_chybna" --rules en16931 --filter stav=pravidla
+! grep -q 2026045 "$tmp/out" || zle "list --filter stav=pravidla keeps a document that does not pass"
+
 # list: a header and tab-separated rows in a pipe; aligned columns and totals on a terminal.
 row 0 "" "" "$kvadrel" list "$pohoda" --lang en
 [ "$(head -1 "$tmp/out")" = "$(printf 'Number\tIssued\tBuyer\tGross\tDue\tStatus')" ] || zle "list header in a pipe: $(head -1 "$tmp/out")"

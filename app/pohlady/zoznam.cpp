@@ -53,6 +53,20 @@ Html suctyBox(Stav& s) {
   return r + "</div>";
 }
 
+Html ovladacPravidiel(const Stav& s) {
+  const auto j = s.jazyk;
+  Html r = "<div class=\"prepinac pravidla-volba\" role=\"group\"" + Html::atribut("aria-label", preklad(j, "pravidla.uroven")) + ">";
+  for (const auto sada : {SadaPravidiel::ziadna, SadaPravidiel::en16931, SadaPravidiel::peppol}) {
+    const std::string hodnota = nazovSady(sada);
+    const bool zvolena = s.pravidla == sada;
+    r += "<button type=\"button\"" + Html::atribut("class", zvolena ? "tl maly aktivna" : "tl maly") +
+         " data-akcia=\"pravidla\"" + Html::atribut("data-hodnota", hodnota) +
+         Html::atribut("aria-pressed", zvolena ? "true" : "false") + ">" +
+         txt(j, hodnota.empty() ? "pravidla.ziadne" : "pravidla." + hodnota) + "</button>";
+  }
+  return r + "</div>";
+}
+
 Html panelFiltrov(Stav& s) {
   const auto j = s.jazyk;
   const auto& f = s.filter;
@@ -89,7 +103,10 @@ Html panelFiltrov(Stav& s) {
                moznost("odoslane", txt(j, "zaloha.odoslane"), f.smer) + moznost("prijate", txt(j, "zaloha.prijate"), f.smer));
     r += vyber(j, "f.integrita", "integrita", f.integrita, moznost("problem", txt(j, "f.integrita.problem"), f.integrita));
   }
-  r += vyber(j, "f.stav", "stav", f.stav, moznost("chyby", txt(j, "f.stav.chyby"), f.stav) + moznost("ok", txt(j, "f.stav.ok"), f.stav));
+  r += vyber(j, "f.stav", "stav", f.stav,
+             moznost("chyby", txt(j, "f.stav.chyby"), f.stav) + moznost("ok", txt(j, "f.stav.ok"), f.stav) +
+                 (s.pravidla != SadaPravidiel::ziadna ? moznost("pravidla", txt(j, "f.stav.pravidla"), f.stav) : Html()));
+  r += "<div class=\"f-pole\"><span>" + txt(j, "pravidla.uroven") + "</span>" + ovladacPravidiel(s) + "</div>";
   r += "<button type=\"button\" class=\"tl\" data-akcia=\"filtre-zrus\">" + txt(j, "zrusitFiltre") + "</button>";
   return r + suctyBox(s) + "</div></aside>";
 }

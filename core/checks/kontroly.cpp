@@ -109,7 +109,7 @@ class Kontrola {
  private:
   Upozornenie& pridaj(Uroven uroven, const char* kluc, std::string kod,
                       std::map<std::string, HodnotaParametra> param = {}) {
-    v_.push_back(Upozornenie{uroven, kluc, std::move(kod), std::move(param)});
+    v_.push_back(Upozornenie{uroven, kluc, std::move(kod), std::move(param), {}});
     return v_.back();
   }
 

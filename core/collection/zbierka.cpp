@@ -279,6 +279,8 @@ class Zhoda {
     if (f.integrita == "problem" &&
         (!z->zaloha || (z->zaloha->integrita == "ok" && (!z->zaloha->pdf || z->zaloha->pdf->integrita == "ok"))))
       return false;
+    // "pravidla": passes the second level (judged by a rule set, no fatal finding of it).
+    if (f.stav == "pravidla") return z->pravidla != SadaPravidiel::ziadna && prechadzaPravidlami(z->upozornenia);
     if (f.stav && (*f.stav == "chyby") != maChybu(*z)) return false;
     return true;
   }

@@ -119,7 +119,7 @@ std::uint64_t nahodneId() {
 }
 }  // namespace
 
-Rozpoznanie rozpoznaj(std::string_view vstup) {
+Rozpoznanie rozpoznaj(std::string_view vstup, SadaPravidiel pravidla) {
   Rozpoznanie r;
   const auto t = obsah(vstup);
   if (t.empty()) {
@@ -136,6 +136,8 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
   try {
     if (jeUblFaktura(koren) || jeUblDobropis(koren)) {
       r.doklady.push_back(citajUbl(koren));
+      r.pravidla = skontrolujPravidla(koren, pravidla);
+      r.sada = pravidla;
       return r;
     }
     if (jeCii(koren)) {
@@ -182,6 +184,10 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (jeCii(p) || jeZugferd1(p)) { vnutri = p; break; }
     if (vnutri) {
       auto d = jeCii(vnutri) ? citajCii(vnutri) : jeZugferd1(vnutri) ? citajZugferd1(vnutri) : citajUbl(vnutri);
+      if (!jeCii(vnutri) && !jeZugferd1(vnutri)) {
+        r.pravidla = skontrolujPravidla(vnutri, pravidla);
+        r.sada = pravidla;
+      }
       std::string obalka(koren.lokalneMeno());
       if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
       d.extra.push_back({"obalka", std::move(obalka)});
@@ -335,8 +341,8 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   return z;
 }
 
-std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const std::string& dnes) {
-  auto r = rozpoznaj(text);
+std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const Posudok& posudok) {
+  auto r = rozpoznaj(text, posudok.pravidla);
   const UlozenyText xml(text);
   // Attachments keep their place in the kept text instead of a second copy of their Base64.
   const auto posun = static_cast<std::size_t>(obsah(text).data() - text.data());
@@ -352,7 +358,9 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
       z.zdroj = zdroj;
       z.xml = xml;
       z.bajty = xml;
-      z.upozornenia = skontrolujDoklad(d, dnes);
+      z.upozornenia = skontrolujDoklad(d, posudok.dnes);
+      z.upozornenia.insert(z.upozornenia.end(), r.pravidla.begin(), r.pravidla.end());
+      z.pravidla = r.sada;
       z.doklad = std::move(d);
       vysledok.push_back(std::move(z));
     }
@@ -364,7 +372,7 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
   z.bajty = xml;
   if (r.chyba && *r.chyba != "prazdny") {
     if (auto d = citajNazovSuboru(zdroj->nazov)) {
-      z.upozornenia = skontrolujDoklad(*d, dnes);
+      z.upozornenia = skontrolujDoklad(*d, posudok.dnes);
       z.doklad = std::move(d);
     }
   }
@@ -374,14 +382,14 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
 }
 
 std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std::shared_ptr<Zdroj> zdroj,
-                            const std::string& dnes) {
+                            const Posudok& posudok) {
   const std::string_view bajty = *data;
   if (bajty.empty()) {
     Zaznam z;
     z.zdroj = zdroj;
     z.xml = UlozenyText(std::string_view());
     if (auto d = citajNazovSuboru(nazovXml(*zdroj))) {
-      z.upozornenia = skontrolujDoklad(*d, dnes);
+      z.upozornenia = skontrolujDoklad(*d, posudok.dnes);
       z.doklad = std::move(d);
     } else {
       z.chyba = "prazdny";
@@ -391,11 +399,11 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std:
   // Well-formed UTF-8 is its own text: share the bytes instead of copying them.
   if (dekodovanieBezZmeny(bajty)) {
     zdroj->kodovanie = "UTF-8";
-    return zText(bajty, std::move(zdroj), dnes);
+    return zText(bajty, std::move(zdroj), posudok);
   }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  auto zaznamy = zText(dek.text, std::move(zdroj), dnes);
+  auto zaznamy = zText(dek.text, std::move(zdroj), posudok);
   const UlozenyText povodne(bajty);
   for (auto& z : zaznamy) z.bajty = povodne;
   return zaznamy;
@@ -412,13 +420,13 @@ Zaznam chybaKontajnera(const Vstup& v, std::uint64_t velkost, std::string chyba)
 
 // The entries of the document inside a container, with the container's files beside it.
 std::vector<Zaznam> zVlozeneho(const Vstup& kontajner, std::string vlozeny, std::shared_ptr<const std::string> data,
-                               std::vector<Priloha> prilohy, const std::string& dnes) {
+                               std::vector<Priloha> prilohy, const Posudok& posudok) {
   auto zdroj = zdrojZo(kontajner, data->size());
   zdroj->velkost = data->size();
   zdroj->nazov += " › " + vlozeny;
   if (zdroj->relativna) *zdroj->relativna += " › " + vlozeny;
   zdroj->vlozeny = std::move(vlozeny);
-  auto zaznamy = zBajtov(data, std::move(zdroj), dnes);
+  auto zaznamy = zBajtov(data, std::move(zdroj), posudok);
   for (auto& z : zaznamy) z.prilohy = prilohy;
   return zaznamy;
 }
@@ -437,7 +445,7 @@ bool jeDoklad(std::string_view bajty) {
   return !rozpoznaj(dekoduj(bajty).text).doklady.empty();
 }
 
-std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const Posudok& posudok) {
   auto v = fakturaZPdf(*data, LimityZip{}, jeDoklad);
   if (auto* ch = std::get_if<ChybaPdf>(&v))
     return {chybaKontajnera(vstup, data->size(), "pdf:" + ch->kod + (ch->detail.empty() ? "" : ":" + ch->detail))};
@@ -452,13 +460,13 @@ std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const V
   }
   auto* f = std::get_if<FakturaZPdf>(&v);
   auto zaznamy = zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
-                            {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
+                            {prilohaZ(vstup.nazov, "application/pdf", data)}, posudok);
   if (f->opravene)
-    for (auto& z : zaznamy) z.upozornenia.push_back({Uroven::varovanie, "pdfOpravene", {}, {}});
+    for (auto& z : zaznamy) z.upozornenia.push_back({Uroven::varovanie, "pdfOpravene", {}, {}, {}});
   return zaznamy;
 }
 
-std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const Posudok& posudok) {
   auto v = rozbalIsdocx(vstup.nazov, *data);
   if (auto* kod = std::get_if<std::string>(&v)) return {chybaKontajnera(vstup, data->size(), "isdocx:" + *kod)};
   auto& obsah = std::get<ObsahIsdocx>(v);
@@ -470,20 +478,20 @@ std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, cons
   std::vector<Upozornenie> odmietnute;  // attachments refused by the same limits are left out, each with a finding
   for (const auto& p : obsah.prilohy) {
     if (p.odmietnuty)
-      odmietnute.push_back({Uroven::varovanie, "prilohaOdmietnuta", {}, {{"subor", p.nazov}, {"dovod", *p.odmietnuty}}});
+      odmietnute.push_back({Uroven::varovanie, "prilohaOdmietnuta", {}, {{"subor", p.nazov}, {"dovod", *p.odmietnuty}}, {}});
     else
       prilohy.push_back(prilohaZ(p.nazov, {}, p.nacitaj().bajty));
   }
-  auto zaznamy = zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), dnes);
+  auto zaznamy = zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), posudok);
   for (auto& z : zaznamy) z.upozornenia.insert(z.upozornenia.end(), odmietnute.begin(), odmietnute.end());
   return zaznamy;
 }
 
 // One input's bytes as entries, by what the input is.
-std::vector<Zaznam> zVstupu(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
-  if (jePdf(vstup.nazov)) return zPdf(data, vstup, dnes);
-  if (!vstup.nazov.starts_with(".") && text::konciBezVelkosti(vstup.nazov, ".isdocx")) return zIsdocx(data, vstup, dnes);
-  return zBajtov(data, zdrojZo(vstup, data->size()), dnes);
+std::vector<Zaznam> zVstupu(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const Posudok& posudok) {
+  if (jePdf(vstup.nazov)) return zPdf(data, vstup, posudok);
+  if (!vstup.nazov.starts_with(".") && text::konciBezVelkosti(vstup.nazov, ".isdocx")) return zIsdocx(data, vstup, posudok);
+  return zBajtov(data, zdrojZo(vstup, data->size()), posudok);
 }
 
 // Search texts and sort keys are built here, on the loading threads, not on the first search or sort.
@@ -499,12 +507,12 @@ std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{sKlucmi(zVstupu(std::make_shared<const std::string>(bajty), vstup, dnes())), false});
+  return ocisluj(Hotove{sKlucmi(zVstupu(std::make_shared<const std::string>(bajty), vstup, posudok())), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
   return ocisluj(
-      Hotove{sKlucmi(zText(text, std::move(zdroj), dnes())), false});
+      Hotove{sKlucmi(zText(text, std::move(zdroj), posudok())), false});
 }
 
 namespace {
@@ -525,13 +533,13 @@ Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
   return z;
 }
 
-std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; }
+Posudok Nacitavac::posudok() const { return Posudok{dnes_.empty() ? dnesUtc() : dnes_, pravidla_}; }
 
-Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
+Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const Posudok& posudok) const {
   try {
     Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
     if (!p.ok()) return Hotove{sKlucmi({necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}), true};
-    return Hotove{sKlucmi(zVstupu(p.bajty, vstup, dnes)), false, jePdf(vstup.nazov)};
+    return Hotove{sKlucmi(zVstupu(p.bajty, vstup, posudok)), false, jePdf(vstup.nazov)};
   } catch (const std::bad_alloc&) {
     // Memory ran out on this file: it becomes an entry that says so, the load goes on.
     return Hotove{sKlucmi({necitatelny(vstup, "nedostatok pamäte pri čítaní súboru")}), true};
@@ -546,7 +554,7 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
   std::atomic<std::size_t> dalsi{0};
   std::size_t hotovych = 0;
   std::mutex zamokPriebehu;
-  const auto den = dnes();
+  const auto den = posudok();
   // Several threads take the largest files first, so that no large file is left to one thread at
   // the end while the others idle; results keep the inputs' order whatever the order of work.
   std::vector<std::uint32_t> poradie;

@@ -11,6 +11,7 @@
 #include <string_view>  // parts of the keys
 #include <vector>    // lists
 
+#include "checks/pravidla.h"
 #include "checks/upozornenie.h"
 #include "zaklad/na_halde.h"
 #include "intake/vstup.h"
@@ -72,6 +73,9 @@ struct Zaznam {
   NaHalde<Doklad> doklad;  // on the heap: an entry without a document stays small
   std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
   std::vector<Upozornenie> upozornenia;
+  // The rule set the second level judged the document by (its findings are among `upozornenia`);
+  // none when the level was off or the document is not of a syntax the rules are bound to.
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;
   NaHalde<ZalohaDokladu> zaloha;
   // The container's files beside the document, shown and saved as attachments: the PDF around a
   // hybrid invoice, the other files of an ISDOCX.
@@ -83,12 +87,21 @@ struct Zaznam {
 
 struct Rozpoznanie {
   std::vector<Doklad> doklady;
+  std::vector<Upozornenie> pravidla;  // the second level's findings on a UBL document, when asked for
+  SadaPravidiel sada = SadaPravidiel::ziadna;  // the set that judged it
   std::optional<std::string> chyba;
   std::optional<std::string> neznamyKoren;
 };
 
-// Recognises the format of decoded text and reads its documents.
-Rozpoznanie rozpoznaj(std::string_view text);
+// Recognises the format of decoded text and reads its documents; judges a UBL document by the rule
+// set when one is named.
+Rozpoznanie rozpoznaj(std::string_view text, SadaPravidiel pravidla = SadaPravidiel::ziadna);
+
+// How entries are judged: the reference date of the checks and the rule set of the second level.
+struct Posudok {
+  std::string dnes;
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;
+};
 
 // A document from a file name such as "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml".
 std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
@@ -119,7 +132,9 @@ std::string_view priponaPodlaObsahu(std::string_view bajty);
 class Nacitavac {
  public:
   // `dnes`: the reference date of the checks ("YYYY-MM-DD"); empty means today in UTC at each call.
-  explicit Nacitavac(std::string dnes = {}) : dnes_(std::move(dnes)) {}
+  // `pravidla`: the rule set of the second level of checks (none by default).
+  explicit Nacitavac(std::string dnes = {}, SadaPravidiel pravidla = SadaPravidiel::ziadna)
+      : dnes_(std::move(dnes)), pravidla_(pravidla) {}
 
   // Bytes of one file and its source fields: one or more entries.
   std::vector<Zaznam> citajSubor(std::string_view bajty, const Vstup& vstup);
@@ -139,10 +154,11 @@ class Nacitavac {
 
  private:
   struct Hotove;  // entries of one file before identifiers are given
-  Hotove spracuj(const Vstup& vstup, const std::string& dnes) const;
+  Hotove spracuj(const Vstup& vstup, const Posudok& posudok) const;
   std::vector<Zaznam> ocisluj(Hotove h);
-  std::string dnes() const;
+  Posudok posudok() const;
   std::string dnes_;
+  SadaPravidiel pravidla_ = SadaPravidiel::ziadna;
   std::atomic<std::uint64_t> dalsieId_{1};
 };
 
