@@ -123,7 +123,7 @@ std::set<std::pair<dev_t, ino_t>>& citaneSubory() {
 // The loaded entries live to the end of the process: the command exits after its output without
 // freeing them one by one (the system takes the whole heap back at once). Kept reachable from here,
 // so leak checkers do not count them.
-app::Nacitane* drzaneNacitane = nullptr;
+app::Nacitane* volatile drzaneNacitane = nullptr;  // volatile: the store must stay, or the optimiser drops the only reference
 
 // The rule set of the second level of checks: --rules en16931|peppol, else none.
 SadaPravidiel sadaArgumentov(const Argumenty& a) {
