@@ -359,7 +359,7 @@ kvadrel list --sort = s;sDph|splatnost|subor
 kvadrel list --sort = "";cislo|datum|odberatel|sDph|naUhradu|bezDph|splatnost|subor
 kvadrel list --filter druh = dob;dobropis
 kvadrel list --filter st;stav=
-kvadrel list --filter stav = "";chyby|ok
+kvadrel list --filter stav = "";chyby|ok|pravidla
 kvadrel sort . --to a;archiv
 kvadrel pdf . --scheme = r;rokMesiac
 RIADKY
