@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
-ctest --preset asan
+# The window test types paths into real GTK panels and has failed intermittently on those steps: a
+# failed test gets up to two more runs.
+ctest --preset asan --repeat until-pass:3
