@@ -7,4 +7,4 @@ cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 # The window test types paths into real GTK panels and has failed intermittently on those steps: a
 # failed test gets up to two more runs.
-ctest --preset asan --repeat until-pass:3
+ctest --preset asan --repeat until-pass:3 --timeout 900
