@@ -8,6 +8,7 @@
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
 #include "app/vystup.h"
+#include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "zaklad/base64.h"
 
@@ -272,6 +273,18 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          return celaOdpoved(k.stav, k.nastavenia);
        }},
       {"modal-zavri", [](Kontext& k, const Json&) { return zavriDialog(k.stav); }},
+      {"pravidla",
+       [](Kontext& k, const Json& a) {
+         // The second level of checks for the session: none, EN 16931 or Peppol BIS 3.0.
+         const auto sada = sadaPravidiel(text(a, "hodnota").value_or(""));
+         if (!sada) return chyba("argument:hodnota");
+         auto& s = k.stav;
+         s.pravidla = *sada;
+         for (auto& z : s.polozky) posudPravidlami(z, s.pravidla);
+         if (s.pravidla == SadaPravidiel::ziadna && s.filter.stav == "pravidla") s.filter.stav.reset();
+         s.odvodeny.resetuj();
+         return celaOdpoved(s, k.nastavenia);
+       }},
     };
     for (auto& [meno, obsluha] : akcieVystupu()) t.emplace(meno, std::move(obsluha));
     for (auto& [meno, obsluha] : akcieDavok()) t.emplace(meno, std::move(obsluha));
@@ -341,6 +354,10 @@ Odpoved zaciatok(Kontext& k, const Json& a) {
   s.vyberPriecinka = pravda(a, "vyberPriecinka");
   auto o = celaOdpoved(s, k.nastavenia);
   o.efekty.push_back({{"typ", "tema"}, {"hodnota", s.tema ? Json(*s.tema) : Json(nullptr)}});
+  // The files the page offers in its picker and keeps from a picked or dropped folder.
+  Json pripony = Json::array();
+  for (const auto p : kPriponyVstupov) pripony.push_back(std::string(p));
+  o.efekty.push_back({{"typ", "vstupy"}, {"pripony", std::move(pripony)}, {"index", std::string(kMenoIndexu)}});
   return o;
 }
 
@@ -460,10 +477,14 @@ Odpoved celaOdpoved(Stav& s, const NastaveniaRelacie& n) {
 }
 
 void pripojNacitane(Stav& s, Nacitane nacitane) {
+  s.pdfBezFaktury += nacitane.pdfBezFaktury;
   if (nacitane.polozky.empty() && nacitane.zalohy.empty()) return;
   const auto novych = nacitane.polozky.size();
   const std::uint64_t prveNove = novych ? nacitane.polozky.front().id : 0;
   s.pripoj(std::move(nacitane.polozky), std::move(nacitane.vstupy), std::move(nacitane.zalohy));
+  // Entries loaded while the session's level of checks changed are judged by the current one.
+  for (auto it = s.polozky.end() - static_cast<std::ptrdiff_t>(std::min(novych, s.polozky.size())); it != s.polozky.end(); ++it)
+    posudPravidlami(*it, s.pravidla);
   if (s.zbierka.size() == 1) {
     const Zaznam* z = s.zbierka.front();
     s.detailId = z->id;

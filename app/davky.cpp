@@ -337,6 +337,14 @@ Odpoved zipDavky(Stav& s, const Json& a) {
 
 Odpoved vysledokEfektu(Stav& s, const Json& a) {
   const auto id = idArgumentu(a, "efekt");
+  // A single file the page could not save: the done message says which and why.
+  if (const auto it = a.find("vysledok"); id && it != a.end() && it->is_object() && it->contains("chyba")) {
+    if (const Subor* f = s.pripravenySubor(*id)) {
+      const auto& chyba = (*it)["chyba"];
+      return sprava(s, txt(s.jazyk, "ulozenieZlyhalo", {{"s", f->nazov}}) + "<br><span class=\"mala\">" +
+                           zoznamChyb({chyba.is_string() ? chyba.get<std::string>() : chyba.dump()}) + "</span>");
+    }
+  }
   if (!id || !s.cakajuci || s.cakajuci->id != *id) return {};
   auto c = std::move(*s.cakajuci);
   s.cakajuci.reset();

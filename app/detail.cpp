@@ -16,10 +16,10 @@ namespace app {
 std::string_view stylesheet() { return zdroje::stylKvadrel(); }
 
 namespace {
-// A container's error: "pdf:<code>[:<detail>]" or "isdocx:<code>", worded by the key "pdf.<code>" /
-// "isdocx.<code>" with the detail as {e}.
+// A container's or pack's error: "pdf:<code>[:<detail>]", "isdocx:<code>" or "pohoda:<code>[:<detail>]",
+// worded by the key "pdf.<code>" / "isdocx.<code>" / "pohoda.<code>" with the detail as {e}.
 std::optional<std::string> textChybyKontajnera(Jazyk jazyk, std::string_view chyba) {
-  for (const std::string_view druh : {"pdf:", "isdocx:"}) {
+  for (const std::string_view druh : {"pdf:", "isdocx:", "pohoda:"}) {
     if (!chyba.starts_with(druh)) continue;
     const auto zvysok = chyba.substr(druh.size());
     const auto dvojbodka = zvysok.find(':');

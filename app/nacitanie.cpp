@@ -39,6 +39,17 @@ void priradVstupy(const std::vector<Zaznam>& zaznamy, std::span<const Vstup> vst
 
 }  // namespace
 
+void posudPravidlami(Zaznam& z, SadaPravidiel sada) {
+  if (z.pravidla == sada) return;
+  std::erase_if(z.upozornenia, [](const Upozornenie& u) { return !u.sada.empty(); });
+  z.pravidla = SadaPravidiel::ziadna;
+  if (sada == SadaPravidiel::ziadna || !z.doklad || z.xml.empty()) return;
+  if (auto nalezy = skontrolujPravidlaTextu(z.xml.text(), sada)) {
+    z.upozornenia.insert(z.upozornenia.end(), nalezy->begin(), nalezy->end());
+    z.pravidla = sada;
+  }
+}
+
 Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const PriebehNacitania& priebeh) {
   Nacitane r;
   if (vstupy.empty()) return r;
@@ -53,7 +64,7 @@ Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const Pri
     poSuboroch = [&](std::size_t n, std::size_t spolu) {
       if ((n % kDavkaNacitania == 0 || n == spolu) && !priebeh(n, spolu)) pokracuj = false;
     };
-  r.polozky = nacitavac.citajVsetky(faktury, 0, poSuboroch);
+  r.polozky = nacitavac.citajVsetky(faktury, 0, poSuboroch, &r.pdfBezFaktury);
   priradVstupy(r.polozky, faktury, r);
   if (!pokracuj) return r;
   for (const auto& z : zozbierane.zalohy) {

@@ -18,6 +18,7 @@ struct Nacitane {
   std::vector<Zaznam> polozky;
   std::vector<SuhrnZalohy> zalohy;
   std::size_t faktur = 0;  // invoice files read
+  std::size_t pdfBezFaktury = 0;  // PDFs found in folders that carried no invoice and added nothing
   std::vector<std::pair<std::uint64_t, Vstup>> vstupy;  // entry id -> the input it was read from
 };
 
@@ -28,6 +29,10 @@ inline constexpr std::size_t kDavkaNacitania = 60;
 
 // Expands the inputs, reads the invoice files (with `priebeh`, a report after every 60 files), verifies
 // the backups and gives the new entries their verdicts.
+// Judges an entry anew by the rule set of the second level (none removes its findings); an entry
+// whose text holds no UBL document is left unjudged.
+void posudPravidlami(Zaznam& z, SadaPravidiel sada);
+
 Nacitane pridajVstupy(Nacitavac& nacitavac, std::vector<Vstup> vstupy, const PriebehNacitania& priebeh = {});
 
 // The parts of a verified backup's banner in `jazyk`: the title with the company; the period, document

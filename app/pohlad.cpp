@@ -25,11 +25,11 @@ const std::vector<std::pair<std::string, std::string>>* mnozinaPola(std::string_
   static const M druh{{"faktura", "druh.faktura"}, {"dobropis", "druh.dobropis"}, {"vrubopis", "druh.vrubopis"},
                       {"zalohova", "druh.zalohova"}, {"opravna", "druh.opravna"}, {"samozdanenie", "druh.samozdanenie"},
                       {"dodaci", "druh.dodaci"}, {"ine", "druh.ine"}};
-  static const M format{{"ubl", ""}, {"cii", ""}, {"isdoc", ""}, {"pohoda", ""}, {"nusk", ""}, {"nazov-suboru", ""}, {"neznamy", ""}};
+  static const M format{{"ubl", ""}, {"cii", ""}, {"zugferd1", ""}, {"isdoc", ""}, {"pohoda", ""}, {"nusk", ""}, {"nazov-suboru", ""}, {"neznamy", ""}};
   static const M splatnost{{"uplynula", "f.splatnost.uplynula"}, {"buduca", "f.splatnost.buduca"}};
   static const M smer{{"odoslane", "zaloha.odoslana"}, {"prijate", "zaloha.prijata"}};
   static const M integrita{{"problem", "f.integrita.problem"}};
-  static const M stav{{"chyby", "f.stav.chyby"}, {"ok", "f.stav.ok"}};
+  static const M stav{{"chyby", "f.stav.chyby"}, {"ok", "f.stav.ok"}, {"pravidla", "f.stav.pravidla"}};
   if (pole == "druh") return &druh;
   if (pole == "format") return &format;
   if (pole == "splatnost") return &splatnost;

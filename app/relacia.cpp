@@ -19,8 +19,9 @@ std::string text(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 }  // namespace
 
 struct Relacia::Impl {
-  explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes) {
+  explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes, nastavenia.pravidla) {
     stav.dnes = nastavenia.dnes;
+    stav.pravidla = nastavenia.pravidla;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     nastavenia.bezVlakien = true;
 #endif

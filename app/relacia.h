@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/pravidla.h"
 #include "intake/vstup.h"
 
 namespace kvadrel::app {
@@ -25,6 +26,7 @@ struct NastaveniaRelacie {
   // No threads (a WebAssembly build without them; always so there): loads and batches wait in a queue
   // that `pockaj` runs, so the front end answers first and then calls `pockaj`.
   bool bezVlakien = false;
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;  // the second level of checks a new session starts with
 };
 
 struct NahranySubor {

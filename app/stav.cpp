@@ -87,6 +87,7 @@ void Stav::vymaz() {
   vstupy.clear();
   vybrane.clear();
   zalohy.clear();
+  pdfBezFaktury = 0;
   filter.smer.reset();
   filter.integrita.reset();
   pohlad = "uvod";

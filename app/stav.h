@@ -86,6 +86,8 @@ struct Stav {
   bool adresarPrijemcovia = true;
   bool filtreOtvorene = false;
   std::vector<SuhrnZalohy> zalohy;
+  // PDFs found in opened folders that carried no invoice and added nothing, since the list was cleared.
+  std::size_t pdfBezFaktury = 0;
 
   Jazyk jazyk = Jazyk::sk;
   std::optional<std::string> tema;  // "dark" / "light"; none follows the system
@@ -95,6 +97,7 @@ struct Stav {
   std::optional<VolbyCache> volby;
   std::optional<PrehladCache> prehlad;
   std::string dnes;  // the reference date of filters; empty means today
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;  // the second level of checks, for the whole session
 
   // Files prepared for the page to fetch by id (downloads, saving through the host), newest last.
   // Only the last few are kept: the page fetches each right after the answer that offered it.

@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     pohlad.zobrazene(p, g, {}, "2026-01-01");
     std::printf("kept view, sort click on a column sorted before: %.1f ms\n",
                 ms([&] { pohlad.zobrazene(p, g, {"odberatel", false}, "2026-01-01"); pohlad.sucty(); }));
+    std::printf("kept view, the same column's other direction: %.1f ms\n",
+                ms([&] { pohlad.zobrazene(p, g, {"odberatel", true}, "2026-01-01"); pohlad.sucty(); }));
+    std::printf("kept view, a column not sorted before: %.1f ms\n",
+                ms([&] { pohlad.zobrazene(p, g, {"sDph", true}, "2026-01-01"); pohlad.sucty(); }));
   }
   meraj("sort by counterparty", [&] { zoradPolozky(p, {"odberatel", false}); });
   meraj("sort by amount", [&] { zoradPolozky(p, {"sDph", true}); });

@@ -1,60 +1,80 @@
 // `kvadrel` without a subcommand, `kvadrel PATH...` and `kvadrel open PATH...`: the desktop window.
-// The wiring between the window, the page and the application shell is here and nowhere else.
+// The window (`kvadrel-okno`) and the HTTP server (`kvadrel-serve`) are executables of their own, so
+// that no other command loads GTK, WebKit or the HTTP and TLS libraries; this process becomes the one
+// asked for, keeping its arguments, its name and its process id.
 #include "desktop.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-#include "app/relacia.h"
-#if KVADREL_DESKTOP
-#include "gtk/spustenie.h"
-#endif
-#include "subory/vstupy.h"
-#include "web/web.h"
+#include "texty.h"
 
 namespace kvadrel::cli {
 
-#if KVADREL_DESKTOP
-int spustiDesktop(int argc, char** argv) {
-  // `open` is our word, not the toolkit's: the paths after it are the files to open.
-  std::vector<char*> argumenty(argv, argv + argc);
-  if (argumenty.size() > 1 && std::string_view(argumenty[1]) == "open") argumenty.erase(argumenty.begin() + 1);
-  argumenty.push_back(nullptr);
+namespace fs = std::filesystem;
 
-  desktop::Pripojenie p;
-  // The page from inside the executable, the same files `kvadrel serve` gives a browser.
-  p.aktiva = [](std::string_view cesta) -> std::optional<desktop::Asset> {
-    const auto a = web::najdiAsset(cesta);
-    if (!a) return std::nullopt;
-    return desktop::Asset{std::string(a->data), std::string(a->typ)};
-  };
-  // One page session for the window; files chosen in the host's panels are read from disk directly.
-  app::NastaveniaRelacie n;
-  n.jeHostitel = true;
-  n.webSk = p.nastavenia.webSk;
-  n.webEn = p.nastavenia.webEn;
-  n.vstupyZCiest = [](const std::vector<std::string>& cesty, bool rekurzivne) { return subory::vstupyZCiest(cesty, rekurzivne); };
-  auto relacia = std::make_shared<app::Relacia>(std::move(n));
-  p.prikaz = [relacia](std::string_view prikaz, std::string_view argumenty) { return relacia->vykonaj(prikaz, argumenty); };
-  p.nastavOdber = [relacia](std::function<void(std::string)> odber) { relacia->nastavOdber(std::move(odber)); };
-  return desktop::spusti(static_cast<int>(argumenty.size() - 1), argumenty.data(), std::move(p));
+namespace {
+// Where a program of ours is: beside this executable (a build tree, or an install that keeps them in
+// one folder), then at the install layout's place relative to this one (a moved prefix), then where
+// this build installs it.
+std::optional<std::string> cestaProgramu(std::string_view meno) {
+  std::vector<fs::path> kandidati;
+  std::error_code e;
+  const auto ja = fs::read_symlink("/proc/self/exe", e);
+  if (!e) {
+    kandidati.push_back(ja.parent_path() / meno);
+    kandidati.push_back(ja.parent_path() / KVADREL_LIBEXEC_RELATIVNE / meno);
+  }
+  kandidati.push_back(fs::path(KVADREL_LIBEXEC) / meno);
+  for (const auto& k : kandidati)
+    if (access(k.c_str(), X_OK) == 0 && fs::is_regular_file(k, e)) return k.lexically_normal().string();
+  return std::nullopt;
 }
-#else
-int spustiDesktop(int, char**) {
-  std::cerr << "kvadrel: this build has no desktop window (KVADREL_DESKTOP=OFF); see kvadrel --help\n";
+}  // namespace
+
+int spustiProgram(std::string_view meno, Jazyk jazyk, int argc, char** argv) {
+  const auto program = cestaProgramu(meno);
+  if (!program) {
+    std::cerr << "kvadrel: " << text(jazyk, "e.program", {{"p", std::string(meno)}}) << "\n";
+    return 2;
+  }
+  std::vector<char*> argumenty(argv, argv + argc);
+  argumenty.push_back(nullptr);
+  std::cout.flush();
+  execv(program->c_str(), argumenty.data());
+  std::cerr << "kvadrel: " << *program << ": " << std::strerror(errno) << "\n";
   return 2;
 }
-#endif
 
-bool jeDesktop(int argc, char** argv, bool znamyPrikaz) {
-  if (argc < 2) return true;
-  const std::string_view prvy = argv[1];
+int spustiDesktop(Jazyk jazyk, int argc, char** argv) {
+  const int r = spustiProgram("kvadrel-okno", jazyk, argc, argv);
+  std::cerr << text(jazyk, "bezOkna") << "\n";
+  return r;
+}
+
+bool jeDesktop(int argc, char** argv, const std::function<bool(std::string_view)>& jePrikaz) {
+  // `--lang` may come before the window's arguments: `kvadrel --lang en faktura.xml`.
+  int i = 1;
+  while (i < argc) {
+    const std::string_view a = argv[i];
+    if (a == "--lang") i += 2;
+    else if (a.starts_with("--lang=")) i += 1;
+    else break;
+  }
+  if (i >= argc) return true;
+  const std::string_view prvy = argv[i];
   if (prvy == "open" || prvy == "--automation") return true;
-  if (znamyPrikaz || prvy.starts_with("-")) return false;
-  return std::filesystem::exists(prvy);  // `kvadrel faktura.xml`
+  if (jePrikaz(prvy) || prvy.starts_with("-")) return false;
+  return fs::exists(prvy);  // `kvadrel faktura.xml`
 }
 
 }  // namespace kvadrel::cli

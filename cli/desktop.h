@@ -1,10 +1,20 @@
-// The desktop window as the command's default: no subcommand, `open`, or paths alone.
+// The desktop window as the command's default (no subcommand, `open`, or paths alone), and starting the
+// programs that carry the heavy libraries (the window, the HTTP server).
 #pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "present/jazyk.h"
 
 namespace kvadrel::cli {
 
 // True when the arguments ask for the window rather than a batch subcommand.
-bool jeDesktop(int argc, char** argv, bool znamyPrikaz);
-int spustiDesktop(int argc, char** argv);
+bool jeDesktop(int argc, char** argv, const std::function<bool(std::string_view)>& jePrikaz);
+// Replaces this process with our program `meno` (found beside this one, else in libexec/kvadrel/),
+// given the same arguments; returns only when it cannot (the message is on standard error), with 2.
+int spustiProgram(std::string_view meno, Jazyk jazyk, int argc, char** argv);
+// The window's executable, `kvadrel-okno`.
+int spustiDesktop(Jazyk jazyk, int argc, char** argv);
 
 }  // namespace kvadrel::cli

@@ -7,11 +7,15 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +36,7 @@
 #include "export/tabulky.h"
 #include "export/triedenie.h"
 #include "intake/jadra.h"
+#include "intake/nacitanie.h"
 #include "intake/ukazka.h"
 #include "pdf/pdf.h"
 #include "pdf/pdf_xml.h"
@@ -43,7 +48,9 @@
 #include "reader/operacie.h"
 #include "reader/text.h"
 #include "subory/subory.h"
+#if KVADREL_SERVER
 #include "server/server.h"
+#endif
 #include "subory/vstupy.h"
 #include "subory/zapis.h"
 #include "texty.h"
@@ -80,12 +87,30 @@ bool priebehZapnuty(const Argumenty& a) { return jeTerminal(STDERR_FILENO) && !a
 
 void vypisJson(const J& j) { std::cout << j.dump(2, ' ', false, J::error_handler_t::replace) << "\n"; }
 
-// Standard input as one input: a ZIP container when it starts like one, else an XML document.
+// Standard input as one input, named by what it begins with: a PDF, an ISDOCX or another ZIP
+// container, else an XML document.
 Vstup vstupZoStdin() {
   std::string bajty(std::istreambuf_iterator<char>(std::cin), {});
-  const bool zip = bajty.starts_with("PK\x03\x04");
-  auto v = Vstup::zBajtov(zip ? "stdin.zip" : "stdin.xml", std::move(bajty));
-  return v;
+  auto nazov = "stdin." + std::string(priponaPodlaObsahu(bajty));
+  return Vstup::zBajtov(std::move(nazov), std::move(bajty));
+}
+
+// Why a path named on the command line cannot be read, in the chosen language, or nothing: a regular
+// file that opens for reading or a folder that can be listed.
+std::optional<std::string> precoNecitatelna(Jazyk jazyk, const std::string& cesta) {
+  struct stat st;
+  if (stat(cesta.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) {
+    DIR* d = opendir(cesta.c_str());
+    if (!d) return std::strerror(errno);
+    closedir(d);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return text(jazyk, "e.nieSubor");
+  const int fd = open(cesta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return std::nullopt;
 }
 
 // Loads the paths ("-" is standard input), or the built-in sample when there are none.
@@ -95,7 +120,17 @@ std::set<std::pair<dev_t, ino_t>>& citaneSubory() {
   return s;
 }
 
-app::Nacitane nacitaj(const Argumenty& a) {
+// The loaded entries live to the end of the process: the command exits after its output without
+// freeing them one by one (the system takes the whole heap back at once). Kept reachable from here,
+// so leak checkers do not count them.
+app::Nacitane* volatile drzaneNacitane = nullptr;  // volatile: the store must stay, or the optimiser drops the only reference
+
+// The rule set of the second level of checks: --rules en16931|peppol, else none.
+SadaPravidiel sadaArgumentov(const Argumenty& a) {
+  return sadaPravidiel(a.hodnota("--rules").value_or("")).value_or(SadaPravidiel::ziadna);
+}
+
+const app::Nacitane& nacitaj(const Argumenty& a) {
   std::vector<Vstup> vstupy;
   if (a.cesty.empty()) vstupy.push_back(ukazkovyVstup());
   for (const auto& c : a.cesty) {
@@ -109,12 +144,28 @@ app::Nacitane nacitaj(const Argumenty& a) {
     struct stat st;
     if (v.cesta && stat(v.cesta->c_str(), &st) == 0) citaneSubory().emplace(st.st_dev, st.st_ino);
   }
-  Nacitavac nacitavac;
+  Nacitavac nacitavac({}, sadaArgumentov(a));
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
-  return app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
+  auto n = app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
     priebeh.krok(h, s);
     return true;
   });
+  // A PDF named on the command line that carries no invoice is said on standard error, not listed;
+  // those found in folders are counted.
+  std::set<std::uint64_t> bezFaktury;
+  for (const auto& z : n.polozky)
+    if (z.chyba && z.chyba->starts_with("pdf:bez")) {
+      std::cerr << z.zdroj->nazov << ": " << app::textChyby(a.jazyk, *z.chyba) << "\n";
+      bezFaktury.insert(z.id);
+    }
+  if (!bezFaktury.empty()) {
+    std::erase_if(n.polozky, [&](const Zaznam& z) { return bezFaktury.contains(z.id); });
+    std::erase_if(n.vstupy, [&](const auto& v) { return bezFaktury.contains(v.first); });
+  }
+  if (n.pdfBezFaktury && !a.tichy())
+    std::cerr << preklad(a.jazyk, "pdfBezFaktury", {{"n", static_cast<double>(n.pdfBezFaktury)}}) << "\n";
+  drzaneNacitane = new app::Nacitane(std::move(n));
+  return *drzaneNacitane;
 }
 
 // Writes an output and confirms it; false (with the message) when it cannot.
@@ -180,7 +231,7 @@ void blok(Jazyk jazyk, const Zaznam& z) {
   if (z.chyba) std::cout << "  " << app::textChyby(jazyk, *z.chyba) << "\n";
   for (const auto& u : z.upozornenia) {
     std::cout << "  [" << preklad(jazyk, std::string("uroven.") + nazovUrovne(u.uroven)) << "] " << textUpozornenia(jazyk, u);
-    if (!u.kod.empty()) std::cout << " (" << u.kod << ")";
+    if (!u.kod.empty()) std::cout << " (" << u.kod << (u.sada.empty() ? "" : ", " + text(jazyk, "sada." + u.sada)) << ")";
     std::cout << "\n";
   }
   std::cout << "\n";
@@ -292,7 +343,7 @@ void vypisZaznamyJson(const std::vector<const Zaznam*>& zaznamy, const app::Volb
 
 int check(const Argumenty& a) {
   if (a.cesty.empty()) potvrd(a, "kvadrel check: " + text(a.jazyk, "n.vzorka"));
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   bool chyby = n.polozky.empty();
   for (const auto& z : n.polozky) chyby = chyby || maChybu(z);
   const bool lenNalezy = a.ma("--errors-only");
@@ -313,7 +364,7 @@ int check(const Argumenty& a) {
 }
 
 int verify(const Argumenty& a) {
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   if (n.zalohy.empty()) {
     chyba(a, "verify", "e.bezZalohy");
     return kBezZalohy;
@@ -408,7 +459,7 @@ int list(const Argumenty& a) {
   const auto jazyk = a.jazyk;
   const auto pohlad = pohladZ("list", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   const auto sucty = spocitajSucty(zoznam);
   if (a.ma("--json")) {
@@ -444,7 +495,7 @@ int overview(const Argumenty& a) {
     chyba(a, "overview", "e.by");
     return kPouzitie;
   }
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto skupiny = zoskup(app::ukazovatele(n.polozky), *podla);
   if (a.ma("--json")) {
     vypisJson(app::skupinyJson(skupiny));
@@ -463,7 +514,7 @@ int overview(const Argumenty& a) {
 
 int directory(const Argumenty& a) {
   const auto jazyk = a.jazyk;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto firmy = app::adresarZoznamu(app::ukazovatele(n.polozky), roleAdresara(a));
   if (a.ma("--json")) {
     vypisJson(app::tabulkaJson(riadkyAdresara(firmy)));
@@ -498,7 +549,7 @@ int exportuj(const Argumenty& a) {
   }
   const auto pohlad = pohladZ("export", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   const bool win1250 = a.ma("--win1250");
   std::string bajty, potvrdenie;
@@ -534,7 +585,7 @@ int triedenie(const Argumenty& a) {
   }
   const auto pohlad = pohladZ("sort", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto zoznam = zobrazene(n, *pohlad);
   // The sorted path of a file from disk: a hybrid PDF or an ISDOCX goes whole, under its own name.
   auto cestaSuboru = [&](const Zaznam& z) { return roztriedenaCestaSuboru(z, schema); };
@@ -618,7 +669,7 @@ int pdf(const Argumenty& a) {
   }
   const auto pohlad = pohladZ("pdf", a);
   if (!pohlad) return kPouzitie;
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   const auto doklady = app::uplneDoklady(zobrazene(n, *pohlad));
   if (doklady.empty()) {
     chyba(a, "pdf", "e.ziadenDoklad");
@@ -676,7 +727,7 @@ int qr(const Argumenty& a) {
 }
 
 int render(const Argumenty& a) {
-  const auto n = nacitaj(a);
+  const auto& n = nacitaj(a);
   if (n.polozky.empty()) {
     chyba(a, "render", "e.ziadneSubory");
     return kNalezy;
@@ -694,7 +745,7 @@ const std::vector<Prikaz>& prikazy();
 
 int help(const Argumenty& a) {
   if (a.ma("--man")) {
-    manualovaStranka(std::cout, prikazy(), app::verziaProgramu());
+    manualovaStranka(std::cout, a.jazyk, prikazy(), app::verziaProgramu());
     return kOk;
   }
   for (const auto& c : a.cesty)
@@ -724,7 +775,15 @@ int completion(const Argumenty& a) {
   return kOk;
 }
 
-// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session.
+// The process's arguments, for handing them on to another program of ours.
+int argcProcesu = 0;
+char** argvProcesu = nullptr;
+
+// The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session. The HTTP server
+// is in `kvadrel-serve` (this command built with it), which this process becomes.
+#if !KVADREL_SERVER
+int serve(const Argumenty& a) { return spustiProgram("kvadrel-serve", a.jazyk, argcProcesu, argvProcesu); }
+#else
 int serve(const Argumenty& a) {
   server::NastaveniaServera n;
   // The footer names the product's web page as the desktop window does.
@@ -742,8 +801,10 @@ int serve(const Argumenty& a) {
   }
   if (!a.cesty.empty()) n.relacia.predvolene = subory::vstupyZCiest(a.cesty, true);
   if (a.ma("--sample")) n.relacia.predvolene.push_back(ukazkovyVstup());
+  n.relacia.pravidla = sadaArgumentov(a);
   return server::spustiServe(std::move(n), a.ma("--open"));
 }
+#endif
 
 // ---- value sets of the options ----
 
@@ -759,18 +820,27 @@ std::vector<Hodnota> zoskupenia(Jazyk j) {
   return {{"rok", preklad(j, "poRokoch")}, {"mesiac", preklad(j, "poMesiacoch")}, {"firma", preklad(j, "poFirmach")}};
 }
 std::vector<Hodnota> temy(Jazyk) { return {{"light", ""}, {"dark", ""}}; }
+std::vector<Hodnota> sadyPravidiel(Jazyk j) {
+  return {{"en16931", text(j, "sada.en16931")}, {"peppol", text(j, "sada.peppol")}};
+}
 std::vector<Hodnota> formaty(Jazyk) { return {{"csv", ""}, {"xlsx", ""}, {"xml", ""}}; }
 // Every filter field with the form or the set of its values.
 std::vector<Hodnota> poliaFiltra(Jazyk j) {
   std::vector<Hodnota> r;
   for (const auto& pole : app::poliaFiltra()) {
     std::string popis;
-    for (const auto& [h, zobrazena] : app::hodnotyPolaFiltra(j, pole))
+    std::vector<std::string> hodnoty;
+    for (const auto& [h, zobrazena] : app::hodnotyPolaFiltra(j, pole)) {
       popis += (popis.empty() ? "" : ", ") + h + (zobrazena.empty() ? "" : " (" + zobrazena + ")");
-    r.push_back({pole, popis.empty() ? text(j, "fp." + pole) : popis});
+      hodnoty.push_back(h);
+    }
+    r.push_back({pole, popis.empty() ? text(j, "fp." + pole) : popis, std::move(hodnoty)});
   }
   return r;
 }
+
+std::vector<std::string> shelly() { return {"bash", "zsh"}; }
+std::vector<std::string> menaPrikazov();
 
 const Moznost kJson{"--json", 0, "", "o.json"};
 const Moznost kTexty{"--texts", 0, "", "o.texts"};
@@ -779,15 +849,16 @@ const Moznost kFilter{"--filter", 'f', "FIELD=VALUE", "o.filter", poliaFiltra, t
 const Moznost kSort{"--sort", 's', "COLUMN", "o.sort", stlpce};
 const Moznost kAsc{"--asc", 0, "", "o.asc"};
 const Moznost kDesc{"--desc", 0, "", "o.desc"};
+const Moznost kPravidla{"--rules", 0, "SET", "o.rules", sadyPravidiel};
 
 const std::vector<Prikaz>& prikazy() {
   using C = Prikaz::Cesty;
   static const std::vector<Prikaz> t{
       {"check", "[OPTIONS] [PATH...]", "p.check", "kvadrel check --errors-only faktury/", C::vzorka,
-       {kJson, kTexty, kBezDat, {"--errors-only", 'e', "", "o.errorsOnly"}}, check},
+       {kJson, kTexty, kBezDat, {"--errors-only", 'e', "", "o.errorsOnly"}, kPravidla}, check},
       {"verify", "[OPTIONS] PATH...", "p.verify", "kvadrel verify zaloha-2024.zip", C::povinne, {kJson}, verify},
       {"list", "[OPTIONS] PATH...", "p.list", "kvadrel list faktury/ --filter rok=2024 --filter stav=chyby --sort sDph",
-       C::povinne, {kFilter, kSort, kAsc, kDesc, kJson, kTexty, kBezDat}, list},
+       C::povinne, {kFilter, kSort, kAsc, kDesc, kJson, kTexty, kBezDat, kPravidla}, list},
       {"overview", "--by rok|mesiac|firma [OPTIONS] PATH...", "p.overview", "kvadrel overview faktury/ --by mesiac", C::povinne,
        {{"--by", 'b', "GROUP", "o.by", zoskupenia}, kJson}, overview},
       {"directory", "[OPTIONS] PATH...", "p.directory", "kvadrel directory faktury/ --suppliers", C::povinne,
@@ -799,7 +870,7 @@ const std::vector<Prikaz>& prikazy() {
         {"--win1250", 0, "", "o.win1250"},
         {"--suppliers", 0, "", "o.suppliers"},
         {"--no-places", 0, "", "o.noPlaces"},
-        kFilter, kSort, kAsc, kDesc},
+        kFilter, kSort, kAsc, kDesc, kPravidla},
        exportuj},
       {"sort", "--to DIR | --zip FILE [OPTIONS] PATH...", "p.sort", "kvadrel sort prijate/ --to archiv/ --scheme rokFirma",
        C::povinne,
@@ -821,24 +892,35 @@ const std::vector<Prikaz>& prikazy() {
       {"render", "[OPTIONS] [PATH...]", "p.render", "kvadrel render faktura.xml -o faktura.html --theme dark", C::vzorka,
        {{"--output", 'o', "FILE", "o.outputRender"}, {"--theme", 0, "THEME", "o.theme", temy}}, render},
       {"completion", "bash|zsh", "p.completion", "kvadrel completion bash > /etc/bash_completion.d/kvadrel", C::volitelne, {},
-       completion},
+       completion, shelly},
       {"serve", "[OPTIONS] [PATH...]", "p.serve", "kvadrel serve --sample --open", C::volitelne,
-       {{"--port", 0, "N", "o.port"}, {"--open", 0, "", "o.open"}, {"--sample", 0, "", "o.sample"}}, serve},
-      {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help},
+       {{"--port", 0, "N", "o.port"}, {"--open", 0, "", "o.open"}, {"--sample", 0, "", "o.sample"}, kPravidla}, serve},
+      {"help", "[COMMAND]", "p.help", "kvadrel help list", C::volitelne, {{"--man", 0, "", "o.man"}}, help, menaPrikazov},
   };
   return t;
+}
+
+std::vector<std::string> menaPrikazov() {
+  std::vector<std::string> r;
+  for (const auto& p : prikazy()) r.emplace_back(p.meno);
+  return r;
 }
 
 }  // namespace
 
 int spusti(int argc, char** argv) {
+  argcProcesu = argc;
+  argvProcesu = argv;
   escapujRiadiaceZnaky();
-  // No subcommand, `open`, or paths alone: the desktop window.
-  bool znamy = false;
-  for (const auto& p : prikazy()) znamy = znamy || (argc > 1 && p.meno == argv[1]);
-  if (jeDesktop(argc, argv, znamy)) return spustiDesktop(argc, argv);
   const auto jazyk = jazykArgumentov(argc, argv, 1);
   if (!jazyk) return kPouzitie;
+  // No subcommand, `open`, or paths alone: the desktop window.
+  const auto jePrikaz = [](std::string_view meno) {
+    for (const auto& p : prikazy())
+      if (p.meno == meno) return true;
+    return false;
+  };
+  if (jeDesktop(argc, argv, jePrikaz)) return spustiDesktop(*jazyk, argc, argv);
   const std::string_view meno = argv[1];
   if (meno == "--version" || meno == "-V") {
     std::cout << "kvadrel " << app::verziaProgramu() << "\n";
@@ -871,7 +953,20 @@ int spusti(int argc, char** argv) {
               << text(a.jazyk, "pouzitie") << ": kvadrel " << prikaz->meno << " " << prikaz->synopsa << "\n";
     return kPouzitie;
   }
+  // A path that cannot be read is named and left out; the command runs on the others, and with none
+  // left it writes nothing. Its status outweighs success and findings, not a more specific failure.
+  bool necitatelna = false;
+  if (prikaz->cesty != Prikaz::Cesty::volitelne) {
+    std::erase_if(a.cesty, [&](const std::string& c) {
+      const auto e = c == "-" ? std::nullopt : precoNecitatelna(a.jazyk, c);
+      if (e) std::cerr << "kvadrel " << prikaz->meno << ": " << text(a.jazyk, "e.necitatelna", {{"s", c}, {"chyba", *e}}) << "\n";
+      necitatelna = necitatelna || e;
+      return e.has_value();
+    });
+    if (necitatelna && a.cesty.empty()) return kNecitatelna;
+  }
   int vysledok = prikaz->spusti(a);
+  if (necitatelna && (vysledok == kOk || vysledok == kNalezy)) vysledok = kNecitatelna;
   // Results that could not reach standard output are a write failure, not a success.
   std::cout.flush();
   if (!std::cout || std::fflush(stdout) != 0) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
+#include "app/jazyk.h"
 #include "texty.h"
 
 namespace kvadrel::cli {
@@ -90,15 +92,7 @@ std::string zoznamHodnot(const std::vector<Hodnota>& hodnoty) {
 
 std::optional<Jazyk> jazykArgumentov(int argc, char** argv, int od) {
   // The locale decides the language of texts, and of the message refusing --lang.
-  Jazyk jazyk = Jazyk::en;
-  for (const char* premenna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(premenna);
-    if (v && *v) {
-      const std::string_view s = v;
-      jazyk = s.starts_with("sk") || s.starts_with("cs") ? Jazyk::sk : Jazyk::en;
-      break;
-    }
-  }
+  const Jazyk jazyk = app::jazykProstredia();
   std::optional<std::string> zadany;
   for (int i = od; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -213,66 +207,132 @@ void pomocVseobecna(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& pri
   o << "\n" << text(jazyk, "globalne") << "\n\n" << text(jazyk, "viac") << "\n\n" << text(jazyk, "navratove") << "\n";
 }
 
-void manualovaStranka(std::ostream& o, const std::vector<Prikaz>& prikazy, std::string_view verzia) {
-  const auto en = Jazyk::en;
-  o << ".TH KVADREL 1 \"\" \"kvadrel " << verzia << "\" \"User Commands\"\n"
-    << ".SH NAME\nkvadrel \\- " << roff(text(en, "nazov")) << "\n"
-    << ".SH SYNOPSIS\n.B kvadrel\n" << roff(text(en, "synopsa")) << "\n.br\n.B kvadrel\n\\-\\-version | \\-\\-help\n"
-    << ".SH DESCRIPTION\n" << roff(text(en, "uvod")) << "\n.PP\n" << roff(text(en, "cesta")) << "\n"
-    << ".SH COMMANDS\n";
+void manualovaStranka(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy, std::string_view verzia) {
+  // The first line names the encoding, so that man reads the diacritics as UTF-8 under any locale. On
+  // an ASCII terminal (LANG=C) groff drops the letters Latin-1 lacks: they fall back to their base letter.
+  o << ".\\\" -*- coding: UTF-8 -*-\n";
+  static constexpr std::pair<const char*, char> kZaklad[] = {
+      {"010C", 'C'}, {"010D", 'c'}, {"010E", 'D'}, {"010F", 'd'}, {"011A", 'E'}, {"011B", 'e'}, {"0139", 'L'},
+      {"013A", 'l'}, {"013D", 'L'}, {"013E", 'l'}, {"0147", 'N'}, {"0148", 'n'}, {"0154", 'R'}, {"0155", 'r'},
+      {"0158", 'R'}, {"0159", 'r'}, {"0160", 'S'}, {"0161", 's'}, {"0164", 'T'}, {"0165", 't'}, {"016E", 'U'},
+      {"016F", 'u'}, {"017D", 'Z'}, {"017E", 'z'}};
+  for (const auto& [kod, pismeno] : kZaklad) o << ".fchar \\[u" << kod << "] " << pismeno << "\n";
+  o
+    << ".TH KVADREL 1 \"\" \"kvadrel " << verzia << "\" \"" << text(jazyk, "man.sekcia") << "\"\n"
+    << ".SH " << text(jazyk, "man.meno") << "\nkvadrel \\- " << roff(text(jazyk, "nazov")) << "\n"
+    << ".SH " << text(jazyk, "man.pouzitie") << "\n.B kvadrel\n" << roff(text(jazyk, "synopsa"))
+    << "\n.br\n.B kvadrel\n\\-\\-version | \\-\\-help\n"
+    << ".SH " << text(jazyk, "man.popis") << "\n" << roff(text(jazyk, "uvod")) << "\n.PP\n" << roff(text(jazyk, "cesta")) << "\n"
+    << ".SH " << text(jazyk, "man.prikazy") << "\n";
   for (const auto& p : prikazy) {
-    o << ".SS \"kvadrel " << p.meno << " " << roff(p.synopsa) << "\"\n" << roff(text(en, p.popis)) << "\n";
+    o << ".SS \"kvadrel " << p.meno << " " << roff(p.synopsa) << "\"\n" << roff(text(jazyk, p.popis)) << "\n";
     for (const auto* m : moznostiPrikazu(p)) {
       auto h = hlavicka(*m);
       h.erase(0, h.find_first_not_of(' '));
-      o << ".TP\n.B " << roff(h) << "\n" << roff(text(en, m->pomoc)) << "\n";
+      o << ".TP\n.B " << roff(h) << "\n" << roff(text(jazyk, m->pomoc)) << "\n";
       if (!m->hodnoty) continue;
-      const auto hodnoty = m->hodnoty(en);
+      const auto hodnoty = m->hodnoty(jazyk);
       o << ".RS\n";
       for (const auto& x : hodnoty)
         o << ".TP\n.B " << roff(x.meno) << "\n" << roff(x.popis.empty() ? std::string() : x.popis) << "\n";
       o << ".RE\n";
     }
-    o << ".PP\n" << roff(text(en, "priklad")) << "\n.RS\n.B " << roff(p.priklad) << "\n.RE\n";
+    o << ".PP\n" << roff(text(jazyk, "priklad")) << "\n.RS\n.B " << roff(p.priklad) << "\n.RE\n";
   }
-  o << ".SH ENVIRONMENT\n" << roff(text(en, "prostredie")) << "\n"
-    << ".SH EXIT STATUS\n" << roff(text(en, "navratove")) << "\n";
+  o << ".SH " << text(jazyk, "man.prostredie") << "\n" << roff(text(jazyk, "prostredie")) << "\n"
+    << ".SH " << text(jazyk, "man.navratove") << "\n" << roff(text(jazyk, "navratove")) << "\n";
 }
 
 namespace {
-// The completion words of a command's options, and for each option with a closed set its values.
+std::string spoj(const std::vector<std::string>& slova) {
+  std::string r;
+  for (const auto& s : slova) r += (r.empty() ? "" : " ") + s;
+  return r;
+}
+
+// One command's branch: the value of the option before the word or joined to it by "=", then the
+// options, then its positional arguments (their own words, else file names).
 void slovaPrikazu(std::ostream& o, const Prikaz& p) {
-  o << "    " << p.meno << ")\n      case \"$prev\" in\n";
+  o << "    " << p.meno << ")\n      case $opt in\n";
   for (const auto* m : moznostiPrikazu(p)) {
     if (m->meta.empty()) continue;
     o << "        " << m->dlha;
     if (m->kratka) o << "|-" << m->kratka;
-    o << ")\n";
-    if (m->hodnoty) {
-      std::string slova;
-      for (const auto& h : m->hodnoty(Jazyk::en)) slova += (slova.empty() ? "" : " ") + h.meno + (m->otvorene ? "=" : "");
-      o << "          COMPREPLY=($(compgen -W '" << slova << "' -- \"$cur\"))" << (m->otvorene ? "; compopt -o nospace" : "")
-        << "; return ;;\n";
+    o << ")\n          ";
+    if (m->hodnoty && m->otvorene) {
+      // FIELD=VALUE: the fields, then the values of a field with a closed set.
+      std::vector<std::string> polia;
+      o << "if [[ $val == *=* ]]; then\n            case ${val%%=*} in\n";
+      for (const auto& h : m->hodnoty(Jazyk::en)) {
+        polia.push_back(h.meno + "=");
+        if (!h.hodnoty.empty()) o << "              " << h.meno << ") _kvadrel_slova '" << spoj(h.hodnoty) << "' \"${val#*=}\" ;;\n";
+      }
+      o << "            esac\n          else\n            _kvadrel_slova '" << spoj(polia)
+        << "' \"$val\"; compopt -o nospace 2>/dev/null\n          fi; return ;;\n";
+    } else if (m->hodnoty) {
+      std::vector<std::string> slova;
+      for (const auto& h : m->hodnoty(Jazyk::en)) slova.push_back(h.meno);
+      o << "_kvadrel_slova '" << spoj(slova) << "' \"$val\"; return ;;\n";
+    } else if (m->meta == "DIR") {
+      o << "_kvadrel_cesty -d \"$val\"; return ;;\n";
+    } else if (m->meta.find("FILE") != std::string_view::npos) {
+      o << "_kvadrel_cesty -f \"$val\"; return ;;\n";
     } else {
-      o << "          COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+      o << "return ;;\n";
     }
   }
-  o << "      esac\n      if [[ $cur == -* ]]; then\n        COMPREPLY=($(compgen -W '";
-  std::string slova;
+  std::vector<std::string> moznosti;
   for (const auto* m : moznostiPrikazu(p)) {
-    slova += (slova.empty() ? "" : " ") + std::string(m->dlha);
-    if (m->kratka) slova += std::string(" -") + m->kratka;
+    moznosti.emplace_back(m->dlha);
+    if (m->kratka) moznosti.push_back(std::string("-") + m->kratka);
   }
-  o << slova << "' -- \"$cur\"))\n      else\n        COMPREPLY=($(compgen -f -- \"$cur\"))\n      fi ;;\n";
+  o << "      esac\n      if [[ $cur == -* ]]; then\n        _kvadrel_slova '" << spoj(moznosti) << "' \"$cur\"\n      else\n        ";
+  if (p.slovaCiest) o << "_kvadrel_slova '" << spoj(p.slovaCiest()) << "' \"$cur\"";
+  else o << "_kvadrel_cesty -f \"$cur\"";
+  o << "\n      fi ;;\n";
 }
 }  // namespace
 
 void doplnovanieBash(std::ostream& o, const std::vector<Prikaz>& prikazy) {
-  o << "# bash completion for kvadrel (generated by `kvadrel completion bash`)\n"
-       "_kvadrel() {\n  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-       "  if [[ $COMP_CWORD -eq 1 ]]; then\n    COMPREPLY=($(compgen -W '";
-  for (const auto& p : prikazy) o << p.meno << " ";
-  o << "--help --version' -- \"$cur\"))\n    return\n  fi\n  case \"${COMP_WORDS[1]}\" in\n";
+  std::vector<std::string> mena;
+  for (const auto& p : prikazy) mena.emplace_back(p.meno);
+  o << R"(# bash completion for kvadrel (generated by `kvadrel completion bash`)
+# Replies are one per line, so names with spaces stay whole. Where bash breaks words at "=", it
+# replaces only the text after it, and the replies leave out what comes before.
+_kvadrel_slova() {  # WORDS TEXT: the words (apart by spaces) that begin with the text
+  local pred=
+  [[ $COMP_WORDBREAKS == *=* ]] || pred=${cur%"$2"}
+  COMPREPLY=($(IFS=$' \t\n'; compgen -W "$1" -P "$pred" -- "$2"))
+}
+_kvadrel_cesty() {  # -f|-d TEXT: files or folders that begin with the text
+  local pred=
+  [[ $COMP_WORDBREAKS == *=* ]] || pred=${cur%"$2"}
+  COMPREPLY=($(compgen "$1" -P "$pred" -- "$2"))
+}
+_kvadrel() {
+  local IFS=$'\n' i cur prev opt val w=()
+  # The words again as typed: bash splits "--sort=x" and "druh=x" at "=".
+  for ((i = 1; i <= COMP_CWORD; i++)); do
+    if ((${#w[@]})) && [[ ${COMP_WORDS[i]} == = || ${COMP_WORDS[i-1]} == = ]]; then
+      w[${#w[@]}-1]+=${COMP_WORDS[i]}
+    else
+      w+=("${COMP_WORDS[i]}")
+    fi
+  done
+  cur=${w[${#w[@]}-1]}
+  COMPREPLY=()
+  if ((${#w[@]} == 1)); then
+    _kvadrel_slova ')" << spoj(mena) << R"( --help --version' "$cur"
+    return
+  fi
+  prev=${w[${#w[@]}-2]}
+  if [[ $cur == --*=* ]]; then
+    opt=${cur%%=*} val=${cur#*=}
+  else
+    opt=$prev val=$cur
+  fi
+  case ${w[0]} in
+)";
   for (const auto& p : prikazy) slovaPrikazu(o, p);
   o << "  esac\n}\ncomplete -o filenames -F _kvadrel kvadrel\n";
 }

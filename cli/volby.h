@@ -16,6 +16,7 @@ namespace kvadrel::cli {
 // One accepted value of an option and its shown text ("" when the value speaks for itself).
 struct Hodnota {
   std::string meno, popis;
+  std::vector<std::string> hodnoty = {};  // a "FIELD=" entry's closed set of values, for completion
 };
 
 struct Moznost {
@@ -49,6 +50,8 @@ struct Prikaz {
   enum class Cesty { volitelne, vzorka, povinne } cesty = Cesty::povinne;
   std::vector<Moznost> moznosti;
   int (*spusti)(const Argumenty&);
+  // The words a positional argument completes to; without it, file names.
+  std::vector<std::string> (*slovaCiest)() = nullptr;
 };
 
 // The options every command takes after its own.
@@ -68,7 +71,7 @@ std::optional<std::string> parsuj(const Prikaz& p, int argc, char** argv, int od
 
 void pomocPrikazu(std::ostream& o, Jazyk jazyk, const Prikaz& p);
 void pomocVseobecna(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy);
-void manualovaStranka(std::ostream& o, const std::vector<Prikaz>& prikazy, std::string_view verzia);
+void manualovaStranka(std::ostream& o, Jazyk jazyk, const std::vector<Prikaz>& prikazy, std::string_view verzia);
 void doplnovanieBash(std::ostream& o, const std::vector<Prikaz>& prikazy);
 void doplnovanieZsh(std::ostream& o, const std::vector<Prikaz>& prikazy);
 

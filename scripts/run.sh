@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 wasm_dir=$(scripts/wasm-build.sh | tail -n 1)
 cmake --preset release -DKVADREL_WASM_DIR="$wasm_dir" >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kvadrel
+cmake --build --preset release -j "$(nproc)" --target kvadrel kvadrel-okno kvadrel-serve
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/cli/kvadrel open assets/ukazka-peppol-bis3.xml "$@"
 fi

@@ -8,10 +8,11 @@ packages=(
   libexpat1-dev libicu-dev libzip-dev libzstd-dev libssl-dev libqrencode-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev libqpdf-dev fonts-liberation2 zlib1g-dev
   libgtest-dev libxml2-dev libcpp-httplib-dev
-  xz-utils zbar-tools librsvg2-bin
+  xz-utils zbar-tools librsvg2-bin python3 libsaxonhe-java default-jre-headless
   chromium poppler-utils qpdf unzip xdg-utils openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11 webkit2gtk-driver x11-utils libxtst-dev
-  emscripten node-acorn dpkg-dev make ccache
+  dpkg-dev lintian appstream desktop-file-utils shared-mime-info libglib2.0-bin gtk-update-icon-cache man-db
+  emscripten node-acorn make ccache
 )
 # Node.js and npm run the browser tests; the machine image may bring its own newer Node.js.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

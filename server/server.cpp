@@ -260,6 +260,7 @@ struct Server::Impl {
   int port = 0;
   httplib::Server http;
   std::thread vlakno, upratovac;
+  std::atomic<bool> pocuvanieSkoncilo{false};
   std::atomic<bool> konci{false};
   std::mutex koniecZamok;
   std::condition_variable koniecZmena;
@@ -542,7 +543,10 @@ bool Server::spusti() {
     if (!p_->http.bind_to_port("127.0.0.1", p_->nastavenia.port)) return false;
     p_->port = p_->nastavenia.port;
   }
-  p_->vlakno = std::thread([this] { p_->http.listen_after_bind(); });
+  p_->vlakno = std::thread([this] {
+    p_->http.listen_after_bind();
+    p_->pocuvanieSkoncilo = true;
+  });
   p_->upratovac = std::thread([this] {
     std::unique_lock l(p_->koniecZamok);
     while (!p_->koniecZmena.wait_for(l, std::chrono::seconds(30), [this] { return p_->konci.load(); }))
@@ -561,8 +565,18 @@ void Server::zastav() {
     std::lock_guard l(p_->relacieZamok);
     for (auto& [id, r] : p_->relacie) r->kanal->zatvor();
   }
-  p_->http.stop();
-  if (p_->vlakno.joinable()) p_->vlakno.join();
+  // The library's stop() does nothing until the listening loop has started, and a stop that comes
+  // earlier would leave the loop running forever: wait for the loop, then stop it once.
+  if (p_->vlakno.joinable()) {
+    while (!p_->pocuvanieSkoncilo.load()) {
+      if (p_->http.is_running()) {
+        p_->http.stop();
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    p_->vlakno.join();
+  }
   if (p_->upratovac.joinable()) p_->upratovac.join();
   std::lock_guard l(p_->relacieZamok);
   p_->relacie.clear();

@@ -71,8 +71,14 @@ for prikaz in check verify list overview directory export sort pdf qr render com
 done
 
 # Usage errors: exit 2, the message on standard error names the option and what it accepts.
-# Without a subcommand the window opens; with no display that fails with the start-up error.
-row 1 - "nedá sa otvoriť displej" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel"
+# Without a subcommand the window opens; with no display that fails with the start-up error, in the
+# chosen language (--lang, else the locale), naming what works without a window.
+row 1 - "error starting the application: cannot open the display" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel"
+row 1 - "“kvadrel --help” lists the commands and “kvadrel serve”" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel" open "$nusk/faktura.xml"
+row 1 - "chyba pri spúšťaní appky: nedá sa otvoriť displej" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel" --lang sk
+row 1 - "„kvadrel serve“ otvorí aplikáciu v prehliadači" env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL LANG=sk_SK.UTF-8 "$kvadrel" "$nusk/faktura.xml"
+row 1 - "cannot open the display" env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=sk_SK.UTF-8 "$kvadrel" --lang en "$nusk/faktura.xml"
+row 2 - "--lang: unknown value 'de'" env -u DISPLAY -u WAYLAND_DISPLAY "$kvadrel" --lang de
 row 0 "kvadrel [open]" - "$kvadrel" --help
 row 2 - "unknown command 'bogus'" "$kvadrel" bogus
 row 2 - "neznámy príkaz „bogus“" "$kvadrel" bogus --lang sk
@@ -104,6 +110,21 @@ row 0 "2026001" "" "$kvadrel" list "$pohoda" --lang=EN --sort=SDPH --asc --filte
 [ "$(cut -f1 "$tmp/out" | tr '\n' ' ')" = "Number 2026002 2026001 " ] || zle "date filters in both forms: $(cut -f1 "$tmp/out" | tr '\n' ' ')"
 row 0 "2026003" "" "$kvadrel" list "$pohoda" -f druh=Dobropis
 [ "$(wc -l <"$tmp/out")" -eq 2 ] || zle "druh by its shown form"
+# A PDF named on the command line that carries no invoice says so on standard error; one found in a
+# folder is counted.
+if command -v qpdf >/dev/null; then
+  mkdir -p "$tmp/skeny"
+  qpdf --empty "$tmp/skeny/prazdny.pdf"
+  qpdf --empty --add-attachment "$fixtures/../../README.md" -- --add-attachment "$fixtures/pohoda-export/odpoved-sklad.xml" -- "$tmp/skeny/prilohy.pdf"
+  row 0 "2026001" "prazdny.pdf: No e-invoice inside: no embedded files." "$kvadrel" list "$tmp/skeny/prazdny.pdf" "$pohoda" --lang en
+  row 0 "2026001" "prilohy.pdf: V PDF nie je e-faktúra: vložené súbory 2, žiadny nie je faktúra." "$kvadrel" list "$tmp/skeny/prilohy.pdf" "$pohoda" --lang sk
+  row 0 "2026001" "2 PDF files without an e-invoice skipped" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang en
+  row 0 "2026001" "Preskočené PDF súbory bez e-faktúry: 2" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang sk
+fi
+# ZUGFeRD 1.0 has its own format code in the format filter; a POHODA export reads like a data pack.
+row 0 "RE-2017-0815" "" "$kvadrel" list "$fixtures/zugferd1" "$fixtures/pohoda-export" -f format=zugferd1
+row 0 "Format: ZUGFeRD 1.0 (EXTENDED)" "" "$kvadrel" check "$fixtures/zugferd1/extended-dobropis.xml" --lang en
+[ -z "$korpus" ] || row 1 "holds no invoice" "" "$kvadrel" check "$korpus/pohoda/samples/spec/fixtures/empty_response_pack.xml" --lang en
 row 0 "2026003" "" "$kvadrel" list "$pohoda" -f "druh=credit note"
 row 0 "" "" "$kvadrel" overview "$pohoda" -b mesiac --json
 row 0 "" "Written: $tmp/q.svg" "$kvadrel" qr -o"$tmp/q.svg"
@@ -120,6 +141,23 @@ for prikaz in list overview directory verify "export -o $tmp/x.csv" "sort --to $
   row 2 - "PATH is missing" "$kvadrel" $prikaz
 done
 
+# A path named on the command line that cannot be read: named on standard error, exit 5, the other
+# paths still processed; with none left nothing is written.
+row 5 - "/nonexistent.xml: cannot be read (No such file or directory)" "$kvadrel" list /nonexistent.xml
+row 5 "FA-2026/17" "/nonexistent.xml: cannot be read" "$kvadrel" check "$nusk/faktura.xml" /nonexistent.xml
+row 5 "FA-2026/17" "cannot be read" "$kvadrel" list "$nusk/faktura.xml" /nonexistent.xml
+row 5 - "/nonexistent.xml: nedá sa čítať" "$kvadrel" export -o "$tmp/ne.csv" /nonexistent.xml --lang sk
+[ ! -e "$tmp/ne.csv" ] || zle "export of an unreadable path wrote a file"
+row 5 "" "Rows written: 1" "$kvadrel" export -o "$tmp/ano.csv" "$nusk/faktura.xml" /nonexistent.xml
+row 5 "" "not a file or folder" "$kvadrel" check /dev/null
+if [ "$(id -u)" != 0 ]; then
+  cp "$nusk/faktura.xml" "$tmp/zamknuta.xml" && chmod 000 "$tmp/zamknuta.xml"
+  row 5 - "zamknuta.xml: cannot be read (Permission denied)" "$kvadrel" list "$tmp/zamknuta.xml"
+fi
+# Findings give way to the unreadable path; a write failure does not.
+row 5 "" "cannot be read" "$kvadrel" check "$pohoda" /nonexistent.xml --errors-only
+row 4 "" "cannot be read" "$kvadrel" export -o /nonexistent-dir/x.csv "$nusk/faktura.xml" /nonexistent.xml
+
 # Standard input as a document, a ZIP container or a broken file.
 vstup="$nusk/faktura.xml" row 0 "stdin.xml" "" "$kvadrel" check -
 vstup="$nusk/faktura.xml" row 0 "FA-2026/17" "" "$kvadrel" list -
@@ -129,6 +167,13 @@ vstup="$tmp/v.zip" row 0 "DL-1" "" "$kvadrel" list - --sort cislo
 printf '<a>' >"$tmp/broken.xml"
 vstup="$tmp/broken.xml" row 1 '"chyba"' "" "$kvadrel" check --json -
 vstup="$nusk/faktura.xml" row 0 "" - "$kvadrel" export - -o "$tmp/z.csv" -q
+# A PDF and an ISDOCX on standard input are read as such, as from files.
+"$kvadrel" pdf "$nusk/faktura.xml" -o "$tmp/stdin.pdf" -q
+vstup="$tmp/stdin.pdf" row 0 '"vlozeny": "faktura.xml"' "" "$kvadrel" check --json -
+python3 -c "import sys, zipfile; z=zipfile.ZipFile(sys.argv[1], 'w'); z.writestr('manifest.xml', '<manifest/>'); z.write(sys.argv[2], 'faktura.isdoc'); z.writestr('priloha.txt', 'x')" \
+  "$tmp/v.isdocx" "$nusk/faktura.xml"
+vstup="$tmp/v.isdocx" row 0 '"vlozeny": "faktura.isdoc"' "" "$kvadrel" check --json -
+grep -q '"nazovSuboru": "priloha.txt"' "$tmp/out" || zle "ISDOCX on standard input: the attachment is missing"
 
 # "-o -" writes to standard output; the same bytes as the file.
 row 0 "" "" "$kvadrel" render "$nusk/faktura.xml" -o "$tmp/r.html"
@@ -230,6 +275,30 @@ if [ -n "$korpus" ] && [ -f "$korpus/ubl/peppol-bis3/snippets/Snippet-cn.xml" ];
   ! grep -q '"data"' "$tmp/out" || zle "list --json --no-attachment-data keeps Base64"
 fi
 
+# --rules: the second level of checks, by the official rule ids; JSON carries the set and the verdict,
+# the export its column; without --rules the sample's findings are as before.
+ukazka_chybna="$tmp/chybna.xml"
+python3 - "$fixtures" "$ukazka_chybna" <<'PY'
+import sys, glob
+# The built-in sample with a wrong gross total (and amount due): breaks BR-CO-15.
+src = open(glob.glob(sys.argv[1] + '/../../assets/ukazka-peppol-bis3.xml')[0], encoding='utf-8').read()
+open(sys.argv[2], 'w', encoding='utf-8').write(src.replace('>1702.29<', '>10.00<'))
+PY
+row 1 "(BR-CO-15, EN 16931)" "" "$kvadrel" check "$ukazka_chybna" --rules en16931 --lang en
+row 0 "" "" "$kvadrel" check --rules en16931 --json
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert d[0]['pravidla']=={'sada':'en16931','prechadza':True}, d[0].get('pravidla')" "$tmp/out" \
+  || zle "check --rules en16931 --json: verdict"
+row 1 "" "" "$kvadrel" check "$ukazka_chybna" --rules PEPPOL --json
+python3 -c "import json,sys; u=json.load(open(sys.argv[1]))[0]['upozornenia']; assert any(x.get('sada')=='en16931' and x['kod']=='BR-CO-15' and x['uroven']=='chyba' for x in u), u" "$tmp/out" \
+  || zle "check --rules: findings with sada"
+row 0 "" "" "$kvadrel" check --json
+! grep -q '"sada"' "$tmp/out" || zle "rule findings without --rules"
+row 2 "" "accepted values: en16931, peppol" "$kvadrel" check --rules xyz
+row 0 "" "" "$kvadrel" export "$ukazka_chybna" -o - --format csv --rules en16931 --lang en
+obsahuje "$tmp/out" "Pravidla" && obsahuje "$tmp/out" "EN 16931: does not pass" || zle "export --rules: verdict column"
+row 0 "" "" "$kvadrel" list "$ukazka_chybna" --rules en16931 --filter stav=pravidla
+! grep -q 2026045 "$tmp/out" || zle "list --filter stav=pravidla keeps a document that does not pass"
+
 # list: a header and tab-separated rows in a pipe; aligned columns and totals on a terminal.
 row 0 "" "" "$kvadrel" list "$pohoda" --lang en
 [ "$(head -1 "$tmp/out")" = "$(printf 'Number\tIssued\tBuyer\tGross\tDue\tStatus')" ] || zle "list header in a pipe: $(head -1 "$tmp/out")"
@@ -248,7 +317,7 @@ row 1 "" - "$kvadrel" check "$pohoda" "$nusk"
 row 1 "<!DOCTYPE html>" "" "$kvadrel" render "$tmp/broken.xml"
 row 0 "" "" "$kvadrel" render "$nusk/faktura.xml"
 row 3 "" "no backup index" "$kvadrel" verify "$nusk"
-row 1 "" "" "$kvadrel" check "$tmp/none"
+row 5 "" "none: cannot be read" "$kvadrel" check "$tmp/none"
 "$kvadrel" check "$pohoda" >/dev/full 2>"$tmp/err"
 [ $? -eq 4 ] && grep -q "cannot write to standard output" "$tmp/err" || zle "check into a full disk"
 "$kvadrel" render "$nusk/faktura.xml" -o - >/dev/full 2>"$tmp/err"
@@ -275,9 +344,38 @@ slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel list --sort s); COMP_CWORD=3; 
 [ "$slova" = "sDph splatnost subor" ] || zle "bash completion of --sort: '$slova'"
 slova=$(bash -c 'source "$1"; COMP_WORDS=(kvadrel pdf --s); COMP_CWORD=2; _kvadrel; echo "${COMPREPLY[*]}"' _ "$tmp/kvadrel.bash")
 [ "$slova" = "--scheme --sort" ] || zle "bash completion of pdf options: '$slova'"
+# One row per case: the words as bash splits them (COMP_WORDBREAKS holds "=") and the replies,
+# joined by "|", in the current folder $tmp/dopln; "" stands for an empty word.
+mkdir -p "$tmp/dopln/moje faktury" "$tmp/dopln/archiv" && touch "$tmp/dopln/faktura a.xml"
+while IFS=';' read -r slova ocakavane; do
+  dostal=$(cd "$tmp/dopln" && bash -c 'source "$1"; shift; COMP_WORDS=("${@/#\"\"/}"); COMP_CWORD=$(($# - 1)); _kvadrel; IFS="|"; echo "${COMPREPLY[*]}"' _ "$tmp/kvadrel.bash" $slova)
+  [ "$dostal" = "$ocakavane" ] || zle "bash completion of '$slova': '$dostal', expected '$ocakavane'"
+done <<'RIADKY'
+kvadrel check fak;faktura a.xml
+kvadrel check moj;moje faktury
+kvadrel completion "";bash|zsh
+kvadrel help ex;export
+kvadrel list --sort = s;sDph|splatnost|subor
+kvadrel list --sort = "";cislo|datum|odberatel|sDph|naUhradu|bezDph|splatnost|subor
+kvadrel list --filter druh = dob;dobropis
+kvadrel list --filter st;stav=
+kvadrel list --filter stav = "";chyby|ok|pravidla
+kvadrel sort . --to a;archiv
+kvadrel pdf . --scheme = r;rokMesiac
+RIADKY
 row 0 "bashcompinit" - "$kvadrel" completion zsh
 row 2 - "bash or zsh" "$kvadrel" completion fish
 row 0 ".SH EXIT STATUS" - "$kvadrel" help --man
+# The page declares its encoding on its first line; in Slovak it is the Slovak page.
+[ "$(head -1 "$tmp/out")" = '.\" -*- coding: UTF-8 -*-' ] || zle "man page: no encoding line: $(head -1 "$tmp/out")"
+row 0 ".SH PRÍKAZY" - "$kvadrel" help --man --lang sk
+grep -qF 'kvadrel \- prehliadač elektronických faktúr v XML' "$tmp/out" || zle "Slovak man page: no Slovak name line"
+[ "$(head -1 "$tmp/out")" = '.\" -*- coding: UTF-8 -*-' ] || zle "Slovak man page: no encoding line"
+if command -v man >/dev/null; then
+  # man-db reads it as UTF-8 whatever the locale; on an ASCII terminal č is shown as c, not dropped.
+  env LC_ALL=C.UTF-8 man -l "$tmp/out" 2>/dev/null | grep -q 'kvadrel - prehliadač elektronických' || zle "man loses č"
+  env LC_ALL=C LANG=C man -l "$tmp/out" 2>/dev/null | grep -q 'kvadrel - prehliadac elektronickych' || zle "man under LANG=C loses č"
+fi
 for prikaz in check verify list overview directory export sort pdf qr render; do
   grep -q "^\.SS \"kvadrel $prikaz " "$tmp/out" || zle "man page lacks $prikaz"
 done

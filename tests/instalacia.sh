@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` into a temporary prefix: the binary, the launcher, the file types and the icon,
-# and the system's MIME database built from our declarations maps the invoice files to their types.
+# `cmake --install` into a temporary prefix: the command, the window, the launcher, the file types, the
+# icon, the man pages and completions; the system's MIME database built from our declarations maps the
+# invoice files to their types.
 set -u
 build="$1"
 prefix=$(mktemp -d)
@@ -9,11 +10,26 @@ chyby=0
 zle() { echo "FAIL: $*"; chyby=$((chyby + 1)); }
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 desktop="$prefix/share/applications/sk.kvadrel.Kvadrel.desktop"
-for f in bin/kvadrel share/applications/sk.kvadrel.Kvadrel.desktop share/mime/packages/kvadrel-mime.xml \
-         share/icons/hicolor/scalable/apps/sk.kvadrel.Kvadrel.svg; do
+for f in bin/kvadrel libexec/kvadrel/kvadrel-okno libexec/kvadrel/kvadrel-serve share/applications/sk.kvadrel.Kvadrel.desktop \
+         share/mime/packages/kvadrel-mime.xml share/icons/hicolor/scalable/apps/sk.kvadrel.Kvadrel.svg \
+         share/man/man1/kvadrel.1.gz share/man/sk/man1/kvadrel.1.gz share/bash-completion/completions/kvadrel \
+         share/zsh/site-functions/_kvadrel; do
   [ -e "$prefix/$f" ] || zle "$f not installed"
 done
 [ -x "$prefix/bin/kvadrel" ] || zle "kvadrel not executable"
+# Only the window's executable links the GUI, only the server's the HTTP and TLS libraries: the command
+# loads none of them.
+if command -v readelf >/dev/null && command -v ldd >/dev/null; then
+  ! ldd "$prefix/bin/kvadrel" | grep -iE 'gtk|gdk|webkit|javascriptcore|soup|httplib|libssl' || zle "kvadrel loads the GUI or HTTP"
+  readelf -d "$prefix/libexec/kvadrel/kvadrel-okno" | grep -q 'NEEDED.*webkit2gtk' || zle "kvadrel-okno does not link WebKitGTK"
+  readelf -d "$prefix/libexec/kvadrel/kvadrel-serve" | grep -q 'NEEDED.*httplib' || zle "kvadrel-serve does not link the HTTP library"
+fi
+# The installed command finds the installed window (here without a display: the window's own error) and server.
+export ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kvadrel" open >/dev/null 2>"$prefix/okno.err"
+grep -q 'cannot open the display' "$prefix/okno.err" || zle "installed kvadrel does not start the installed window: $(head -2 "$prefix/okno.err")"
+"$prefix/bin/kvadrel" serve --port 99999 >/dev/null 2>"$prefix/serve.err"
+grep -q -- '--port takes a number' "$prefix/serve.err" || zle "installed kvadrel does not start the installed server: $(head -2 "$prefix/serve.err")"
 grep -qx 'Exec=kvadrel open %F' "$desktop" || zle "launcher Exec line"
 grep -qx 'MimeType=application/xml;text/xml;application/x-isdoc;application/x-isdocx;application/zip;' "$desktop" || zle "launcher MimeType line"
 grep -qx 'Icon=sk.kvadrel.Kvadrel' "$desktop" || zle "launcher Icon line"

@@ -265,7 +265,9 @@
     const html = o.html || {};
     let prekreslit = false;
     if (typeof html.app === 'string') {
+      const fokus = popisFokusu(document.activeElement);
       vykresliApp(html.app);
+      obnovFokus(fokus);
       prekreslit = true;
     } else {
       for (const [id, h] of Object.entries(html)) nahradFragment(id, h);
@@ -298,6 +300,46 @@
     }
   }
 
+  // ---- focus ------------------------------------------------------------------------------------
+
+  // What the focused element is, so that its replacement can be found after a redraw: its id, else its
+  // action and value, else its field name.
+  function popisFokusu(el) {
+    if (!el || el === document.body || !el.isConnected) return null;
+    const riadok = el.closest && el.closest('.riadok');
+    return {
+      id: el.id || '', akcia: el.getAttribute('data-akcia'), hodnota: el.getAttribute('data-hodnota'),
+      meno: el.getAttribute('name'), riadok: riadok && riadok !== el ? riadok.id : '', vModali: !!el.closest('#modal'),
+    };
+  }
+
+  function najdiPodlaPopisu(p, koren = document) {
+    if (!p) return null;
+    const css = (x) => (window.CSS && CSS.escape ? CSS.escape(x) : x.replace(/["\\]/g, '\\$&'));
+    if (p.id && document.getElementById(p.id)) return document.getElementById(p.id);
+    if (p.akcia) {
+      const h = p.hodnota === null ? '' : `[data-hodnota="${css(p.hodnota)}"]`;
+      const kde = p.riadok ? document.getElementById(p.riadok) : koren;
+      const el = kde && kde.querySelector(`[data-akcia="${css(p.akcia)}"]${h}`);
+      if (el) return el;
+    }
+    if (p.meno) return koren.querySelector(`[name="${css(p.meno)}"]`);
+    return null;
+  }
+
+  // A row that had the focus comes back with the rows; until then the focus is kept waiting.
+  let cakajucaFokus = null;
+  function obnovFokus(p) {
+    cakajucaFokus = null;
+    if (!p || p.vModali) return;
+    const el = najdiPodlaPopisu(p);
+    if (el) {
+      if (document.activeElement !== el) el.focus({ preventScroll: true });
+    } else if ((p.id && p.id.startsWith('r-')) || p.riadok) {
+      cakajucaFokus = p;
+    }
+  }
+
   function nahradFragment(id, html) {
     const stary = $(id);
     if (!stary) return;
@@ -313,12 +355,14 @@
       }
       return;
     }
+    const fokus = stary.contains(document.activeElement) ? popisFokusu(document.activeElement) : null;
     stary.replaceWith(sablona.content);
+    if (fokus) obnovFokus(fokus);
   }
 
   // ---- virtual list -------------------------------------------------------------------------------
 
-  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false };
+  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null };
   const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
 
   function oknoRiadkov() {
@@ -376,8 +420,72 @@
     zoznam.do = po;
     zoznam.h = h;
     posunBlok(h);
+    pripravRiadky(blok);
     // The window may have moved while the rows were on their way.
     if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
+  }
+
+  // Rows take the focus (the arrows move it, Enter opens the detail); one of them is in the Tab order:
+  // the focused one, else the first.
+  function pripravRiadky(blok) {
+    const riadky = [...blok.children];
+    for (const r of riadky) r.tabIndex = -1;
+    if (cakajucaFokus) {
+      const el = najdiPodlaPopisu(cakajucaFokus);
+      if (el) { cakajucaFokus = null; el.focus({ preventScroll: true }); }
+    }
+    if (zoznam.fokusIndex !== null) {
+      const r = riadky[zoznam.fokusIndex - zoznam.od];
+      if (r) { zoznam.fokusIndex = null; r.focus({ preventScroll: true }); }
+    }
+    const aktivny = riadky.find((r) => r === document.activeElement || r.contains(document.activeElement));
+    (aktivny || riadky[0] || { }).tabIndex = 0;
+  }
+
+  // Moves the focus to the row at `index` of the shown list, scrolling the window to it; a row not yet
+  // drawn takes the focus when it arrives.
+  function fokusNaRiadok(index) {
+    const okno = $('zoz-okno');
+    if (!okno || !stav.pocet) return;
+    const i = Math.max(0, Math.min(stav.pocet - 1, index));
+    const h = vyskaRiadku();
+    if (i * h < okno.scrollTop) okno.scrollTop = i * h;
+    else if ((i + 1) * h > okno.scrollTop + okno.clientHeight) okno.scrollTop = (i + 1) * h - okno.clientHeight;
+    const blok = $('zoz-telo').firstElementChild;
+    const r = blok && i >= zoznam.od && i < zoznam.do ? blok.children[i - zoznam.od] : null;
+    if (r) {
+      for (const x of blok.children) x.tabIndex = -1;
+      r.tabIndex = 0;
+      r.focus({ preventScroll: true });
+    } else {
+      zoznam.fokusIndex = i;
+      vykresliZoznam(false);
+    }
+  }
+
+  function klavesyRiadku(e, riadok) {
+    const blok = riadok.parentElement;
+    const index = zoznam.od + [...blok.children].indexOf(riadok);
+    const naRiadku = e.target === riadok;
+    const strana = Math.max(1, Math.floor(($('zoz-okno').clientHeight || 0) / vyskaRiadku()) - 1);
+    const posun = { ArrowDown: 1, ArrowUp: -1, PageDown: strana, PageUp: -strana }[e.key];
+    if (posun !== undefined) {
+      e.preventDefault();
+      fokusNaRiadok(index + posun);
+    } else if (naRiadku && (e.key === 'Home' || e.key === 'End')) {
+      e.preventDefault();
+      fokusNaRiadok(e.key === 'Home' ? 0 : (stav.pocet || 1) - 1);
+    } else if (e.key === 'Enter') {
+      e.preventDefault();
+      posli('akcia', { akcia: 'detail', hodnota: riadok.dataset.hodnota, tmavySystem: tmavySystem() });
+    } else if (e.key === ' ' && naRiadku) {
+      e.preventDefault();
+      const pole = riadok.querySelector('input[type="checkbox"]');
+      if (pole) pole.click();
+    } else {
+      return false;
+    }
+    return true;
   }
 
   function posunBlok(h) {
@@ -436,8 +544,10 @@
           $(e.co === 'priecinok' ? 'vstup-priecinok' : 'vstup-subory').click();
         }
         break;
-      case 'dialog':
+      case 'dialog': {
+        const pred = $('modal') ? predDialogom : popisFokusu(document.activeElement);
         zavriDialog();
+        predDialogom = pred;
         document.body.insertAdjacentHTML('beforeend', e.html);
         {
           const panel = document.querySelector('#modal [role="dialog"]');
@@ -450,10 +560,16 @@
             titul.id = titul.id || 'modal-titul';
             panel.setAttribute('aria-labelledby', titul.id);
           }
+          // A frame (the PDF viewer) keeps the keys it gets, Escape among them: the focus comes back.
+          if (panel) for (const f of panel.querySelectorAll('iframe')) f.tabIndex = -1;
         }
         break;
+      }
       case 'zavriDialog':
         zavriDialog();
+        break;
+      case 'vstupy':
+        nastavVstupy(e.pripony, e.index);
         break;
       case 'nastavenie':
         ulozNastavenie(e.kluc, e.hodnota);
@@ -466,17 +582,26 @@
         if (h) await h.invoke('otvor_web', { jazyk: e.jazyk }).catch(() => {});
         else window.open(e.adresa, '_blank', 'noopener');
         break;
-      case 'ponukniSubor':
-        if (h) {
-          // The host's save dialog takes the bytes as Base64; the shell hands them over by id.
-          const f = await prikaz('subor', { id: e.id });
-          const cesta = f && f.data ? await h.invoke('uloz_subor', { navrhNazvu: e.nazov, dataB64: f.data.dataB64 }) : null;
-          await vysledok(e.id, { ulozene: !!cesta });
-        } else {
-          await kanal.stiahni(e.id, e.nazov);
-          await vysledok(e.id, { ulozene: true });
+      case 'ponukniSubor': {
+        // A save that fails is reported to the shell, which shows it in the done message.
+        let v;
+        try {
+          if (h) {
+            // The host's save dialog takes the bytes as Base64; the shell hands them over by id.
+            const f = await prikaz('subor', { id: e.id });
+            if (!f || !f.data) throw new Error(e.nazov);
+            const cesta = await h.invoke('uloz_subor', { navrhNazvu: e.nazov, dataB64: f.data.dataB64 });
+            v = { ulozene: !!cesta };
+          } else {
+            await kanal.stiahni(e.id, e.nazov);
+            v = { ulozene: true };
+          }
+        } catch (chyba) {
+          v = { ulozene: false, chyba: textChyby(chyba) };
         }
+        await vysledok(e.id, v);
         break;
+      }
       case 'zapisDoPriecinka':
       case 'kopirujDoPriecinka': {
         // A failure outside any one file (the folder panel, the shell) is reported as the batch's error.
@@ -638,9 +763,45 @@
     uvolni.observe(document.body, { childList: true });
   }
 
+  // The element that had the focus before a dialog opened gets it back when the dialog closes.
+  let predDialogom = null;
   function zavriDialog() {
     const m = $('modal');
-    if (m) m.remove();
+    if (!m) return;
+    const mal = m.contains(document.activeElement) || document.activeElement === document.body;
+    m.remove();
+    const p = predDialogom;
+    predDialogom = null;
+    if (mal && p) obnovFokus(p);
+  }
+
+  const FOKUSOVATELNE = 'button:not([disabled]), [href], input:not([disabled]):not([type="hidden"]), select:not([disabled]), ' +
+    'textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
+
+  // Tab and Shift+Tab go round the dialog's own controls.
+  function drzFokusVDialogu(e) {
+    const panel = document.querySelector('#modal [role="dialog"]');
+    if (!panel) return;
+    const prvky = [...panel.querySelectorAll(FOKUSOVATELNE)].filter((x) => x.offsetParent !== null || x === document.activeElement);
+    if (!prvky.length) { e.preventDefault(); return; }
+    const prvy = prvky[0], posledny = prvky[prvky.length - 1];
+    const a = document.activeElement;
+    if (!panel.contains(a)) { e.preventDefault(); (e.shiftKey ? posledny : prvy).focus(); }
+    else if (e.shiftKey && a === prvy) { e.preventDefault(); posledny.focus(); }
+    else if (!e.shiftKey && a === posledny) { e.preventDefault(); prvy.focus(); }
+  }
+
+  // The focus moved into a frame of the dialog (a PDF viewer, which keeps every key): back to the
+  // dialog, so that Escape still closes it.
+  function fokusMimoStranky() {
+    setTimeout(() => {
+      const m = $('modal');
+      const a = document.activeElement;
+      if (m && a && a.tagName === 'IFRAME' && m.contains(a)) {
+        const zavri = m.querySelector('.modal-zavri');
+        if (zavri) zavri.focus();
+      }
+    }, 0);
   }
 
   // The host's print, or the page's own when there is no host or it fails.
@@ -671,8 +832,18 @@
 
   // ---- files: pickers, drops, upload --------------------------------------------------------------
 
-  const POVOLENE = /\.(xml|isdoc|isdocx|pdf|zip)$/i;
-  const kandidat = (meno) => !meno.startsWith('.') && (POVOLENE.test(meno) || meno.toLowerCase() === 'index.json');
+  // The endings (and the index name) come from the shell, which lists folders by the same rule.
+  const vstupy = { pripony: [], index: '' };
+  function nastavVstupy(pripony, index) {
+    vstupy.pripony = (pripony || []).map((p) => '.' + String(p).toLowerCase());
+    vstupy.index = String(index || '').toLowerCase();
+    const vyber = $('vstup-subory');
+    if (vyber) vyber.accept = vstupy.pripony.join(',');
+  }
+  const kandidat = (meno) => {
+    const m = meno.toLowerCase();
+    return !m.startsWith('.') && (m === vstupy.index || vstupy.pripony.some((p) => m.endsWith(p)));
+  };
   // A file of a picked folder: a candidate by name, and nothing under a hidden folder.
   const kandidatPriecinka = (file) => kandidat(file.name) && !(file.webkitRelativePath || '').split('/').some((c) => c.startsWith('.'));
 
@@ -768,6 +939,9 @@
   }
 
   function klavesy(e) {
+    if (e.key === 'Tab' && $('modal')) return drzFokusVDialogu(e);
+    const riadok = !$('modal') && e.target.closest && e.target.closest('#zoz-telo .riadok');
+    if (riadok && !e.altKey && !e.ctrlKey && !e.metaKey && klavesyRiadku(e, riadok)) return;
     if (e.key === 'Escape') {
       if ($('modal')) zavriDialog();  // at once; the shell confirms
       posli('kluc', { kluc: 'Escape' });
@@ -810,6 +984,7 @@
     document.addEventListener('keydown', klavesy);
     document.addEventListener('scroll', (e) => { if (e.target && e.target.id === 'zoz-okno') naSnimku(); }, true);
     window.addEventListener('resize', naSnimku);
+    window.addEventListener('blur', fokusMimoStranky);
     for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
     kanal.odoberaj(udalost);
     posli('zaciatok', {
@@ -833,12 +1008,36 @@
       if (Array.isArray(cesty) && cesty.length) return posli('pridaj_cesty', { cesty, rekurzivne: true });
       return undefined;
     };
+    h.listen('skratka', (e) => skratka(e.payload && e.payload.akcia)).catch((e) => console.error(e));
     Promise.all([
       h.listen('otvorit-subory', (e) => nacitajCesty(e.payload)),
       h.listen('pretiahnutie-suborov', (e) => nacitajCesty(e.payload && e.payload.paths)),
     ]).then(() => h.invoke('cakajuce_subory', {}))
       .then(nacitajCesty)
       .catch((e) => console.error(e));
+  }
+
+  // A keyboard shortcut of the desktop window does what the page's own button does.
+  async function skratka(akcia) {
+    if ($('modal')) return;
+    if (akcia === 'otvor-subory' || akcia === 'otvor-priecinok') {
+      posli('akcia', { akcia, tmavySystem: tmavySystem() });
+    } else if (akcia === 'tlac') {
+      const tlacidlo = document.querySelector('#app [data-akcia="tlac"], #app [data-akcia="tlac-vybrane"]');
+      if (tlacidlo) tlacidlo.click();
+    } else if (akcia === 'hladat') {
+      if (!$('f-text') && stav.polozky) await posli('akcia', { akcia: 'pohlad', hodnota: 'zoznam', tmavySystem: tmavySystem() });
+      const pole = $('f-text');
+      if (!pole) return;
+      const panel = pole.closest('.filtre');
+      if (panel && !panel.classList.contains('otvorene') && pole.offsetParent === null) {
+        panel.classList.add('otvorene');
+        const prepni = panel.querySelector('.filtre-prepni');
+        if (prepni) prepni.setAttribute('aria-expanded', 'true');
+      }
+      pole.focus();
+      pole.select();
+    }
   }
 
   // The automation handle.

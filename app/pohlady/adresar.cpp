@@ -44,12 +44,18 @@ Html adresar(Stav& s) {
     if (!pod.empty()) meno += "<div class=\"muted mala\">" + pod + "</div>";
     std::string role;
     for (const auto& x : f.role) role += (role.empty() ? "" : ", ") + preklad(j, "rola." + x);
-    r += "<tr><td>" + meno + "</td><td class=\"mono\">" + Html::escapuj(f.ico) + "</td><td class=\"mono\">" + Html::escapuj(f.dic) +
-         "</td><td class=\"mono\">" + Html::escapuj(f.icDph) + "</td><td>" + Html::escapuj(f.ulica) + "</td><td>" +
-         Html::escapuj(f.psc) + "</td><td>" + Html::escapuj(f.mesto) + "</td><td>" + Html::escapuj(f.telefon) + "</td><td>" +
-         Html::escapuj(f.email) + "</td><td class=\"n\">" + Html::cislo(static_cast<std::int64_t>(f.pocet)) + "</td><td>" +
-         Html::escapuj(formatujDatum(j, f.posledna)) + "</td><td class=\"n\">" + Html::escapuj(formatujSumu(j, f.obrat)) +
-         "</td><td>" + Html::escapuj(role) + "</td></tr>";
+    // Each cell names its column, so that narrow screens can show the rows as labelled cards.
+    auto bunka = [&](std::string_view kluc, std::string_view trieda, const Html& obsah) {
+      return "<td" + (trieda.empty() ? Html() : Html::atribut("class", trieda)) + Html::atribut("data-l", preklad(j, kluc)) + ">" +
+             obsah + "</td>";
+    };
+    r += "<tr><td>" + meno + "</td>" + bunka("a.ico", "mono", Html::escapuj(f.ico)) + bunka("a.dic", "mono", Html::escapuj(f.dic)) +
+         bunka("a.icDph", "mono", Html::escapuj(f.icDph)) + bunka("a.ulica", "", Html::escapuj(f.ulica)) +
+         bunka("a.psc", "", Html::escapuj(f.psc)) + bunka("a.mesto", "", Html::escapuj(f.mesto)) +
+         bunka("a.telefon", "", Html::escapuj(f.telefon)) + bunka("a.email", "", Html::escapuj(f.email)) +
+         bunka("a.pocet", "n", Html::cislo(static_cast<std::int64_t>(f.pocet))) +
+         bunka("a.posledna", "datum", Html::escapuj(formatujDatum(j, f.posledna))) +
+         bunka("a.obrat", "n", Html::escapuj(formatujSumu(j, f.obrat))) + bunka("a.rola", "", Html::escapuj(role)) + "</tr>";
   }
   return r + "</tbody></table></div></section></div>";
 }

@@ -12,8 +12,6 @@ namespace kvadrel::app {
 
 namespace {
 
-constexpr std::size_t kKontrolVKarte = 12;
-
 bool maXml(const Zaznam& z) { return !z.xml.empty(); }
 
 Html tab(const Stav& s, std::string_view hodnota, std::string_view kluc, const Html& navyse = {}) {
@@ -27,11 +25,34 @@ Html riadokKarty(const Html& popis, const Html& hodnota, std::string_view trieda
          Html::atribut("class", trieda.empty() ? std::string("v") : "v " + std::string(trieda)) + ">" + hodnota + "</span></div>";
 }
 
+// The checks tab: the document checks, then the second level under its own heading with the
+// control that turns it on for the session.
+Html kontrolyZaznamu(const Stav& s, const Zaznam& z) {
+  const auto j = s.jazyk;
+  std::vector<Upozornenie> zakladne, pravidla;
+  for (const auto& u : z.upozornenia) (u.sada.empty() ? zakladne : pravidla).push_back(u);
+  Html r = "<div class=\"karta\">" + zoznamKontrol(j, zakladne) + "</div>";
+  r += "<section class=\"karta pravidla\" aria-labelledby=\"pravidla-nadpis\"><h3 id=\"pravidla-nadpis\">" +
+       txt(j, "pravidla.nadpis") + "</h3>" + ovladacPravidiel(s);
+  if (z.pravidla != SadaPravidiel::ziadna) {
+    const auto sada = std::string("pravidla.") + nazovSady(z.pravidla);
+    const bool prechadza = prechadzaPravidlami(z.upozornenia);
+    r += "<p" + Html::atribut("class", prechadza ? "stav ok" : "stav chyba") + ">" +
+         txt(j, prechadza ? "pravidla.prechadza" : "pravidla.neprechadza", {{"sada", preklad(j, sada)}}) + "</p>";
+    if (!pravidla.empty()) r += zoznamKontrol(j, pravidla);
+  } else if (s.pravidla != SadaPravidiel::ziadna) {
+    r += "<p class=\"hlaska\">" + txt(j, "pravidla.nehodnotene") + "</p>";
+  } else {
+    r += "<p class=\"hlaska\">" + txt(j, "pravidla.vypnute") + "</p>";
+  }
+  return r + "</section>";
+}
+
 Html hlavnaCast(const Stav& s, const Zaznam& z) {
   const auto j = s.jazyk;
   if (s.detailTab == "doklad" && z.doklad)
     return stranaZaznamu(j, z);
-  if (s.detailTab == "kontrola") return "<div class=\"karta\">" + zoznamKontrol(j, z.upozornenia) + "</div>";
+  if (s.detailTab == "kontrola") return kontrolyZaznamu(s, z);
   if (s.detailTab == "surove")
     return "<div class=\"karta\">" + (maXml(z) ? xmlSurove(z.xml.text()) : "<p class=\"hlaska\">" + txt(j, "prazdnySubor") + "</p>") +
            "</div>";
@@ -42,12 +63,7 @@ Html bocnyPanel(const Stav& s, const Zaznam& z) {
   const auto j = s.jazyk;
   Html r("<aside class=\"bocny-panel\">");
   if (s.detailTab != "kontrola") {
-    const std::vector<Upozornenie> prve(z.upozornenia.begin(), z.upozornenia.begin() + static_cast<std::ptrdiff_t>(std::min(kKontrolVKarte, z.upozornenia.size())));
-    r += "<div class=\"karta\"><h3>" + txt(j, "kontrola") + "</h3>" + zoznamKontrol(j, prve);
-    if (z.upozornenia.size() > kKontrolVKarte)
-      r += "<button type=\"button\" class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… " +
-           Html::cislo(static_cast<std::int64_t>(z.upozornenia.size())) + "</button>";
-    r += "</div>";
+    r += "<div class=\"karta\"><h3>" + txt(j, "kontrola") + "</h3>" + zoznamKontrol(j, z.upozornenia, kKontrolVPaneli) + "</div>";
   }
   if (z.zaloha) {
     const auto& zal = *z.zaloha;

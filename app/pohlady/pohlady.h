@@ -36,6 +36,8 @@ const std::string& adresaWebu(const Stav& s, const NastaveniaRelacie& n);
 
 // List view and the filter panel shared by the list, overview and directory
 Html panelFiltrov(Stav& s);
+// The buttons that choose the session's second level of checks (none, EN 16931, Peppol BIS 3.0).
+Html ovladacPravidiel(const Stav& s);
 Html suctyBox(Stav& s);
 Html pocetDokladov(Stav& s);
 Html vyberInfo(Stav& s);

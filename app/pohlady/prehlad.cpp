@@ -17,22 +17,22 @@ Html karta(Stav& s, std::string_view titul, std::string_view podla, std::size_t 
   const bool firmy = podla == "firma";
   const auto& skupiny = s.skupiny(podla);
   Html r = "<div class=\"karta prehlad-karta\"><h3>" + txt(j, titul) + "</h3><div class=\"tab-obal\"><table class=\"tabulka\"><thead><tr><th>" +
-           (firmy ? txt(j, s.popisProtistrany()) : Html()) + "</th><th class=\"n\">" + txt(j, "pocet") + "</th><th class=\"n\">" +
-           txt(j, "st.bezDph") + "</th><th class=\"n\">" + txt(j, "st.dph") + "</th><th class=\"n\">" + txt(j, "st.sDph") + "</th>" +
-           (firmy ? "<th>" + txt(j, "posledna") + "</th>" : Html()) + "</tr></thead><tbody>";
+           (firmy ? txt(j, s.popisProtistrany()) : Html()) + "</th><th class=\"n\">" + txt(j, "pocet") + "</th><th class=\"n bez-dph\">" +
+           txt(j, "st.bezDph") + "</th><th class=\"n dph\">" + txt(j, "st.dph") + "</th><th class=\"n\">" + txt(j, "st.sDph") + "</th>" +
+           (firmy ? "<th class=\"posledna\">" + txt(j, "posledna") + "</th>" : Html()) + "</tr></thead><tbody>";
   for (std::size_t i = 0; i < skupiny.size() && i < najviac; ++i) {
     const auto& g = skupiny[i];
     const auto nazov = podla == "mesiac" ? nazovMesiaca(j, g.kluc) : g.nazov;
     r += "<tr class=\"klikatelny\" data-akcia=\"prehlad-filter\"" + Html::atribut("data-hodnota", std::string(podla) + ":" + g.kluc) +
          "><td>" + Html::escapuj(nazov) + "</td><td class=\"n\">" + Html::cislo(static_cast<std::int64_t>(g.polozky.size())) + "</td>";
     if (const auto* m = suctyRiadku(g.sucty)) {
-      r += "<td class=\"n\">" + Html::escapuj(formatujSumu(j, m->second.bezDph, m->first)) + "</td><td class=\"n\">" +
+      r += "<td class=\"n bez-dph\">" + Html::escapuj(formatujSumu(j, m->second.bezDph, m->first)) + "</td><td class=\"n dph\">" +
            Html::escapuj(formatujSumu(j, m->second.dph, m->first)) + "</td><td class=\"n tucne\">" +
            Html::escapuj(formatujSumu(j, m->second.sDph, m->first)) + "</td>";
     } else {
-      r += "<td class=\"n\"></td><td class=\"n\"></td><td class=\"n\"></td>";
+      r += "<td class=\"n bez-dph\"></td><td class=\"n dph\"></td><td class=\"n\"></td>";
     }
-    if (firmy) r += "<td>" + Html::escapuj(formatujDatum(j, g.posledna)) + "</td>";
+    if (firmy) r += "<td class=\"posledna\">" + Html::escapuj(formatujDatum(j, g.posledna)) + "</td>";
     r += "</tr>";
   }
   return r + "</tbody></table></div></div>";
@@ -41,7 +41,7 @@ Html karta(Stav& s, std::string_view titul, std::string_view podla, std::size_t 
 }  // namespace
 
 Html prehlad(Stav& s) {
-  return "<div class=\"rozlozenie\">" + panelFiltrov(s) + "<section class=\"hlavna prehlad\">" + karta(s, "poRokoch", "rok", 400) +
+  return "<div class=\"rozlozenie siroke\">" + panelFiltrov(s) + "<section class=\"hlavna prehlad\">" + karta(s, "poRokoch", "rok", 400) +
          karta(s, "poMesiacoch", "mesiac", 400) + karta(s, "poFirmach", "firma", 300) + "</section></div>";
 }
 

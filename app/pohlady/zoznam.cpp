@@ -53,6 +53,20 @@ Html suctyBox(Stav& s) {
   return r + "</div>";
 }
 
+Html ovladacPravidiel(const Stav& s) {
+  const auto j = s.jazyk;
+  Html r = "<div class=\"prepinac pravidla-volba\" role=\"group\"" + Html::atribut("aria-label", preklad(j, "pravidla.uroven")) + ">";
+  for (const auto sada : {SadaPravidiel::ziadna, SadaPravidiel::en16931, SadaPravidiel::peppol}) {
+    const std::string hodnota = nazovSady(sada);
+    const bool zvolena = s.pravidla == sada;
+    r += "<button type=\"button\"" + Html::atribut("class", zvolena ? "tl maly aktivna" : "tl maly") +
+         " data-akcia=\"pravidla\"" + Html::atribut("data-hodnota", hodnota) +
+         Html::atribut("aria-pressed", zvolena ? "true" : "false") + ">" +
+         txt(j, hodnota.empty() ? "pravidla.ziadne" : "pravidla." + hodnota) + "</button>";
+  }
+  return r + "</div>";
+}
+
 Html panelFiltrov(Stav& s) {
   const auto j = s.jazyk;
   const auto& f = s.filter;
@@ -89,7 +103,10 @@ Html panelFiltrov(Stav& s) {
                moznost("odoslane", txt(j, "zaloha.odoslane"), f.smer) + moznost("prijate", txt(j, "zaloha.prijate"), f.smer));
     r += vyber(j, "f.integrita", "integrita", f.integrita, moznost("problem", txt(j, "f.integrita.problem"), f.integrita));
   }
-  r += vyber(j, "f.stav", "stav", f.stav, moznost("chyby", txt(j, "f.stav.chyby"), f.stav) + moznost("ok", txt(j, "f.stav.ok"), f.stav));
+  r += vyber(j, "f.stav", "stav", f.stav,
+             moznost("chyby", txt(j, "f.stav.chyby"), f.stav) + moznost("ok", txt(j, "f.stav.ok"), f.stav) +
+                 (s.pravidla != SadaPravidiel::ziadna ? moznost("pravidla", txt(j, "f.stav.pravidla"), f.stav) : Html()));
+  r += "<div class=\"f-pole\"><span>" + txt(j, "pravidla.uroven") + "</span>" + ovladacPravidiel(s) + "</div>";
   r += "<button type=\"button\" class=\"tl\" data-akcia=\"filtre-zrus\">" + txt(j, "zrusitFiltre") + "</button>";
   return r + suctyBox(s) + "</div></aside>";
 }
@@ -157,11 +174,12 @@ Html riadok(Stav& s, const Zaznam& z) {
   const bool vybrany = s.vybrane.contains(z.id);
   const auto id = std::to_string(z.id);
   Html r = "<div" + Html::atribut("class", vybrany ? "riadok vybrany" : "riadok") + Html::atribut("id", "r-" + id) +
-           " role=\"row\" data-akcia=\"detail\"" + Html::atribut("data-hodnota", id) + ">";
+           " role=\"row\" tabindex=\"-1\" data-akcia=\"detail\"" + Html::atribut("data-hodnota", id) + ">";
   r += bunka("b-vyber", "<input type=\"checkbox\" data-akcia=\"vyber\"" + Html::atribut("data-hodnota", id) +
                             Html::atribut("aria-label", z.zdroj->nazov) + (vybrany ? Html(" checked") : Html()) + ">");
   const Doklad* d = z.doklad ? &*z.doklad : nullptr;
-  Html cislo = d && !d->cislo.empty() ? "<b>" + Html::escapuj(d->cislo) + "</b>" : Html::escapuj(z.zdroj->nazov);
+  Html cislo = d && !d->cislo.empty() ? "<b>" + Html::escapuj(d->cislo) + "</b>"
+                                       : "<span class=\"nazov-suboru\">" + Html::escapuj(z.zdroj->nazov) + "</span>";
   if (d && d->druh != "faktura") cislo += " <span class=\"stitok\">" + txt(j, "druh." + d->druh) + "</span>";
   if (z.zaloha && z.zaloha->smer)
     cislo += " <span class=\"stitok info\">" + txt(j, *z.zaloha->smer == "prijate" ? "zaloha.prijata" : "zaloha.odoslana") + "</span>";
@@ -198,6 +216,9 @@ Html zoznam(Stav& s) {
   const auto j = s.jazyk;
   Html r("<div class=\"rozlozenie\">" + panelFiltrov(s) + "<section class=\"hlavna\">");
   for (const auto& z : s.zalohy) r += banerZalohyHtml(j, z);
+  if (s.pdfBezFaktury)
+    r += "<p class=\"muted mala pdf-bez-faktur\">" +
+         Html::escapuj(preklad(j, "pdfBezFaktury", {{"n", static_cast<double>(s.pdfBezFaktury)}})) + "</p>";
   r += "<div class=\"akcie-lista\">" + vyberInfo(s) + "<div class=\"akcie-vpravo\">" + tlacidlo(j, "export-csv", "exportCsv") +
        tlacidlo(j, "export-xlsx", "exportXlsx") + tlacidlo(j, "pdf-dialog", "exportPdf") +
        tlacidlo(j, "tlac-vybrane", "tlacitVybrane") + tlacidlo(j, "triedenie-dialog", "roztriedit") +
@@ -221,7 +242,7 @@ Html zoznam(Stav& s) {
     r += "<button type=\"button\"" + Html::atribut("class", std::string(c.trieda.text) + (aktivny ? " zoradene" : "")) +
          " data-akcia=\"zorad\"" + Html::atribut("data-hodnota", c.zoradenie) +
          (aktivny ? Html::atribut("aria-sort", s.zoradenie.zostupne ? "descending" : "ascending") : Html()) + ">" + txt(j, c.kluc) +
-         (aktivny ? (s.zoradenie.zostupne ? Html(" <span class=\"smer\">▼</span>") : Html(" <span class=\"smer\">▲</span>")) : Html()) +
+         (aktivny ? (s.zoradenie.zostupne ? Html(" <span class=\"smer\">▾</span>") : Html(" <span class=\"smer\">▴</span>")) : Html()) +
          "</button>";
   }
   return r + "</div><div id=\"zoz-okno\" class=\"zoz-okno\"><div id=\"zoz-telo\" class=\"zoz-telo\"></div></div></div></section></div>";

@@ -75,6 +75,7 @@ bool prazdne(const KratkyText& t) { return !t || t->empty(); }
 class Kontrola {
  public:
   Kontrola(const Doklad& d, std::string_view dnes) : d_(d), dnes_(dnes) {
+    // ZUGFeRD 1.0 predates EN 16931: its profiles need none of the EN's mandatory elements.
     en_ = d.format == "ubl" || d.format == "cii";
     for (const auto& l : d.polozky) {
       vnorene_ = vnorene_ || l.nadradeny.has_value();
@@ -108,7 +109,7 @@ class Kontrola {
  private:
   Upozornenie& pridaj(Uroven uroven, const char* kluc, std::string kod,
                       std::map<std::string, HodnotaParametra> param = {}) {
-    v_.push_back(Upozornenie{uroven, kluc, std::move(kod), std::move(param)});
+    v_.push_back(Upozornenie{uroven, kluc, std::move(kod), std::move(param), {}});
     return v_.back();
   }
 
@@ -308,7 +309,7 @@ class Kontrola {
   void poznamky() {
     if (!prazdne(d_.dodavatel.ico) && !prazdne(d_.odberatel.ico) && *d_.dodavatel.ico == *d_.odberatel.ico)
       pridaj(Uroven::info, "rovnakeIco", "");
-    if ((en_ || d_.format == "isdoc") && d_.druh != "dobropis" && d_.datumSplatnosti &&
+    if ((en_ || d_.format == "isdoc" || d_.format == "zugferd1") && d_.druh != "dobropis" && d_.datumSplatnosti &&
         *d_.datumSplatnosti < dnes_ && d_.sumy.naUhradu.value_or(0) > 0)
       pridaj(Uroven::info, "poSplatnosti", "", {{"datum", *d_.datumSplatnosti}});
     if (!en_ && std::any_of(d_.polozky.begin(), d_.polozky.end(), [](const Polozka& l) {

@@ -23,6 +23,7 @@ struct Upozornenie {
   std::string kluc;    // the message is the dictionary entry "k." + kluc
   std::string kod;     // rule code, empty when none
   std::map<std::string, HodnotaParametra> param;
+  std::string sada;    // the rule set of a second-level finding ("en16931", "peppol"), empty for the document checks
 };
 
 }  // namespace kvadrel

@@ -279,6 +279,8 @@ class Zhoda {
     if (f.integrita == "problem" &&
         (!z->zaloha || (z->zaloha->integrita == "ok" && (!z->zaloha->pdf || z->zaloha->pdf->integrita == "ok"))))
       return false;
+    // "pravidla": passes the second level (judged by a rule set, no fatal finding of it).
+    if (f.stav == "pravidla") return z->pravidla != SadaPravidiel::ziadna && prechadzaPravidlami(z->upozornenia);
     if (f.stav && (*f.stav == "chyby") != maChybu(*z)) return false;
     return true;
   }
@@ -317,7 +319,9 @@ std::optional<std::uint32_t> cisliceDatumu(std::string_view d) {
 
 namespace {
 // The sorted order as positions in `zaznamy`.
-std::vector<std::uint32_t> poradieZoradenia(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
+// With `rovnakeAkoPredosle`, also which entries have the same key as the one before them.
+std::vector<std::uint32_t> poradieZoradenia(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor,
+                                            std::vector<char>* rovnakeAkoPredosle = nullptr) {
   const auto& s = zor.stlpec;
   enum class Stlpec { suma, datum, text } druh;
   const bool podlaCisla = s == "cislo", podlaSuboru = s == "subor", podlaSplatnosti = s == "splatnost";
@@ -428,7 +432,7 @@ std::vector<std::uint32_t> poradieZoradenia(const std::vector<const Zaznam*>& za
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   };
   const bool zostupne = zor.zostupne;
-  std::sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) {
+  auto porovnaj = [&](const Kluc& a, const Kluc& b) {
     int c = 0;
     if (druh == Stlpec::suma) {
       if (a.maCislo && b.maCislo) c = a.cislo < b.cislo ? -1 : a.cislo > b.cislo ? 1 : 0;
@@ -438,12 +442,39 @@ std::vector<std::uint32_t> poradieZoradenia(const std::vector<const Zaznam*>& za
     }
     if (c == 0 && !podlaCisla)
       c = porovnajTexty(a.predponaCisla, b.predponaCisla, cislaDokladov, a.poradie, b.poradie, true);
+    return c;
+  };
+  std::sort(zoznam.begin(), zoznam.end(), [&](const Kluc& a, const Kluc& b) {
+    const int c = porovnaj(a, b);
     if (c != 0) return zostupne ? c > 0 : c < 0;
     return a.poradie < b.poradie;
   });
   std::vector<std::uint32_t> r;
   r.reserve(n);
   for (const auto& k : zoznam) r.push_back(k.poradie);
+  if (rovnakeAkoPredosle) {
+    rovnakeAkoPredosle->assign(n, 0);
+    for (std::size_t i = 1; i < n; ++i) (*rovnakeAkoPredosle)[i] = porovnaj(zoznam[i - 1], zoznam[i]) == 0;
+  }
+  return r;
+}
+
+// The order of the other direction: the runs of equal keys in reverse, each run still in collection
+// order (ties keep the order given in both directions).
+std::vector<std::uint32_t> opacnySmer(const std::vector<std::uint32_t>& poradie, const std::vector<char>& rovnakeAkoPredosle,
+                                      std::vector<char>& rovnakeOpacne) {
+  std::vector<std::uint32_t> r;
+  r.reserve(poradie.size());
+  rovnakeOpacne.assign(poradie.size(), 0);
+  for (std::size_t koniec = poradie.size(); koniec > 0;) {
+    std::size_t zaciatok = koniec - 1;
+    while (zaciatok > 0 && rovnakeAkoPredosle[zaciatok]) --zaciatok;
+    for (std::size_t i = zaciatok; i < koniec; ++i) {
+      rovnakeOpacne[r.size()] = i > zaciatok;
+      r.push_back(poradie[i]);
+    }
+    koniec = zaciatok;
+  }
   return r;
 }
 }  // namespace
@@ -597,9 +628,20 @@ void OdvodenyPohlad::pripojNove(const std::vector<const Zaznam*>& zbierka) {
 }
 
 const std::vector<std::uint32_t>& OdvodenyPohlad::poradie(const std::vector<const Zaznam*>& zbierka, const Zoradenie& z) {
-  for (const auto& [zor, p] : poradia_)
-    if (zor == z) return p;
-  return poradia_.emplace_back(z, poradieZoradenia(zbierka, z)).second;
+  for (const auto& p : poradia_)
+    if (p.zoradenie == z) return p.poradie;
+  // The other direction of a column sorted before is its runs of equal keys reversed.
+  Zoradenie opacne = z;
+  opacne.zostupne = !z.zostupne;
+  for (const auto& p : poradia_)
+    if (p.zoradenie == opacne) {
+      Poradie nove{z, {}, {}};
+      nove.poradie = opacnySmer(p.poradie, p.rovnakeAkoPredosle, nove.rovnakeAkoPredosle);
+      return poradia_.emplace_back(std::move(nove)).poradie;
+    }
+  Poradie nove{z, {}, {}};
+  nove.poradie = poradieZoradenia(zbierka, z, &nove.rovnakeAkoPredosle);
+  return poradia_.emplace_back(std::move(nove)).poradie;
 }
 
 const std::vector<const Zaznam*>& OdvodenyPohlad::zobrazene(const std::vector<const Zaznam*>& zbierka, const Filter& f,

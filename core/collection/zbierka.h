@@ -109,7 +109,12 @@ class OdvodenyPohlad {
   std::vector<std::string_view> hladanie_;
   std::deque<std::string> hladanieNaMieste_;
   std::vector<std::string> meny_;
-  std::vector<std::pair<Zoradenie, std::vector<std::uint32_t>>> poradia_;
+  struct Poradie {
+    Zoradenie zoradenie;
+    std::vector<std::uint32_t> poradie;     // positions in the collection
+    std::vector<char> rovnakeAkoPredosle;   // the key equals the one before: runs of ties
+  };
+  std::vector<Poradie> poradia_;
   bool platny_ = false;
   Filter filter_;
   Zoradenie zoradenie_;

@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
@@ -28,11 +29,17 @@ Tabulka riadkyDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zaznamy) {
                         "Mena", "BezDPH", "DPH", "SDPH", "Uhradene", "KUhrade", "Objednavka", "Format", "Chyby", "Smer",
                         "Protistrana", "ProtistranaICO", "ProtistranaDIC", "ProtistranaICDPH", "Neporusenost"})
     h.emplace_back(std::string(x));
+  // The second level's verdict is a last column, only when some entry was judged by a rule set.
+  const bool pravidla = std::any_of(zaznamy.begin(), zaznamy.end(), [](const Zaznam* z) { return z->pravidla != SadaPravidiel::ziadna; });
+  if (pravidla) h.emplace_back(std::string("Pravidla"));
   t.push_back(std::move(h));
   auto text = [](const Text& x) -> Bunka { return x ? Bunka(*x) : Bunka(); };
   auto cislo = [](const Cislo& x) -> Bunka { return x ? Bunka(*x) : Bunka(); };
   for (const auto* z : zaznamy) {
-    std::vector<Bunka> r(29);
+    std::vector<Bunka> r(pravidla ? 30 : 29);
+    if (z->pravidla != SadaPravidiel::ziadna)
+      r[29] = preklad(jazyk, prechadzaPravidlami(z->upozornenia) ? "export.pravidlaOk" : "export.pravidlaChyba",
+                      {{"sada", preklad(jazyk, std::string("pravidla.") + nazovSady(z->pravidla))}});
     r[0] = z->zdroj->relativna.value_or(z->zdroj->nazov);
     if (const auto& d = z->doklad) {
       const auto& o = d->odberatel;

@@ -522,6 +522,14 @@ void zapisPoliaZaznamu(JsonCiel& c, const Zaznam& z, const VolbyJson& volby) {
     }
     c.koniec();
   }
+  if (z.pravidla != SadaPravidiel::ziadna) {
+    // The second level's verdict: no fatal finding of the set.
+    c.kluc("pravidla");
+    c.objekt();
+    pis(c, "sada", std::string(nazovSady(z.pravidla)));
+    c.kluc("prechadza"), c.logicka(prechadzaPravidlami(z.upozornenia));
+    c.koniec();
+  }
   c.kluc("upozornenia");
   c.pole();
   for (const auto& u : z.upozornenia) {
@@ -529,6 +537,7 @@ void zapisPoliaZaznamu(JsonCiel& c, const Zaznam& z, const VolbyJson& volby) {
     c.kluc("uroven"), c.text(nazovUrovne(u.uroven));
     pis(c, "kluc", u.kluc);
     if (!u.kod.empty()) pis(c, "kod", u.kod);
+    if (!u.sada.empty()) pis(c, "sada", u.sada);
     c.kluc("param");
     c.objekt();
     for (const auto& [k, h] : u.param) {

@@ -36,14 +36,21 @@ namespace {
 constexpr std::string_view kNsUblFaktura = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
 constexpr std::string_view kNsUblDobropis = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
 constexpr std::string_view kNsCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+constexpr std::string_view kNsZugferd1 = "urn:ferd:CrossIndustryDocument:invoice:1p0";
 // Every ISDOC namespace (version 6 "…/namespace/2013", the older "…/namespace/invoice") shares this stem.
 constexpr std::string_view kKmenIsdoc = "http://isdoc.cz/";
 // Every POHODA namespace contains this stem; invoices are in the invoice namespace of schema version 2.
 constexpr std::string_view kKmenPohoda = "stormware.cz/schema";
 constexpr std::string_view kNsPohodaFaktura = "http://www.stormware.cz/schema/version_2/invoice.xsd";
+// What POHODA writes when it exports: a response pack whose items hold lists (`listInvoice`, …).
+constexpr std::string_view kNsPohodaOdpoved = "http://www.stormware.cz/schema/version_2/response.xsd";
+constexpr std::string_view kNsPohodaZoznam = "http://www.stormware.cz/schema/version_2/list.xsd";
 
 bool jeUblFaktura(const Prvok& p) { return p.lokalneMeno() == "Invoice" && p.menoPriestoru() == kNsUblFaktura; }
 bool jeCii(const Prvok& p) { return p.lokalneMeno() == "CrossIndustryInvoice" && p.menoPriestoru() == kNsCii; }
+bool jeZugferd1(const Prvok& p) {
+  return p.lokalneMeno() == "CrossIndustryDocument" && p.menoPriestoru() == kNsZugferd1;
+}
 bool jeUblDobropis(const Prvok& p) {
   return p.lokalneMeno() == "CreditNote" && p.menoPriestoru() == kNsUblDobropis;
 }
@@ -70,13 +77,49 @@ std::string prvyRiadok(std::string_view sprava) {
   return s.empty() ? "XML" : s;
 }
 
+// A POHODA response pack (an export): the invoices of its invoice lists, in document order, with the
+// same ordinal and count rules as a data pack. A refusing response ("pohoda:odmietnuta:<state>[: note]")
+// and a pack that holds no invoice ("pohoda:bezFaktur") are errors; a pack whose items hold only
+// other lists (stock, address book…) is none, so it stays an unknown XML tree.
+std::optional<std::string> odpovedPohody(const Prvok& koren, std::vector<Doklad>& doklady) {
+  auto odmietnutie = [](const Prvok& p) -> std::optional<std::string> {
+    const auto stav = p.atributAkoJe("state");
+    if (!stav || *stav == "ok") return std::nullopt;
+    std::string r = "pohoda:odmietnuta:" + *stav;
+    if (auto pozn = p.atributAkoJe("note"); pozn && !text::orez(*pozn).empty()) r += ": " + std::string(text::orez(*pozn));
+    return r;
+  };
+  if (auto o = odmietnutie(koren)) return o;
+  std::vector<Prvok> faktury;
+  bool inyZoznam = false, zoznamFaktur = false;
+  std::optional<std::string> odmietnutaPolozka;
+  for (const auto& polozka : koren.deti("responsePackItem")) {
+    if (!odmietnutaPolozka) odmietnutaPolozka = odmietnutie(polozka);
+    for (const auto& zoznam : polozka.deti()) {
+      if (zoznam.lokalneMeno() != "listInvoice" || zoznam.menoPriestoru() != kNsPohodaZoznam) {
+        inyZoznam = inyZoznam || zoznam.lokalneMeno().starts_with("list");
+        continue;
+      }
+      zoznamFaktur = true;
+      if (!odmietnutaPolozka) odmietnutaPolozka = odmietnutie(zoznam);
+      for (const auto& f : zoznam.deti("invoice"))
+        if (f.menoPriestoru() == kNsPohodaZoznam) faktury.push_back(f);
+    }
+  }
+  for (std::size_t i = 0; i < faktury.size(); ++i) doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
+  if (!doklady.empty()) return std::nullopt;
+  if (odmietnutaPolozka) return odmietnutaPolozka;
+  if (inyZoznam && !zoznamFaktur) return std::nullopt;
+  return "pohoda:bezFaktur";
+}
+
 std::uint64_t nahodneId() {
   thread_local std::mt19937_64 gen{std::random_device{}()};
   return 1'000'000'000ull + std::uniform_int_distribution<std::uint64_t>(0, 99'999'999)(gen);
 }
 }  // namespace
 
-Rozpoznanie rozpoznaj(std::string_view vstup) {
+Rozpoznanie rozpoznaj(std::string_view vstup, SadaPravidiel pravidla) {
   Rozpoznanie r;
   const auto t = obsah(vstup);
   if (t.empty()) {
@@ -93,10 +136,16 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
   try {
     if (jeUblFaktura(koren) || jeUblDobropis(koren)) {
       r.doklady.push_back(citajUbl(koren));
+      r.pravidla = skontrolujPravidla(koren, pravidla);
+      r.sada = pravidla;
       return r;
     }
     if (jeCii(koren)) {
       r.doklady.push_back(citajCii(koren));
+      return r;
+    }
+    if (jeZugferd1(koren)) {
+      r.doklady.push_back(citajZugferd1(koren));
       return r;
     }
     if (koren.lokalneMeno() == "Invoice" && koren.menoPriestoru().starts_with(kKmenIsdoc)) {
@@ -114,6 +163,13 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (p.lokalneMeno() == "invoice" && p.menoPriestoru() == kNsPohodaFaktura) faktury.push_back(p);
       for (std::size_t i = 0; i < faktury.size(); ++i) r.doklady.push_back(citajPohodu(faktury[i], i + 1, faktury.size()));
       if (!r.doklady.empty()) return r;
+      if (koren.lokalneMeno() == "responsePack" && koren.menoPriestoru() == kNsPohodaOdpoved) {
+        if (auto chyba = odpovedPohody(koren, r.doklady)) {
+          r.chyba = std::move(*chyba);
+          return r;
+        }
+        if (!r.doklady.empty()) return r;
+      }
     }
     // Envelope: the first UBL invoice anywhere below the root, else the first credit note, else the
     // first CII invoice.
@@ -125,9 +181,13 @@ Rozpoznanie rozpoznaj(std::string_view vstup) {
         if (jeUblDobropis(p)) { vnutri = p; break; }
     if (!vnutri)
       for (const auto& p : potomkovia)
-        if (jeCii(p)) { vnutri = p; break; }
+        if (jeCii(p) || jeZugferd1(p)) { vnutri = p; break; }
     if (vnutri) {
-      auto d = jeCii(vnutri) ? citajCii(vnutri) : citajUbl(vnutri);
+      auto d = jeCii(vnutri) ? citajCii(vnutri) : jeZugferd1(vnutri) ? citajZugferd1(vnutri) : citajUbl(vnutri);
+      if (!jeCii(vnutri) && !jeZugferd1(vnutri)) {
+        r.pravidla = skontrolujPravidla(vnutri, pravidla);
+        r.sada = pravidla;
+      }
       std::string obalka(koren.lokalneMeno());
       if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
       d.extra.push_back({"obalka", std::move(obalka)});
@@ -186,6 +246,33 @@ bool jeSuborFaktury(std::string_view nazov) {
 
 bool jePdf(std::string_view nazov) { return !nazov.starts_with(".") && text::konciBezVelkosti(nazov, ".pdf"); }
 
+std::string_view priponaPodlaObsahu(std::string_view bajty) {
+  if (bajty.starts_with("PK\x03\x04")) {
+    bool manifest = false, isdoc = false;
+    for (const auto& meno : menaVZipe(bajty).value_or(std::vector<std::string>{})) {
+      if (meno.find('/') != std::string::npos) continue;
+      manifest = manifest || text::maleAscii(meno) == "manifest.xml";
+      isdoc = isdoc || (!meno.starts_with(".") && text::konciBezVelkosti(meno, ".isdoc"));
+    }
+    return manifest && isdoc ? "isdocx" : "zip";
+  }
+  // Text that begins as markup is XML, even when it mentions a PDF header early on.
+  auto zaciatok = bajty.substr(bajty.starts_with("\xEF\xBB\xBF") ? 3 : 0, 1024);
+  const auto prvy = zaciatok.find_first_not_of(" \t\r\n");
+  if (prvy != std::string_view::npos && zaciatok[prvy] == '<') return "xml";
+  return zaciatok.find("%PDF-") != std::string_view::npos ? "pdf" : "xml";
+}
+
+bool jeVstupPriecinka(std::string_view nazov) {
+  if (nazov.size() == kMenoIndexu.size() && text::konciBezVelkosti(nazov, kMenoIndexu)) return true;
+  const auto bodka = nazov.rfind('.');
+  if (bodka == std::string_view::npos) return false;
+  const auto pripona = nazov.substr(bodka);
+  return std::any_of(kPriponyVstupov.begin(), kPriponyVstupov.end(), [&](std::string_view p) {
+    return pripona.size() == p.size() + 1 && text::konciBezVelkosti(pripona, p);
+  });
+}
+
 ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
   ZozbieraneVstupy r;
   std::uint64_t rozbalene = 0;  // decompressed bytes of this load, across containers
@@ -240,6 +327,10 @@ struct Nacitavac::Hotove {
   bool zPdf = false;  // the entries of a hybrid PDF: left out when the batch holds the same XML
 };
 
+bool vybranyVstup(const Vstup& v) {
+  return !v.relativna || v.relativna->find_first_of("/\\") == std::string::npos;
+}
+
 namespace {
 std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   auto z = std::make_shared<Zdroj>();
@@ -250,8 +341,8 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   return z;
 }
 
-std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const std::string& dnes) {
-  auto r = rozpoznaj(text);
+std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const Posudok& posudok) {
+  auto r = rozpoznaj(text, posudok.pravidla);
   const UlozenyText xml(text);
   // Attachments keep their place in the kept text instead of a second copy of their Base64.
   const auto posun = static_cast<std::size_t>(obsah(text).data() - text.data());
@@ -267,7 +358,9 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
       z.zdroj = zdroj;
       z.xml = xml;
       z.bajty = xml;
-      z.upozornenia = skontrolujDoklad(d, dnes);
+      z.upozornenia = skontrolujDoklad(d, posudok.dnes);
+      z.upozornenia.insert(z.upozornenia.end(), r.pravidla.begin(), r.pravidla.end());
+      z.pravidla = r.sada;
       z.doklad = std::move(d);
       vysledok.push_back(std::move(z));
     }
@@ -279,7 +372,7 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
   z.bajty = xml;
   if (r.chyba && *r.chyba != "prazdny") {
     if (auto d = citajNazovSuboru(zdroj->nazov)) {
-      z.upozornenia = skontrolujDoklad(*d, dnes);
+      z.upozornenia = skontrolujDoklad(*d, posudok.dnes);
       z.doklad = std::move(d);
     }
   }
@@ -289,14 +382,14 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
 }
 
 std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std::shared_ptr<Zdroj> zdroj,
-                            const std::string& dnes) {
+                            const Posudok& posudok) {
   const std::string_view bajty = *data;
   if (bajty.empty()) {
     Zaznam z;
     z.zdroj = zdroj;
     z.xml = UlozenyText(std::string_view());
     if (auto d = citajNazovSuboru(nazovXml(*zdroj))) {
-      z.upozornenia = skontrolujDoklad(*d, dnes);
+      z.upozornenia = skontrolujDoklad(*d, posudok.dnes);
       z.doklad = std::move(d);
     } else {
       z.chyba = "prazdny";
@@ -306,11 +399,11 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std:
   // Well-formed UTF-8 is its own text: share the bytes instead of copying them.
   if (dekodovanieBezZmeny(bajty)) {
     zdroj->kodovanie = "UTF-8";
-    return zText(bajty, std::move(zdroj), dnes);
+    return zText(bajty, std::move(zdroj), posudok);
   }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  auto zaznamy = zText(dek.text, std::move(zdroj), dnes);
+  auto zaznamy = zText(dek.text, std::move(zdroj), posudok);
   const UlozenyText povodne(bajty);
   for (auto& z : zaznamy) z.bajty = povodne;
   return zaznamy;
@@ -327,13 +420,13 @@ Zaznam chybaKontajnera(const Vstup& v, std::uint64_t velkost, std::string chyba)
 
 // The entries of the document inside a container, with the container's files beside it.
 std::vector<Zaznam> zVlozeneho(const Vstup& kontajner, std::string vlozeny, std::shared_ptr<const std::string> data,
-                               std::vector<Priloha> prilohy, const std::string& dnes) {
+                               std::vector<Priloha> prilohy, const Posudok& posudok) {
   auto zdroj = zdrojZo(kontajner, data->size());
   zdroj->velkost = data->size();
   zdroj->nazov += " › " + vlozeny;
   if (zdroj->relativna) *zdroj->relativna += " › " + vlozeny;
   zdroj->vlozeny = std::move(vlozeny);
-  auto zaznamy = zBajtov(data, std::move(zdroj), dnes);
+  auto zaznamy = zBajtov(data, std::move(zdroj), posudok);
   for (auto& z : zaznamy) z.prilohy = prilohy;
   return zaznamy;
 }
@@ -352,20 +445,28 @@ bool jeDoklad(std::string_view bajty) {
   return !rozpoznaj(dekoduj(bajty).text).doklady.empty();
 }
 
-std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const Posudok& posudok) {
   auto v = fakturaZPdf(*data, LimityZip{}, jeDoklad);
   if (auto* ch = std::get_if<ChybaPdf>(&v))
     return {chybaKontajnera(vstup, data->size(), "pdf:" + ch->kod + (ch->detail.empty() ? "" : ":" + ch->detail))};
+  if (auto* b = std::get_if<BezFaktury>(&v)) {
+    // A PDF found while walking a folder is most often a plain PDF: it adds nothing (the load
+    // counts it). One the user named says why it gave nothing.
+    if (!vybranyVstup(vstup)) return {};
+    return {chybaKontajnera(vstup, data->size(),
+                            b->priloh == 0   ? std::string("pdf:bezPriloh")
+                            : b->priloh == 1 ? std::string("pdf:bezFakturyJedna")
+                                             : "pdf:bezFaktury:" + std::to_string(b->priloh))};
+  }
   auto* f = std::get_if<FakturaZPdf>(&v);
-  if (!f) return {};  // a PDF without an invoice is no document and no error
   auto zaznamy = zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
-                            {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
+                            {prilohaZ(vstup.nazov, "application/pdf", data)}, posudok);
   if (f->opravene)
-    for (auto& z : zaznamy) z.upozornenia.push_back({Uroven::varovanie, "pdfOpravene", {}, {}});
+    for (auto& z : zaznamy) z.upozornenia.push_back({Uroven::varovanie, "pdfOpravene", {}, {}, {}});
   return zaznamy;
 }
 
-std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
+std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const Posudok& posudok) {
   auto v = rozbalIsdocx(vstup.nazov, *data);
   if (auto* kod = std::get_if<std::string>(&v)) return {chybaKontajnera(vstup, data->size(), "isdocx:" + *kod)};
   auto& obsah = std::get<ObsahIsdocx>(v);
@@ -377,20 +478,20 @@ std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, cons
   std::vector<Upozornenie> odmietnute;  // attachments refused by the same limits are left out, each with a finding
   for (const auto& p : obsah.prilohy) {
     if (p.odmietnuty)
-      odmietnute.push_back({Uroven::varovanie, "prilohaOdmietnuta", {}, {{"subor", p.nazov}, {"dovod", *p.odmietnuty}}});
+      odmietnute.push_back({Uroven::varovanie, "prilohaOdmietnuta", {}, {{"subor", p.nazov}, {"dovod", *p.odmietnuty}}, {}});
     else
       prilohy.push_back(prilohaZ(p.nazov, {}, p.nacitaj().bajty));
   }
-  auto zaznamy = zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), dnes);
+  auto zaznamy = zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), posudok);
   for (auto& z : zaznamy) z.upozornenia.insert(z.upozornenia.end(), odmietnute.begin(), odmietnute.end());
   return zaznamy;
 }
 
 // One input's bytes as entries, by what the input is.
-std::vector<Zaznam> zVstupu(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
-  if (jePdf(vstup.nazov)) return zPdf(data, vstup, dnes);
-  if (!vstup.nazov.starts_with(".") && text::konciBezVelkosti(vstup.nazov, ".isdocx")) return zIsdocx(data, vstup, dnes);
-  return zBajtov(data, zdrojZo(vstup, data->size()), dnes);
+std::vector<Zaznam> zVstupu(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const Posudok& posudok) {
+  if (jePdf(vstup.nazov)) return zPdf(data, vstup, posudok);
+  if (!vstup.nazov.starts_with(".") && text::konciBezVelkosti(vstup.nazov, ".isdocx")) return zIsdocx(data, vstup, posudok);
+  return zBajtov(data, zdrojZo(vstup, data->size()), posudok);
 }
 
 // Search texts and sort keys are built here, on the loading threads, not on the first search or sort.
@@ -406,12 +507,12 @@ std::vector<Zaznam> Nacitavac::ocisluj(Hotove h) {
 }
 
 std::vector<Zaznam> Nacitavac::citajSubor(std::string_view bajty, const Vstup& vstup) {
-  return ocisluj(Hotove{sKlucmi(zVstupu(std::make_shared<const std::string>(bajty), vstup, dnes())), false});
+  return ocisluj(Hotove{sKlucmi(zVstupu(std::make_shared<const std::string>(bajty), vstup, posudok())), false});
 }
 
 std::vector<Zaznam> Nacitavac::citajText(std::string text, std::shared_ptr<const Zdroj> zdroj) {
   return ocisluj(
-      Hotove{sKlucmi(zText(text, std::move(zdroj), dnes())), false});
+      Hotove{sKlucmi(zText(text, std::move(zdroj), posudok())), false});
 }
 
 namespace {
@@ -432,27 +533,28 @@ Zaznam Nacitavac::necitatelnyVstup(const Vstup& vstup, std::string sprava) {
   return z;
 }
 
-std::string Nacitavac::dnes() const { return dnes_.empty() ? dnesUtc() : dnes_; }
+Posudok Nacitavac::posudok() const { return Posudok{dnes_.empty() ? dnesUtc() : dnes_, pravidla_}; }
 
-Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const std::string& dnes) const {
+Nacitavac::Hotove Nacitavac::spracuj(const Vstup& vstup, const Posudok& posudok) const {
   try {
     Precitane p = vstup.nacitaj ? vstup.nacitaj() : Precitane{nullptr, "nečitateľný súbor"};
     if (!p.ok()) return Hotove{sKlucmi({necitatelny(vstup, p.chyba.empty() ? "nečitateľný súbor" : p.chyba)}), true};
-    return Hotove{sKlucmi(zVstupu(p.bajty, vstup, dnes)), false, jePdf(vstup.nazov)};
+    return Hotove{sKlucmi(zVstupu(p.bajty, vstup, posudok)), false, jePdf(vstup.nazov)};
   } catch (const std::bad_alloc&) {
     // Memory ran out on this file: it becomes an entry that says so, the load goes on.
     return Hotove{sKlucmi({necitatelny(vstup, "nedostatok pamäte pri čítaní súboru")}), true};
   }
 }
 
-std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh) {
+std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna, const Priebeh& priebeh,
+                                           std::size_t* pdfBezFaktury) {
   if (!vlakna) vlakna = pocetJadier();
   vlakna = std::min<unsigned>(vlakna, static_cast<unsigned>(std::max<std::size_t>(vstupy.size(), 1)));
   std::vector<Hotove> hotove(vstupy.size());
   std::atomic<std::size_t> dalsi{0};
   std::size_t hotovych = 0;
   std::mutex zamokPriebehu;
-  const auto den = dnes();
+  const auto den = posudok();
   // Several threads take the largest files first, so that no large file is left to one thread at
   // the end while the others idle; results keep the inputs' order whatever the order of work.
   std::vector<std::uint32_t> poradie;
@@ -492,7 +594,10 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
         for (const auto& z : h.zaznamy)
           if (!z.xml.empty()) texty.insert(z.xml.ulozene());
   std::size_t spolu = 0;
-  for (const auto& h : hotove) spolu += h.zaznamy.size();
+  for (std::size_t i = 0; i < hotove.size(); ++i) {
+    spolu += hotove[i].zaznamy.size();
+    if (pdfBezFaktury && hotove[i].zPdf && hotove[i].zaznamy.empty()) ++*pdfBezFaktury;
+  }
   std::vector<Zaznam> vysledok;
   vysledok.reserve(spolu);
   for (auto& h : hotove) {

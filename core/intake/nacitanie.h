@@ -2,6 +2,7 @@
 // least one entry; empty, broken, unknown and unreadable files yield entries that say why.
 #pragma once
 
+#include <array>     // the input endings
 #include <atomic>    // the identifier counter
 #include <cstdint>   // identifiers, sizes
 #include <memory>    // shared text
@@ -10,6 +11,7 @@
 #include <string_view>  // parts of the keys
 #include <vector>    // lists
 
+#include "checks/pravidla.h"
 #include "checks/upozornenie.h"
 #include "zaklad/na_halde.h"
 #include "intake/vstup.h"
@@ -71,6 +73,9 @@ struct Zaznam {
   NaHalde<Doklad> doklad;  // on the heap: an entry without a document stays small
   std::optional<std::string> chyba;  // "prazdny", "xml:…", "parsovanie:…", "neznamy:…"
   std::vector<Upozornenie> upozornenia;
+  // The rule set the second level judged the document by (its findings are among `upozornenia`);
+  // none when the level was off or the document is not of a syntax the rules are bound to.
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;
   NaHalde<ZalohaDokladu> zaloha;
   // The container's files beside the document, shown and saved as attachments: the PDF around a
   // hybrid invoice, the other files of an ISDOCX.
@@ -82,12 +87,21 @@ struct Zaznam {
 
 struct Rozpoznanie {
   std::vector<Doklad> doklady;
+  std::vector<Upozornenie> pravidla;  // the second level's findings on a UBL document, when asked for
+  SadaPravidiel sada = SadaPravidiel::ziadna;  // the set that judged it
   std::optional<std::string> chyba;
   std::optional<std::string> neznamyKoren;
 };
 
-// Recognises the format of decoded text and reads its documents.
-Rozpoznanie rozpoznaj(std::string_view text);
+// Recognises the format of decoded text and reads its documents; judges a UBL document by the rule
+// set when one is named.
+Rozpoznanie rozpoznaj(std::string_view text, SadaPravidiel pravidla = SadaPravidiel::ziadna);
+
+// How entries are judged: the reference date of the checks and the rule set of the second level.
+struct Posudok {
+  std::string dnes;
+  SadaPravidiel pravidla = SadaPravidiel::ziadna;
+};
 
 // A document from a file name such as "Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml".
 std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
@@ -96,12 +110,31 @@ std::optional<Doklad> citajNazovSuboru(std::string_view nazov);
 bool jeSuborFaktury(std::string_view nazov);
 // ".pdf" files (any case, not starting with "."): read when they carry an invoice.
 bool jePdf(std::string_view nazov);
+// An input the user named (a file on the command line, a file chosen or dropped) rather than one found
+// while walking a folder or a container, whose relative path has a folder part. A named PDF without an
+// invoice is an entry that says so ("pdf:bezPriloh", "pdf:bezFakturyJedna", "pdf:bezFaktury:<n>").
+bool vybranyVstup(const Vstup& v);
+
+// The endings of the files a folder gives (without the dot, any case), and the one other name it
+// gives, a backup's index. The folder listing, the open panel and the page's filter of a picked or
+// dropped folder all follow this one list.
+inline constexpr std::array<std::string_view, 5> kPriponyVstupov{"xml", "isdoc", "isdocx", "pdf", "zip"};
+inline constexpr std::string_view kMenoIndexu = "index.json";
+// A name with one of those endings, or the index (any case; hidden names are the caller's rule).
+bool jeVstupPriecinka(std::string_view nazov);
+
+// The ending bytes without a name (standard input) are read under, from what they begin with:
+// "isdocx" (a ZIP with "manifest.xml" and an ".isdoc" at its top), "zip" (another ZIP), "pdf" (the PDF
+// header within the first 1024 bytes of something that does not begin as markup), else "xml".
+std::string_view priponaPodlaObsahu(std::string_view bajty);
 
 // Creates entries with identifiers from one counter that is never reset.
 class Nacitavac {
  public:
   // `dnes`: the reference date of the checks ("YYYY-MM-DD"); empty means today in UTC at each call.
-  explicit Nacitavac(std::string dnes = {}) : dnes_(std::move(dnes)) {}
+  // `pravidla`: the rule set of the second level of checks (none by default).
+  explicit Nacitavac(std::string dnes = {}, SadaPravidiel pravidla = SadaPravidiel::ziadna)
+      : dnes_(std::move(dnes)), pravidla_(pravidla) {}
 
   // Bytes of one file and its source fields: one or more entries.
   std::vector<Zaznam> citajSubor(std::string_view bajty, const Vstup& vstup);
@@ -114,15 +147,18 @@ class Nacitavac {
   // processing the inputs one by one, in input order, with consecutive identifiers per file.
   // `priebeh`, when set, is called after each file with the files done and the total, from one thread
   // at a time (any of the pool's).
+  // `pdfBezFaktury`, when set, is increased by the PDFs that carried no invoice and added nothing.
   using Priebeh = std::function<void(std::size_t hotove, std::size_t spolu)>;
-  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0, const Priebeh& priebeh = {});
+  std::vector<Zaznam> citajVsetky(const std::vector<Vstup>& vstupy, unsigned vlakna = 0, const Priebeh& priebeh = {},
+                                  std::size_t* pdfBezFaktury = nullptr);
 
  private:
   struct Hotove;  // entries of one file before identifiers are given
-  Hotove spracuj(const Vstup& vstup, const std::string& dnes) const;
+  Hotove spracuj(const Vstup& vstup, const Posudok& posudok) const;
   std::vector<Zaznam> ocisluj(Hotove h);
-  std::string dnes() const;
+  Posudok posudok() const;
   std::string dnes_;
+  SadaPravidiel pravidla_ = SadaPravidiel::ziadna;
   std::atomic<std::uint64_t> dalsieId_{1};
 };
 

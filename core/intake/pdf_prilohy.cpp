@@ -75,7 +75,7 @@ std::vector<Kandidat> zoznam(QPDF& q) {
 }
 }  // namespace
 
-std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
+std::variant<BezFaktury, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
                                                                 const std::function<bool(std::string_view)>& jeFaktura,
                                                                 PracaPdf* praca) {
   PracaPdf vlastna;
@@ -166,7 +166,7 @@ std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view
       if (data && jeFaktura(*data)) return hotova(k, std::move(*data));
       if (chyba && (chyba->kod == "pricela" || (chyba->kod == "velky" && spolu >= limity.spolu))) return *chyba;
     }
-    return std::monostate{};
+    return BezFaktury{kandidati.size()};
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password) return ChybaPdf{"sifrovany", {}};
     return ChybaPdf{"poskodeny", e.getMessageDetail()};

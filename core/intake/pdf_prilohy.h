@@ -18,6 +18,11 @@ struct FakturaZPdf {
   bool opravene = false;  // the PDF's cross-reference table was damaged and rebuilt to read it
 };
 
+// A PDF that carries no invoice, with the number of files embedded in it.
+struct BezFaktury {
+  std::size_t priloh = 0;
+};
+
 // The work one PDF took: embedded streams decoded and bytes they gave (refused ones included).
 struct PracaPdf {
   std::uint64_t tokov = 0, bajtov = 0;
@@ -35,12 +40,12 @@ struct ChybaPdf {
 
 // The invoice among the embedded files: the first with a hybrid-invoice name (factur-x.xml,
 // zugferd-invoice.xml, xrechnung.xml, any case), else the first ".isdoc", else the first other ".xml"
-// for which `jeFaktura` holds (such a file that cannot be decoded is passed over). Nothing
-// (monostate) when the PDF carries no invoice. Files are decoded one at a time and only when needed,
+// for which `jeFaktura` holds (such a file that cannot be decoded is passed over). `BezFaktury`
+// when the PDF carries no invoice. Files are decoded one at a time and only when needed,
 // each stream once, each within `limity.naPolozku`, all (refused bytes too) within `limity.spolu`,
 // at most kMaxTokov streams. A damaged cross-reference table is rebuilt. qpdf's exceptions stay
 // inside: errors are values. `praca`, when given, receives the work done.
-std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
+std::variant<BezFaktury, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
                                                                 const std::function<bool(std::string_view)>& jeFaktura,
                                                                 PracaPdf* praca = nullptr);
 

@@ -126,6 +126,17 @@ std::optional<std::vector<Zaznam>> citajAdresar(std::string_view b, const Adresa
 std::string mib(std::uint64_t b) { return std::to_string(b >> 20) + " MiB"; }
 }  // namespace
 
+std::optional<std::vector<std::string>> menaVZipe(std::string_view bajty) {
+  const auto adresar = najdiAdresar(bajty);
+  if (!adresar) return std::nullopt;
+  auto zaznamy = citajAdresar(bajty, *adresar);
+  if (!zaznamy) return std::nullopt;
+  std::vector<std::string> r;
+  r.reserve(zaznamy->size());
+  for (auto& z : *zaznamy) r.push_back(std::move(z.meno));
+  return r;
+}
+
 std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, std::string_view bajty,
                                             const LimityZip& limity) {
   std::uint64_t spolu = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,5 +33,9 @@ std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, st
                                             const LimityZip& limity, std::uint64_t& rozbaleneSpolu);
 std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, std::string_view bajty,
                                             const LimityZip& limity = {});
+
+// The names of the container's entries as its central directory states them, or nothing when it is
+// not a readable ZIP. Nothing is decompressed.
+std::optional<std::vector<std::string>> menaVZipe(std::string_view bajty);
 
 }  // namespace kvadrel

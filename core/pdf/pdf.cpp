@@ -587,8 +587,8 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
   pl("ks", d.platba.ks.value_or(""));
   pl("ss", d.platba.ss.value_or(""));
   pl("podmienky", d.platba.podmienky.value_or(""));
-  const auto prikaz = platobnyPrikaz(d);
-  const auto kod = prikaz ? std::optional(kodPayBySquare(*prikaz)) : std::nullopt;
+  const auto kodSoStandardom = payloadSoStandardom(d);
+  const auto kod = kodSoStandardom ? std::optional(kodSoStandardom->first) : std::nullopt;
   if (!platba.empty() || kod) {
     const double q = std::max(static_cast<double>(platba.size()) * 12 + 22, kod ? 120.0 : 0.0);
     L.miesto(q);
@@ -607,7 +607,7 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
           for (int c = 0; c < m->velkost; ++c)
             if (m->je(r, c))
               L.obdlznik(459.28 + c * modul, L.y - 6 - (r + 1) * modul, modul + 0.05, modul + 0.05, kCierna);
-        L.vpravo(537.28, L.y - 112, "PAY by square", 7.5, true);
+        L.vpravo(537.28, L.y - 112, kodSoStandardom->second == kQrPlatba ? "QR Platba" : "PAY by square", 7.5, true);
       }
     }
     L.y -= q + 8;

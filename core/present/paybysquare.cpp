@@ -228,7 +228,9 @@ std::string kodPayBySquare(const PlatobnyPrikaz& p) {
   return base32hex(zabalene);
 }
 
-std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& d) {
+namespace {
+// The order of a payable document in `mena` to its first valid IBAN, or nothing.
+std::optional<PlatobnyPrikaz> prikaz(const Doklad& d, std::string_view mena) {
   const Ucet* ucet = nullptr;
   for (const auto& u : d.platba.ucty)
     if (u.iban && !u.iban->empty() && platnyIban(*u.iban)) {
@@ -236,12 +238,13 @@ std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& d) {
       break;
     }
   const Cislo suma = d.sumy.naUhradu ? d.sumy.naUhradu : d.sumy.sDph;
-  if (!ucet || d.mena != "EUR" || !suma || !(*suma > 0) || d.druh == "dobropis" || d.druh == "dodaci") return std::nullopt;
+  if (!ucet || d.mena != mena || !suma || !(*suma > 0) || d.druh == "dobropis" || d.druh == "dodaci") return std::nullopt;
   if (const auto& k = d.platba.sposobKod; k && !jePrevod(k) && *k != "1") return std::nullopt;
   PlatobnyPrikaz p;
   p.iban = *ucet->iban;
   p.bic = ucet->bic;
   p.suma = *suma;
+  p.mena = std::string(mena);
   p.splatnost = d.datumSplatnosti;
   p.vs = d.platba.vs;
   if (!p.vs && d.cislo.size() <= 10 && text::suCislice(d.cislo)) p.vs = d.cislo;
@@ -250,6 +253,41 @@ std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& d) {
   p.poznamka = "Faktura " + d.cislo;
   return p;
 }
+}  // namespace
+
+std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& d) { return prikaz(d, "EUR"); }
+
+std::optional<PlatobnyPrikaz> prikazQrPlatba(const Doklad& d) {
+  if (d.mena != "CZK") return std::nullopt;
+  auto p = prikaz(d, "CZK");
+  if (!p || !text::zacinaBezVelkosti(p->iban, "CZ")) return std::nullopt;
+  return p;
+}
+
+std::string kodQrPlatba(const PlatobnyPrikaz& p) {
+  // A value as SPAYD carries it: ASCII without diacritics, "*" (the separator) and "%" percent-encoded.
+  auto hodnota = [](std::string_view t, std::size_t max) {
+    std::string r;
+    for (const char c : normalizujText(t)) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) continue;
+      const std::string kus = c == '*' ? "%2A" : c == '%' ? "%25" : std::string(1, c);
+      if (r.size() + kus.size() > max) break;
+      r += kus;
+    }
+    return r;
+  };
+  auto symbol = [](const Text& t) { return t && !t->empty() && t->size() <= 10 && text::suCislice(*t); };
+  std::string r = "SPD*1.0*ACC:" + text::velkeAscii(text::bezMedzier(p.iban));
+  if (p.bic && !p.bic->empty()) r += "+" + text::velkeAscii(text::bezMedzier(*p.bic));
+  r += "*AM:" + sumaNaDveDesatinne(p.suma) + "*CC:" + p.mena;
+  if (p.splatnost && p.splatnost->size() == 10)
+    r += "*DT:" + p.splatnost->substr(0, 4) + p.splatnost->substr(5, 2) + p.splatnost->substr(8, 2);
+  if (p.poznamka) r += "*MSG:" + hodnota(*p.poznamka, 60);
+  if (symbol(p.vs)) r += "*X-VS:" + *p.vs;
+  if (symbol(p.ss)) r += "*X-SS:" + *p.ss;
+  if (symbol(p.ks)) r += "*X-KS:" + *p.ks;
+  return r;
+}
 
 namespace {
 // A QR symbol at level M holds 2,331 bytes even in byte mode; only longer payloads need the encoder's
@@ -257,21 +295,27 @@ namespace {
 constexpr std::size_t kIsteSaZmesti = 2331;
 }  // namespace
 
+std::optional<std::pair<std::string, std::string_view>> payloadSoStandardom(const Doklad& d) {
+  std::pair<std::string, std::string_view> r;
+  if (const auto p = platobnyPrikaz(d)) r = {kodPayBySquare(*p), kPayBySquare};
+  else if (const auto q = prikazQrPlatba(d)) r = {kodQrPlatba(*q), kQrPlatba};
+  else return std::nullopt;
+  if (r.first.size() > kIsteSaZmesti && !qrMatica(r.first)) return std::nullopt;
+  return r;
+}
+
 std::optional<std::string> payloadPlatobnehoKodu(const Doklad& d) {
-  const auto p = platobnyPrikaz(d);
-  if (!p) return std::nullopt;
-  auto payload = kodPayBySquare(*p);
-  if (payload.size() > kIsteSaZmesti && !qrMatica(payload)) return std::nullopt;
-  return payload;
+  auto r = payloadSoStandardom(d);
+  if (!r) return std::nullopt;
+  return std::move(r->first);
 }
 
 std::optional<PlatobnyKod> platobnyKod(const Doklad& d) {
-  const auto p = platobnyPrikaz(d);
-  if (!p) return std::nullopt;
-  auto payload = kodPayBySquare(*p);
-  auto svg = qrSvg(payload, 150);
+  auto r = payloadSoStandardom(d);
+  if (!r) return std::nullopt;
+  auto svg = qrSvg(r->first, 150);
   if (!svg) return std::nullopt;
-  return PlatobnyKod{std::move(payload), std::move(*svg)};
+  return PlatobnyKod{std::move(r->first), std::move(*svg), r->second};
 }
 
 // ---- QR ----

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "present/html.h"
@@ -22,17 +23,31 @@ struct PlatobnyPrikaz {
   Text splatnost, vs, ks, ss, poznamka;
 };
 
+// The standards of the payment codes: the Slovak PAY by square and, for Czech crown invoices, the Czech
+// QR Platba (SPAYD).
+inline constexpr std::string_view kPayBySquare = "paybysquare", kQrPlatba = "qrplatba";
+
 struct PlatobnyKod {
-  std::string payload;  // the base32hex text the QR code carries
+  std::string payload;  // the text the QR code carries (base32hex for PAY by square, SPAYD for QR Platba)
   Html svg;             // 150 px square
+  std::string_view standard = kPayBySquare;
 };
 
-// The code of a payable euro invoice with a valid IBAN, or nothing.
+// The code of a payable euro invoice with a valid IBAN, or nothing. Where only the currency stops
+// PAY by square (CZK) and the first valid account is Czech, the QR Platba code instead.
 std::optional<PlatobnyKod> platobnyKod(const Doklad& doklad);
 // The payload alone, for the same documents as `platobnyKod`, without drawing the symbol.
 std::optional<std::string> payloadPlatobnehoKodu(const Doklad& doklad);
-// The payment order a document would be paid with, or nothing (the same exclusions).
+// The payload and its standard, without drawing the symbol.
+std::optional<std::pair<std::string, std::string_view>> payloadSoStandardom(const Doklad& doklad);
+// The PAY by square payment order a document would be paid with, or nothing (the same exclusions).
 std::optional<PlatobnyPrikaz> platobnyPrikaz(const Doklad& doklad);
+// The QR Platba order: a CZK invoice whose first valid IBAN is Czech, every other condition of
+// `platobnyPrikaz` holding.
+std::optional<PlatobnyPrikaz> prikazQrPlatba(const Doklad& doklad);
+// The SPAYD text "SPD*1.0*ACC:…*AM:…*CC:CZK*…": values without diacritics, "*" and "%" escaped, the
+// symbols only when they are up to ten digits, the message up to 60 characters.
+std::string kodQrPlatba(const PlatobnyPrikaz& p);
 
 std::string textPlatby(const PlatobnyPrikaz& p);  // sixteen TAB-separated fields
 std::string normalizujText(std::string_view text);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <unordered_map>
 
+#include "checks/pravidla.h"
 #include "present/slovnik_data.h"
 #include "zaklad/cisla.h"
 
@@ -13,8 +15,17 @@ namespace {
 
 struct Mapa {
   std::unordered_map<std::string_view, const HeslaSlovnika*> podlaKluca;
+  // The messages of the rule sets, under "k." + klucPravidla(id); a rule without a Slovak text reads
+  // in English in both languages.
+  std::deque<std::string> klucePravidiel;
+  std::deque<HeslaSlovnika> heslaPravidiel;
   Mapa() {
     for (const auto& h : slovnikData()) podlaKluca.emplace(h.kluc, &h);
+    for (const auto& p : vsetkyPravidla()) {
+      const auto& k = klucePravidiel.emplace_back("k." + klucPravidla(p.id));
+      const auto& h = heslaPravidiel.emplace_back(HeslaSlovnika{k.c_str(), p.sk.empty() ? p.en.c_str() : p.sk.c_str(), p.en.c_str()});
+      podlaKluca.emplace(k, &h);
+    }
   }
 };
 const Mapa& mapa() {

@@ -181,9 +181,12 @@ Html spodok(Jazyk jazyk, const Doklad& d) {
           if (const auto n = ciselniky::dovodOslobodenia(x.dovodKod, kodJazyka(jazyk))) dovod += " – " + *n;
         kat += "<div class=\"muted mala\">" + Html::escapuj(dovod) + "</div>";
       }
-      rekap += "<tr><td>" + kat + "</td><td class=\"n\">" + percento(jazyk, x.sadzba) + "</td><td class=\"n\">" + suma(jazyk, x.zaklad) +
-               "</td><td class=\"n\">" + suma(jazyk, x.dan) + "</td><td class=\"n\">" +
-               suma(jazyk, x.zaklad.value_or(0) + x.dan.value_or(0)) + "</td></tr>";
+      // Each cell names its column, so that narrow screens can show the rows as labelled cards.
+      auto bunka = [&](std::string_view kluc, const Html& obsah) {
+        return "<td class=\"n\"" + Html::atribut("data-l", p(jazyk, kluc)) + ">" + obsah + "</td>";
+      };
+      rekap += "<tr><td class=\"kat\">" + kat + "</td>" + bunka("sadzba", percento(jazyk, x.sadzba)) + bunka("zakladDane", suma(jazyk, x.zaklad)) +
+               bunka("dan", suma(jazyk, x.dan)) + bunka("spolu", suma(jazyk, x.zaklad.value_or(0) + x.dan.value_or(0))) + "</tr>";
     }
     rekap += "</tbody></table></div>";
   }
@@ -237,10 +240,13 @@ Html platba(Jazyk jazyk, const Doklad& d) {
   if (d.sumy.naUhradu) r += udajKv(p(jazyk, "sum.naUhradu"), "<b>" + Html::escapuj(formatujSumu(jazyk, d.sumy.naUhradu, d.mena)) + "</b>");
   r += udajKv(p(jazyk, "datumSplatnosti"), Html::escapuj(formatujDatum(jazyk, d.datumSplatnosti)));
   Html qr;
-  if (const auto kod = platobnyKod(d))
-    qr = "<figure class=\"qr\"><div class=\"qr-obr\">" + kod->svg +
-         "</div><figcaption><b>PAY</b> by square<br><span class=\"muted mala\">" + Html::escapuj(p(jazyk, "qrNepresne")) +
+  if (const auto kod = platobnyKod(d)) {
+    const bool cz = kod->standard == kQrPlatba;
+    qr = "<figure" + Html::atribut("class", cz ? "qr qr-platba" : "qr") + "><div class=\"qr-obr\">" + kod->svg +
+         "</div><figcaption>" + (cz ? Html("<b>QR</b> Platba") : Html("<b>PAY</b> by square")) +
+         "<br><span class=\"muted mala\">" + Html::escapuj(p(jazyk, cz ? "qrPlatbaPopis" : "qrNepresne")) +
          "</span></figcaption></figure>";
+  }
   return "<section class=\"blok platba\"><div class=\"platba-udaje\">" + h3(jazyk, "platba") + r + "</div>" + qr + "</section>";
 }
 

@@ -158,10 +158,11 @@ Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParame
 std::string textUpozornenia(Jazyk jazyk, const Upozornenie& u) { return preklad(jazyk, "k." + u.kluc, parametreSpravy(jazyk, u.param)); }
 
 Html zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& vsetky, std::size_t najviac) {
-  // The side panel's short form lists (and counts) the first findings and links to the whole list.
+  // The side panel's short form lists the first findings and links to the whole list; its badges
+  // count all of them.
   const std::span<const Upozornenie> f(vsetky.data(), std::min(vsetky.size(), najviac));
   std::size_t chyb = 0, varovani = 0, info = 0;
-  for (const auto& u : f) {
+  for (const auto& u : vsetky) {
     chyb += u.uroven == Uroven::chyba;
     varovani += u.uroven == Uroven::varovanie;
     info += u.uroven == Uroven::info;
@@ -191,7 +192,7 @@ Html zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& vsetky, std::siz
   }
   r += "</ul>";
   if (vsetky.size() > f.size())
-    r += "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… " +
+    r += "<button type=\"button\" class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… " +
          Html::cislo(static_cast<std::int64_t>(vsetky.size())) + "</button>";
   return r + "<p class=\"muted mala\">" + Html::escapuj(preklad(jazyk, "kontrolaPopis")) + "</p>";
 }

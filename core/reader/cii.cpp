@@ -9,6 +9,32 @@ namespace kvadrel {
 
 namespace {
 
+// The element names in which the two syntaxes differ; everything else is named alike.
+struct Nazvy {
+  std::string_view kontext, hlavicka, transakcia, dohoda, dodanie, vyrovnanie, suhrn;
+  std::string_view riadkovaDohoda, riadkoveDodanie, riadkoveVyrovnanie, riadkovySuhrn;
+  std::string_view sadzba;      // the rate of a tax element
+  std::string_view idDokladu;   // the identifier of a referenced document
+  std::string_view datumDokladu;  // the date of a referenced document
+  std::string_view dodaciList;  // the referenced despatch advice
+};
+
+constexpr Nazvy kD16b{"ExchangedDocumentContext", "ExchangedDocument", "SupplyChainTradeTransaction",
+                      "ApplicableHeaderTradeAgreement", "ApplicableHeaderTradeDelivery",
+                      "ApplicableHeaderTradeSettlement", "SpecifiedTradeSettlementHeaderMonetarySummation",
+                      "SpecifiedLineTradeAgreement", "SpecifiedLineTradeDelivery", "SpecifiedLineTradeSettlement",
+                      "SpecifiedTradeSettlementLineMonetarySummation", "RateApplicablePercent", "IssuerAssignedID",
+                      "FormattedIssueDateTime/DateTimeString", "DespatchAdviceReferencedDocument"};
+
+// ZUGFeRD 1.0 (`CrossIndustryDocument`, 2014–2019): the older CII schema of the same structure.
+constexpr Nazvy kZugferd1{"SpecifiedExchangedDocumentContext", "HeaderExchangedDocument",
+                          "SpecifiedSupplyChainTradeTransaction", "ApplicableSupplyChainTradeAgreement",
+                          "ApplicableSupplyChainTradeDelivery", "ApplicableSupplyChainTradeSettlement",
+                          "SpecifiedTradeSettlementMonetarySummation", "SpecifiedSupplyChainTradeAgreement",
+                          "SpecifiedSupplyChainTradeDelivery", "SpecifiedSupplyChainTradeSettlement",
+                          "SpecifiedTradeSettlementMonetarySummation", "ApplicablePercent", "ID",
+                          "IssueDateTime", "DeliveryNoteReferencedDocument"};
+
 std::optional<Adresa> citajAdresu(Prvok p) {
   if (!p) return std::nullopt;
   Adresa a;
@@ -64,7 +90,7 @@ std::optional<Strana> citajStranu(Prvok p) {
   return s;
 }
 
-ZlavaPrirazka citajZlavu(Prvok p) {
+ZlavaPrirazka citajZlavu(Prvok p, const Nazvy& n) {
   ZlavaPrirazka z;
   auto ind = p.text("ChargeIndicator/Indicator");
   if (!ind) ind = p.text("ChargeIndicator");
@@ -75,7 +101,7 @@ ZlavaPrirazka citajZlavu(Prvok p) {
   z.dovod = p.text("Reason");
   z.dovodKod = p.text("ReasonCode");
   z.dphKategoria = p.text("CategoryTradeTax/CategoryCode");
-  z.dphSadzba = p.cislo("CategoryTradeTax/RateApplicablePercent");
+  z.dphSadzba = p.prvy("CategoryTradeTax").cislo(n.sadzba);
   return z;
 }
 
@@ -85,14 +111,14 @@ std::optional<Obdobie> obdobie(Prvok nadradeny) {
   return Obdobie{o.datum("StartDateTime/DateTimeString"), o.datum("EndDateTime/DateTimeString")};
 }
 
-Polozka citajPolozku(Prvok p) {
+Polozka citajPolozku(Prvok p, const Nazvy& n) {
   Polozka l;
   const auto produkt = p.prvy("SpecifiedTradeProduct");
-  const auto dohoda = p.prvy("SpecifiedLineTradeAgreement");
+  const auto dohoda = p.prvy(n.riadkovaDohoda);
   const auto cistaCena = dohoda.prvy("NetPriceProductTradePrice");
   const auto hrubaCena = dohoda.prvy("GrossPriceProductTradePrice");
-  const auto mnozstvo = p.prvy("SpecifiedLineTradeDelivery/BilledQuantity");
-  const auto vyrovnanie = p.prvy("SpecifiedLineTradeSettlement");
+  const auto mnozstvo = p.prvy(n.riadkoveDodanie).prvy("BilledQuantity");
+  const auto vyrovnanie = p.prvy(n.riadkoveVyrovnanie);
   const auto dan = vyrovnanie.prvy("ApplicableTradeTax");
   const auto dokument = p.prvy("AssociatedDocumentLineDocument");
   l.nadradeny = dokument.text("ParentLineID");
@@ -106,10 +132,10 @@ Polozka citajPolozku(Prvok p) {
   if (!l.zakladMnozstva) l.zakladMnozstva = hrubaCena.cislo("BasisQuantity");
   l.hrubaCena = hrubaCena.cislo("ChargeAmount");
   l.zlavaZCeny = hrubaCena.cislo("AppliedTradeAllowanceCharge/ActualAmount");
-  l.suma = vyrovnanie.cislo("SpecifiedTradeSettlementLineMonetarySummation/LineTotalAmount");
+  l.suma = vyrovnanie.prvy(n.riadkovySuhrn).cislo("LineTotalAmount");
   l.dphKategoria = dan.text("CategoryCode");
-  l.dphSadzba = dan.cislo("RateApplicablePercent");
-  for (const auto& z : vyrovnanie.deti("SpecifiedTradeAllowanceCharge")) l.zlavyPrirazky.push_back(citajZlavu(z));
+  l.dphSadzba = dan.cislo(n.sadzba);
+  for (const auto& z : vyrovnanie.deti("SpecifiedTradeAllowanceCharge")) l.zlavyPrirazky.push_back(citajZlavu(z, n));
   l.kodPredavajuci = produkt.text("SellerAssignedID");
   l.kodKupujuci = produkt.text("BuyerAssignedID");
   if (auto g = produkt.prvy("GlobalID"); auto t = g.text()) l.kodStandard = Identifikator{g.atribut("schemeID"), *t};
@@ -157,21 +183,17 @@ void citajPlatbu(Prvok vyrovnanie, const std::vector<Prvok>& podmienky, Platba& 
   platobneSymboly(pl);
 }
 
-}  // namespace
-
-Doklad citajCii(Prvok k) {
+Doklad citaj(Prvok k, const Nazvy& n) {
   Doklad d;
-  const auto kontext = k.prvy("ExchangedDocumentContext");
-  const auto hlavicka = k.prvy("ExchangedDocument");
-  const auto transakcia = k.prvy("SupplyChainTradeTransaction");
-  const auto dohoda = transakcia.prvy("ApplicableHeaderTradeAgreement");
-  const auto dodanie = transakcia.prvy("ApplicableHeaderTradeDelivery");
-  const auto vyrovnanie = transakcia.prvy("ApplicableHeaderTradeSettlement");
-  const auto suhrn = vyrovnanie.prvy("SpecifiedTradeSettlementHeaderMonetarySummation");
+  const auto kontext = k.prvy(n.kontext);
+  const auto hlavicka = k.prvy(n.hlavicka);
+  const auto transakcia = k.prvy(n.transakcia);
+  const auto dohoda = transakcia.prvy(n.dohoda);
+  const auto dodanie = transakcia.prvy(n.dodanie);
+  const auto vyrovnanie = transakcia.prvy(n.vyrovnanie);
+  const auto suhrn = vyrovnanie.prvy(n.suhrn);
   const auto podmienky = vyrovnanie.deti("SpecifiedTradePaymentTerms");
 
-  d.format = "cii";
-  d.syntax = "UN/CEFACT CII D16B";
   d.profil = kontext.text("GuidelineSpecifiedDocumentContextParameter/ID");
   d.proces = kontext.text("BusinessProcessSpecifiedDocumentContextParameter/ID");
   d.typKod = hlavicka.text("TypeCode");
@@ -200,7 +222,7 @@ Doklad citajCii(Prvok k) {
 
   const auto riadky = transakcia.deti("IncludedSupplyChainTradeLineItem");
   d.polozky.reserve(riadky.size());
-  for (const auto& l : riadky) d.polozky.push_back(citajPolozku(l));
+  for (const auto& l : riadky) d.polozky.push_back(citajPolozku(l, n));
   const bool podriadky = std::any_of(d.polozky.begin(), d.polozky.end(), [](const Polozka& l) { return l.nadradeny.has_value(); });
   if (podriadky)
     for (auto& l : d.polozky)
@@ -211,7 +233,7 @@ Doklad citajCii(Prvok k) {
     r.zaklad = t.cislo("BasisAmount");
     r.dan = t.cislo("CalculatedAmount");
     r.kategoria = t.text("CategoryCode");
-    r.sadzba = t.cislo("RateApplicablePercent");
+    r.sadzba = t.cislo(n.sadzba);
     r.dovod = t.text("ExemptionReason");
     r.dovodKod = t.text("ExemptionReasonCode");
     d.rozpisDph.push_back(std::move(r));
@@ -243,14 +265,14 @@ Doklad citajCii(Prvok k) {
   d.sumy.zaokruhlenie = suhrn.cislo("RoundingAmount");
   d.sumy.naUhradu = suhrn.cislo("DuePayableAmount");
 
-  for (const auto& z : vyrovnanie.deti("SpecifiedTradeAllowanceCharge")) d.zlavyPrirazky.push_back(citajZlavu(z));
+  for (const auto& z : vyrovnanie.deti("SpecifiedTradeAllowanceCharge")) d.zlavyPrirazky.push_back(citajZlavu(z, n));
   for (const auto& c : vyrovnanie.deti("SpecifiedLogisticsServiceCharge")) {
     ZlavaPrirazka z;
     z.prirazka = true;
     z.suma = c.cislo("AppliedAmount").value_or(0);
     z.dovod = c.text("Description");
     z.dphKategoria = c.text("AppliedTradeTax/CategoryCode");
-    z.dphSadzba = c.cislo("AppliedTradeTax/RateApplicablePercent");
+    z.dphSadzba = c.prvy("AppliedTradeTax").cislo(n.sadzba);
     d.zlavyPrirazky.push_back(std::move(z));
   }
 
@@ -258,24 +280,24 @@ Doklad citajCii(Prvok k) {
 
   auto& r = d.referencie;
   r.kupujuci = dohoda.text("BuyerReference");
-  r.objednavka = dohoda.text("BuyerOrderReferencedDocument/IssuerAssignedID");
-  r.predajnaObjednavka = dohoda.text("SellerOrderReferencedDocument/IssuerAssignedID");
-  r.zmluva = dohoda.text("ContractReferencedDocument/IssuerAssignedID");
+  r.objednavka = dohoda.prvy("BuyerOrderReferencedDocument").text(n.idDokladu);
+  r.predajnaObjednavka = dohoda.prvy("SellerOrderReferencedDocument").text(n.idDokladu);
+  r.zmluva = dohoda.prvy("ContractReferencedDocument").text(n.idDokladu);
   r.projekt = dohoda.text("SpecifiedProcuringProject/ID");
-  r.dodaciList = dodanie.text("DespatchAdviceReferencedDocument/IssuerAssignedID");
-  r.prijemka = dodanie.text("ReceivingAdviceReferencedDocument/IssuerAssignedID");
+  r.dodaciList = dodanie.prvy(n.dodaciList).text(n.idDokladu);
+  r.prijemka = dodanie.prvy("ReceivingAdviceReferencedDocument").text(n.idDokladu);
   r.nakladoveStredisko = vyrovnanie.text("ReceivableSpecifiedTradeAccountingAccount/ID");
   for (const auto& i : vyrovnanie.deti("InvoiceReferencedDocument"))
-    r.predchadzajuce.push_back({i.text("IssuerAssignedID").value_or(""), i.datum("FormattedIssueDateTime/DateTimeString")});
+    r.predchadzajuce.push_back({i.text(n.idDokladu).value_or(""), i.datum(n.datumDokladu)});
   for (const auto& a : dohoda.deti("AdditionalReferencedDocument")) {
     const auto typ = a.text("TypeCode");
     if (typ == "50") {
-      r.tender = a.text("IssuerAssignedID");
+      r.tender = a.text(n.idDokladu);
     } else if (typ == "130") {
-      r.ine.push_back({"objekt", a.text("IssuerAssignedID").value_or("")});
+      r.ine.push_back({"objekt", a.text(n.idDokladu).value_or("")});
     } else {
       Priloha p;
-      p.id = a.text("IssuerAssignedID");
+      p.id = a.text(n.idDokladu);
       p.popis = a.text("Name");
       if (auto b = a.prvy("AttachmentBinaryObject")) {
         p.nazovSuboru = b.atributAkoJe("filename");
@@ -288,6 +310,22 @@ Doklad citajCii(Prvok k) {
       d.prilohy.push_back(std::move(p));
     }
   }
+  return d;
+}
+
+}  // namespace
+
+Doklad citajCii(Prvok koren) {
+  auto d = citaj(koren, kD16b);
+  d.format = "cii";
+  d.syntax = "UN/CEFACT CII D16B";
+  return d;
+}
+
+Doklad citajZugferd1(Prvok koren) {
+  auto d = citaj(koren, kZugferd1);
+  d.format = "zugferd1";
+  d.syntax = "ZUGFeRD 1.0 (CrossIndustryDocument)";
   return d;
 }
 

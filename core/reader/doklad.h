@@ -152,7 +152,7 @@ struct Dodanie {
 };
 
 struct Doklad {
-  std::string format;  // "ubl", "cii", "isdoc", "pohoda", "nusk", "nazov-suboru"
+  std::string format;  // "ubl", "cii", "zugferd1", "isdoc", "pohoda", "nusk", "nazov-suboru"
   std::string syntax;
   Text profil, proces;
   std::string druh = "faktura";

@@ -217,6 +217,12 @@ std::string nazovFormatu(const Doklad& d) {
     if (ma("zugferd")) return "ZUGFeRD";
     return "UN/CEFACT CII";
   }
+  if (d.format == "zugferd1") {
+    const auto p = text::maleAscii(profil);
+    for (const char* x : {"basic", "comfort", "extended"})
+      if (p.ends_with(std::string(":") + x)) return "ZUGFeRD 1.0 (" + text::velkeAscii(x) + ")";
+    return "ZUGFeRD 1.0";
+  }
   if (d.format == "nusk")
     return d.druh == "dodaci" ? "FORM studio – dodací list (nusk)" : "FORM studio – faktúra (nusk)";
   if (d.format == "nazov-suboru") return "Len názov súboru";

@@ -55,6 +55,8 @@ struct Aplikacia {
   const KonfiguraciaOkna* konfiguracia = nullptr;
   bool automatizacia = false;
   std::vector<std::string> tahane;  // paths of the drag in progress
+  GdkDragContext* tahanie = nullptr;  // the drag they belong to (a reference is held)
+  unsigned odchodTahania = 0;       // drag-leaves seen, so that an idle clear knows whether a drop followed
   std::atomic<int> beziace{0};      // commands still running on workers
 
   hostitel::Kontext prikazy() { return {platforma, stav, pripojenie.nastavenia}; }
@@ -216,13 +218,21 @@ WebKitUserContentManager* obsahMostu(Aplikacia* a) {
 
 // ---- files dropped onto the window: paths arrive with the drag's data, the drop delivers them
 
-void naDataTahania(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* d, guint, guint, gpointer data) {
+// Forgets the paths of a drag: it left the window, or brought other data.
+void zabudniTahane(Aplikacia* a) {
+  a->tahane.clear();
+  if (a->tahanie) g_object_unref(a->tahanie);
+  a->tahanie = nullptr;
+}
+
+void naDataTahania(GtkWidget*, GdkDragContext* kontext, gint, gint, GtkSelectionData* d, guint, guint, gpointer data) {
   auto* a = static_cast<Aplikacia*>(data);
   char* ciel = gdk_atom_name(gtk_selection_data_get_target(d));
   const bool zoznam = g_strcmp0(ciel, "text/uri-list") == 0;
   g_free(ciel);
+  zabudniTahane(a);
   if (!zoznam) return;
-  a->tahane.clear();
+  a->tahanie = GDK_DRAG_CONTEXT(g_object_ref(kontext));
   if (char** uris = gtk_selection_data_get_uris(d)) {
     for (char** u = uris; *u; ++u) {
       if (char* p = g_filename_from_uri(*u, nullptr, nullptr)) {
@@ -234,13 +244,14 @@ void naDataTahania(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* d,
   }
 }
 
-gboolean naPustenie(GtkWidget* w, GdkDragContext*, gint x, gint y, guint, gpointer data) {
+gboolean naPustenie(GtkWidget* w, GdkDragContext* kontext, gint x, gint y, guint, gpointer data) {
   auto* a = static_cast<Aplikacia*>(data);
-  if (!a->tahane.empty()) {
+  // Only the paths this very drag brought: never those of an earlier, cancelled one.
+  if (!a->tahane.empty() && a->tahanie == kontext) {
     const int mierka = gtk_widget_get_scale_factor(w);
     emituj(a, "pretiahnutie-suborov", {{"paths", a->tahane}, {"position", {{"x", x * mierka}, {"y", y * mierka}}}});
-    a->tahane.clear();
   }
+  zabudniTahane(a);
   return FALSE;  // the web view carries on with its own handling (the page keeps the drop from navigating)
 }
 
@@ -250,7 +261,105 @@ gboolean naPohybTahania(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer
 }
 
 void naOdchodTahania(GtkWidget*, GdkDragContext*, guint, gpointer data) {
-  emituj(static_cast<Aplikacia*>(data), "tahanie", {{"faza", "von"}});
+  auto* a = static_cast<Aplikacia*>(data);
+  emituj(a, "tahanie", {{"faza", "von"}});
+  // A drop also begins with a drag-leave, and its drag-drop follows at once: the paths are forgotten
+  // once the toolkit is idle, unless a drop or another leave came meanwhile.
+  const unsigned odchod = ++a->odchodTahania;
+  struct Odchod {
+    Aplikacia* a;
+    unsigned n;
+  };
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, +[](gpointer d) -> gboolean {
+    const auto* o = static_cast<Odchod*>(d);
+    if (o->a->odchodTahania == o->n) zabudniTahane(o->a);
+    return G_SOURCE_REMOVE;
+  }, new Odchod{a, odchod}, [](gpointer d) { delete static_cast<Odchod*>(d); });
+}
+
+// ---- keyboard shortcuts and the window's size
+
+// The page's part of a shortcut: it opens the panels, prints and focuses the search box itself.
+void skratkaStranky(GSimpleAction* akcia, GVariant*, gpointer data) {
+  emituj(static_cast<Aplikacia*>(data), "skratka", {{"akcia", g_action_get_name(G_ACTION(akcia))}});
+}
+
+void celaObrazovka(GSimpleAction*, GVariant*, gpointer data) {
+  auto* a = static_cast<Aplikacia*>(data);
+  if (!a->okno) return;
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(a->okno));
+  if (w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_FULLSCREEN)) gtk_window_unfullscreen(a->okno);
+  else gtk_window_fullscreen(a->okno);
+}
+
+void zavriOkno(GSimpleAction*, GVariant*, gpointer data) {
+  auto* a = static_cast<Aplikacia*>(data);
+  if (a->okno) gtk_window_close(a->okno);
+}
+
+void pridajSkratky(Aplikacia* a, GtkWidget* okno) {
+  static const GActionEntry akcie[] = {
+      {"otvor-subory", skratkaStranky, nullptr, nullptr, nullptr, {}},
+      {"otvor-priecinok", skratkaStranky, nullptr, nullptr, nullptr, {}},
+      {"tlac", skratkaStranky, nullptr, nullptr, nullptr, {}},
+      {"hladat", skratkaStranky, nullptr, nullptr, nullptr, {}},
+      {"cela-obrazovka", celaObrazovka, nullptr, nullptr, nullptr, {}},
+      {"zavriet", zavriOkno, nullptr, nullptr, nullptr, {}},
+  };
+  g_action_map_add_action_entries(G_ACTION_MAP(okno), akcie, G_N_ELEMENTS(akcie), a);
+  struct Skratka {
+    const char* akcia;
+    const char* klavesy[3];
+  };
+  static const Skratka skratky[] = {
+      {"win.otvor-subory", {"<Primary>o", nullptr}},        {"win.otvor-priecinok", {"<Primary><Shift>o", nullptr}},
+      {"win.tlac", {"<Primary>p", nullptr}},                {"win.hladat", {"<Primary>f", nullptr}},
+      {"win.cela-obrazovka", {"F11", nullptr}},             {"win.zavriet", {"<Primary>w", "<Primary>q", nullptr}},
+  };
+  for (const auto& k : skratky) gtk_application_set_accels_for_action(a->app, k.akcia, k.klavesy);
+}
+
+// The window's size is kept between runs in the user's settings folder.
+std::string suborVelkosti() {
+  return std::string(g_get_user_config_dir()) + "/kvadrel/okno.ini";
+}
+
+void nacitajVelkost(GtkWindow* okno, const KonfiguraciaOkna& k) {
+  GKeyFile* f = g_key_file_new();
+  if (g_key_file_load_from_file(f, suborVelkosti().c_str(), G_KEY_FILE_NONE, nullptr)) {
+    GError* e1 = nullptr;
+    GError* e2 = nullptr;
+    const int sirka = g_key_file_get_integer(f, "okno", "sirka", &e1);
+    const int vyska = g_key_file_get_integer(f, "okno", "vyska", &e2);
+    if (!e1 && !e2 && sirka >= k.minSirka && vyska >= k.minVyska && sirka <= 16384 && vyska <= 16384)
+      gtk_window_set_default_size(okno, sirka, vyska);
+    if (g_key_file_get_boolean(f, "okno", "maximalizovane", nullptr)) gtk_window_maximize(okno);
+    if (e1) g_error_free(e1);
+    if (e2) g_error_free(e2);
+  }
+  g_key_file_free(f);
+}
+
+// Remembers the size of a window that is neither maximised nor full screen (then only that state).
+void ulozVelkost(GtkWindow* okno) {
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(okno));
+  const auto stav = w ? gdk_window_get_state(w) : GdkWindowState{};
+  GKeyFile* f = g_key_file_new();
+  const auto cesta = suborVelkosti();
+  g_key_file_load_from_file(f, cesta.c_str(), G_KEY_FILE_NONE, nullptr);
+  const bool maximalizovane = stav & GDK_WINDOW_STATE_MAXIMIZED;
+  if (!maximalizovane && !(stav & GDK_WINDOW_STATE_FULLSCREEN)) {
+    int sirka = 0, vyska = 0;
+    gtk_window_get_size(okno, &sirka, &vyska);
+    g_key_file_set_integer(f, "okno", "sirka", sirka);
+    g_key_file_set_integer(f, "okno", "vyska", vyska);
+  }
+  g_key_file_set_boolean(f, "okno", "maximalizovane", maximalizovane);
+  char* priecinok = g_path_get_dirname(cesta.c_str());
+  g_mkdir_with_parents(priecinok, 0700);
+  g_free(priecinok);
+  g_key_file_save_to_file(f, cesta.c_str(), nullptr);  // a size that cannot be kept is not worth an error
+  g_key_file_free(f);
 }
 
 // ---- the window
@@ -280,6 +389,13 @@ WebKitWebView* vytvorOkno(Aplikacia* a) {
   gtk_window_set_title(a->okno, std::string(k.titul).c_str());
   gtk_window_set_icon_name(a->okno, kIdAplikacie);
   gtk_window_set_default_size(a->okno, k.sirka, k.vyska);
+  nacitajVelkost(a->okno, k);
+  pridajSkratky(a, okno);
+  g_signal_connect(okno, "delete-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer) -> gboolean {
+                     ulozVelkost(GTK_WINDOW(w));
+                     return FALSE;
+                   }),
+                   nullptr);
   GdkGeometry g{};
   g.min_width = k.minSirka;
   g.min_height = k.minVyska;
@@ -375,7 +491,10 @@ gint naMozlosti(GApplication*, GVariantDict* moznosti, gpointer data) {
 }  // namespace
 
 int spusti(int argc, char** argv, Pripojenie pripojenie) {
-  if (!gtk_init_check(&argc, &argv)) zlyhanie("nedá sa otvoriť displej");
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << pripojenie.bezDispleja << std::endl;
+    std::exit(1);
+  }
   // Lives to the end of the process: a worker may still wait on a panel when the window closes.
   auto* a = new Aplikacia;
   a->pripojenie = std::move(pripojenie);

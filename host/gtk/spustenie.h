@@ -26,6 +26,9 @@ struct Pripojenie {
   // be called from any thread.
   std::function<void(std::function<void(std::string udalostJson)>)> nastavOdber;
   hostitel::NastaveniaHostitela nastavenia;
+  // Printed when no display can be opened (the application then ends with status 1); the front end
+  // gives it in the user's language.
+  std::string bezDispleja = "chyba pri spúšťaní appky: nedá sa otvoriť displej";
 };
 
 // Runs the application with the process's arguments (file paths are handed over as opened files;

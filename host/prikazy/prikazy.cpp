@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "intake/nacitanie.h"
 #include "zaklad/base64.h"
 #include "subory/subory.h"
 #include "subory/zapis.h"
@@ -64,7 +66,15 @@ VysledokPrikazu ok(const json& j) { return VysledokPrikazu(std::in_place_index<0
 VysledokPrikazu chyba(std::string t) { return VysledokPrikazu(std::in_place_index<1>, std::move(t)); }
 
 VysledokPrikazu vyberSubory(const Kontext& k, const json&) {
-  return ok(k.platforma.vyberSubory("Otvoriť eFaktúry", {"XML faktúry a zálohy", {"xml", "XML", "isdoc", "ISDOC", "zip", "ZIP"}}));
+  // The endings a folder gives, as written and in upper case (the panel's patterns heed case).
+  FilterSuborov filter{"XML faktúry a zálohy", {}};
+  for (const auto p : kPriponyVstupov) {
+    filter.pripony.emplace_back(p);
+    std::string velke(p);
+    for (auto& c : velke) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    filter.pripony.push_back(std::move(velke));
+  }
+  return ok(k.platforma.vyberSubory("Otvoriť eFaktúry", filter));
 }
 
 VysledokPrikazu vyberPriecinok(const Kontext& k, const json&) {
@@ -128,7 +138,9 @@ VysledokPrikazu zapisSubory(const Kontext&, const json& a) {
   } else {
     for (std::size_t i = 0; i < subory.size(); ++i) {
       if (!chybyDat[i].empty()) {
-        spolu.chyby.push_back(chybyDat[i]);
+        // The path is checked before the data, as for a file with good data.
+        const auto p = subory::bezpecnaRelativna(subory[i].relativna);
+        spolu.chyby.push_back(p.index() == 1 ? std::get<1>(p) : chybyDat[i]);
         continue;
       }
       auto r = subory::zapisSubory(ciel, {std::move(subory[i])});

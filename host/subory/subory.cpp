@@ -16,6 +16,7 @@
 #include <unicode/unistr.h>
 
 #include "intake/jadra.h"
+#include "intake/nacitanie.h"
 
 namespace kvadrel::subory {
 
@@ -51,15 +52,6 @@ std::string platneUtf8(const char* s) {
   return r;
 }
 
-bool jeKandidat(std::string_view meno) {
-  if (rovnakeAscii(meno, "index.json")) return true;
-  const auto bodka = meno.rfind('.');
-  if (bodka == std::string_view::npos) return false;
-  const auto ext = meno.substr(bodka + 1);
-  return rovnakeAscii(ext, "xml") || rovnakeAscii(ext, "isdoc") || rovnakeAscii(ext, "pdf") || rovnakeAscii(ext, "zip") ||
-         rovnakeAscii(ext, "isdocx");
-}
-
 void prechadzajPriecinok(const std::string& priecinok, const std::string& zaklad, const std::string& prefix,
                          bool rekurzivne, std::vector<ZaznamZoznamu>& vysledok) {
   DIR* d = opendir(priecinok.c_str());
@@ -76,7 +68,7 @@ void prechadzajPriecinok(const std::string& priecinok, const std::string& zaklad
         prechadzajPriecinok(plna, zaklad, prefix + menoUtf8 + "/", rekurzivne, vysledok);
       continue;
     }
-    if (!jeKandidat(menoUtf8)) continue;
+    if (!jeVstupPriecinka(menoUtf8)) continue;
     struct stat st;
     if (stat(plna.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ignorovaneMeno(menoUtf8)) continue;
     vysledok.push_back({platneUtf8(plna.c_str()), menoUtf8, zaklad + "/" + prefix + menoUtf8,

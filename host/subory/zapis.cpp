@@ -153,8 +153,7 @@ int vytvorVolny(const MiestoPolozky& m, unsigned& k) {
 
 std::variant<std::string, std::string> overCiel(const std::string& ciel) {
   using V = std::variant<std::string, std::string>;
-  if (ciel.empty()) return V(std::in_place_index<1>, "cieľový priečinok nie je zadaný");
-  if (ciel.front() != '/') return V(std::in_place_index<1>, "cieľový priečinok musí byť absolútna cesta");
+  if (ciel.empty() || ciel.front() != '/') return V(std::in_place_index<1>, "cieľový priečinok musí byť absolútna cesta");
   if (!vytvorPriecinky(ciel)) return V(std::in_place_index<1>, "cieľový priečinok sa nedá vytvoriť: " + popis());
   struct stat st;
   if (stat(ciel.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return V(std::in_place_index<1>, "cieľ nie je priečinok");

@@ -1,6 +1,8 @@
 // The shell's state rules and the list's cells, on entries read from small invoices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/akcie.h"
 #include "app/faktury.h"
 #include "app/html_pomoc.h"
@@ -269,7 +271,7 @@ TEST(Stav, BocnaKartaUkazePrvych12Zisteni) {
   Zbierka z;
   z.nacitaj({{"a.xml", test::faktura()}});
   auto& zaznam = z.stav.polozky.front();
-  zaznam.upozornenia.assign(15, Upozornenie{Uroven::varovanie, "poSplatnosti", "", {{"datum", std::string("2026-10-29")}}});
+  zaznam.upozornenia.assign(15, Upozornenie{Uroven::varovanie, "poSplatnosti", "", {{"datum", std::string("2026-10-29")}}, {}});
   test::HtmlDok h(detail(z.stav).text());
   EXPECT_EQ(h.pocet("//aside[@class='bocny-panel']//ul[@class='kontroly']/li"), 12u);
   EXPECT_EQ(h.prvy("//aside//button[@data-akcia='detail-tab']"), "… 15");
@@ -313,6 +315,10 @@ TEST(Stav, FiltrePrehladAZoradenie) {
   test::HtmlDok h(zoznam(z.stav).text());
   EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@data-hodnota"), "cislo");
   EXPECT_EQ(h.prvy("//button[@data-akcia='zorad'][@aria-sort]/@aria-sort"), "ascending");
+  EXPECT_TRUE(h.prvy("//button[@aria-sort]").ends_with(" ▴")) << h.prvy("//button[@aria-sort]");
+  z.akcia("zorad", "cislo");
+  EXPECT_TRUE(test::HtmlDok(zoznam(z.stav).text()).prvy("//button[@aria-sort='descending']").ends_with(" ▾"));
+  z.akcia("zorad", "cislo");
   EXPECT_EQ(h.prvy("//select[@name='rok']/option[@selected]/@value"), "2026");
   EXPECT_EQ(h.pocet("//select[@name='mesiac'][@disabled]"), 0u);
   EXPECT_EQ(h.vsetky("//select[@name='rok']/option/@value"), (std::vector<std::string>{"", "2026", "2025"}));
@@ -322,6 +328,50 @@ TEST(Stav, FiltrePrehladAZoradenie) {
 }
 
 }  // namespace
+
+// The second level of checks, turned on and off for the session: every entry is judged anew, the
+// checks tab shows the level under its own heading, the status filter keeps the entries that pass.
+TEST(Stav, UrovenPravidielPreRelaciu) {
+  Zbierka z;
+  z.nacitaj({{"a.xml", test::faktura({.cislo = "A1"})}, {"c.xml", test::faktura({.cislo = "C3", .sDph = "10.00"})}});
+  auto nalezy = [&](std::size_t i) {
+    std::vector<std::string> r;
+    for (const auto& u : z.stav.zbierka.at(i)->upozornenia)
+      if (!u.sada.empty()) r.push_back(u.kod);
+    return r;
+  };
+  EXPECT_TRUE(nalezy(0).empty());
+  z.akcia("detail", std::to_string(z.id(1)));
+  z.akcia("detail-tab", "kontrola");
+  {
+    test::HtmlDok h(detail(z.stav).text());
+    EXPECT_EQ(h.pocet("//section[contains(@class,'pravidla')]//button[@data-akcia='pravidla']"), 3u);
+    EXPECT_EQ(h.prvy("//section[contains(@class,'pravidla')]//button[@aria-pressed='true']/@data-hodnota"), "");
+    EXPECT_EQ(h.pocet("//section[contains(@class,'pravidla')]//ul[@class='kontroly']"), 0u);
+  }
+  z.akcia("pravidla", "en16931");
+  EXPECT_EQ(z.stav.pravidla, SadaPravidiel::en16931);
+  for (const auto* x : z.stav.zbierka) EXPECT_EQ(x->pravidla, SadaPravidiel::en16931);
+  // The altered total breaks the VAT sum rule; the sample itself passes.
+  const auto c = nalezy(1);
+  EXPECT_NE(std::find(c.begin(), c.end(), "BR-CO-15"), c.end());
+  EXPECT_TRUE(nalezy(0).empty()) << nalezy(0).size();
+  {
+    test::HtmlDok h(detail(z.stav).text());
+    EXPECT_EQ(h.prvy("//section[contains(@class,'pravidla')]//button[@aria-pressed='true']/@data-hodnota"), "en16931");
+    EXPECT_EQ(h.pocet("//section[contains(@class,'pravidla')]/p[contains(@class,'chyba')]"), 1u);
+    EXPECT_GE(h.pocet("//section[contains(@class,'pravidla')]//ul[@class='kontroly']/li"), 1u);
+  }
+  z.prikaz("filter", {{"pole", "stav"}, {"hodnota", "pravidla"}});
+  ASSERT_EQ(z.stav.zobrazene().size(), 1u);
+  EXPECT_EQ(z.stav.zobrazene().front()->doklad->cislo, "A1");
+  // Off again: the level's findings go, the filter on it too; an unknown set is refused.
+  z.akcia("pravidla", "");
+  EXPECT_TRUE(nalezy(1).empty());
+  EXPECT_FALSE(z.stav.filter.stav);
+  EXPECT_EQ(z.stav.zobrazene().size(), 2u);
+  EXPECT_TRUE(z.akcia("pravidla", "xyz").chyba);
+}
 
 // An uploaded file is read again (sorted copies) from its entry's kept copy, not from the upload,
 // and gives the same bytes, whatever the encoding; a file inside a container keeps its own input.

@@ -113,6 +113,17 @@ TEST(Vystup, UlozXmlDavaBajtyAkoBoliPrecitane) {
   EXPECT_EQ(f->typ, "application/xml");
   EXPECT_EQ(f->data, bajty);
 
+  // A save the page reports as failed is shown as the done message shows failures; a saved or
+  // cancelled one shows nothing.
+  const auto id = akcia(r, "uloz-xml")["efekty"][0]["id"];
+  for (const Json& v : {Json{{"ulozene", true}}, Json{{"ulozene", false}}})
+    EXPECT_TRUE(prikaz(r, "vysledok", {{"efekt", id}, {"vysledok", v}})["efekty"].empty()) << v;
+  const auto o = prikaz(r, "vysledok", {{"efekt", id}, {"vysledok", {{"ulozene", false}, {"chyba", "/ro/stara.xml: Permission denied"}}}});
+  ASSERT_EQ(o["efekty"].size(), 1u);
+  ASSERT_EQ(o["efekty"][0]["typ"], "dialog");
+  const test::HtmlDok h(o["efekty"][0]["html"].get<std::string>());
+  EXPECT_EQ(h.prvy("//h2"), "Hotovo");
+  EXPECT_EQ(h.prvy("//p[@class='sprava']"), "Súbor stara.xml sa nepodarilo uložiť./ro/stara.xml: Permission denied");
 }
 
 TEST(Vystup, PdfJednehoDokladuPodNazvomDokladu) {

@@ -401,7 +401,8 @@ TEST(Zbierka, OdvodenyPohladAkoPlnyPrechod) {
       {"text", "beta"}, {"zorad", "odberatel"}, {"text", "beta 1"}, {"zorad", "sDph"}, {"zorad", "sDph"},
       {"pridaj", "150"}, {"text", "beta 12"}, {"text", "beta 1"}, {"rok", ""}, {"text", "beta"},
       {"zorad", "datum"}, {"stav", "chyby"}, {"text", "f1"}, {"stav", ""}, {"druh", "dobropis"}, {"text", ""},
-      {"zorad", "cislo"}, {"pridaj", "60"}, {"druh", ""}, {"zorad", "splatnost"}, {"text", "gama 1"}, {"text", "gama 16"},
+      {"zorad", "cislo"}, {"zorad", "cislo"}, {"zorad", "odberatel"}, {"zorad", "odberatel"}, {"zorad", "cislo"},
+      {"pridaj", "60"}, {"druh", ""}, {"zorad", "splatnost"}, {"text", "gama 1"}, {"text", "gama 16"},
       {"zorad", "subor"}, {"text", "nic take"}, {"text", "a"}, {"sumaOd", "50"}, {"zorad", "naUhradu"}, {"text", "12"},
   };
   OdvodenyPohlad pohlad;

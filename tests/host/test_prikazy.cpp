@@ -123,7 +123,7 @@ TEST(Prikazy, PanelyVyberu) {
   EXPECT_EQ(h.platforma.titul, "Otvoriť eFaktúry");
   ASSERT_TRUE(h.platforma.filter);
   EXPECT_EQ(h.platforma.filter->nazov, "XML faktúry a zálohy");
-  EXPECT_EQ(h.platforma.filter->pripony, (std::vector<std::string>{"xml", "XML", "isdoc", "ISDOC", "zip", "ZIP"}));
+  EXPECT_EQ(h.platforma.filter->pripony, (std::vector<std::string>{"xml", "XML", "isdoc", "ISDOC", "isdocx", "ISDOCX", "pdf", "PDF", "zip", "ZIP"}));
   h.platforma.vybrane = {"/b.xml", "/a.xml"};
   EXPECT_EQ(h.ok("vyber_subory"), json({"/b.xml", "/a.xml"}));
   EXPECT_EQ(h.ok("vyber_priecinok"), json(nullptr));
@@ -188,14 +188,20 @@ TEST(Prikazy, ZoznamCitanieAZapisCezJson) {
                                            {"subory", {{{"relativna", "a.xml"}, {"data_b64", kodujBase64("1")}},
                                                        {{"relativna", "zle.xml"}, {"data_b64", "***"}},
                                                        {{"relativna", "a.xml"}, {"dataB64", kodujBase64("2")}},
-                                                       {{"relativna", "../b.xml"}, {"dataB64", ""}}}}});
+                                                       {{"relativna", "../b.xml"}, {"dataB64", ""}},
+                                                       {{"relativna", "../zle.xml"}, {"dataB64", "***"}}}}});
   EXPECT_EQ(zapis["zapisane"], 2);
-  ASSERT_EQ(zapis["chyby"].size(), 2u);
+  ASSERT_EQ(zapis["chyby"].size(), 3u);
   EXPECT_TRUE(zapis["chyby"][0].get<std::string>().starts_with("zle.xml: neplatné dáta (base64): "));
   EXPECT_EQ(zapis["chyby"][1], "cesta nesmie obsahovať „..“: ../b.xml");
+  // A bad path is named before bad data.
+  EXPECT_EQ(zapis["chyby"][2], "cesta nesmie obsahovať „..“: ../zle.xml");
   EXPECT_EQ(t.obsah("ciel/a (2).xml"), "2");
-  EXPECT_EQ(h.ok("zapis_subory", {{"ciel", "rel"}, {"subory", json::array()}})["chyby"],
-            json({"cieľový priečinok musí byť absolútna cesta"}));
+  for (const char* ciel : {"rel", ""}) {
+    EXPECT_EQ(h.ok("zapis_subory", {{"ciel", ciel}, {"subory", json::array()}})["chyby"],
+              json({"cieľový priečinok musí byť absolútna cesta"}))
+        << ciel;
+  }
 
   const auto kopia = h.ok("kopiruj_subory", {{"ciel", t.s("kopie")},
                                              {"polozky", {{{"zdroj", t.s("F/a.xml")}, {"relativna", "x/a.xml"}},

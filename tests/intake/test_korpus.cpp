@@ -7,6 +7,9 @@
 
 #include "intake/nacitanie.h"
 #include "pomocky.h"
+#include "present/formatovanie.h"
+#include "present/slovnik.h"
+#include "present/stranka.h"
 #include "reader/operacie.h"
 
 using namespace kvadrel;
@@ -71,6 +74,7 @@ TEST(Korpus, CiiVzorky) {
       {"4. EXTENDED", "Factur-X / ZUGFeRD EXTENDED"}, {"5. XRECHNUNG", "XRechnung (CII)"}};
   Nacitavac n("2020-01-01");
   for (const auto& c : cesty) {
+    if (c.string().find("/zugferd-1.0/") != std::string::npos) continue;  // ZugferdAExportyPohody
     SCOPED_TRACE(c.string());
     const auto bajty = obsah(c);
     const auto z = n.citajSubor(bajty, Vstup::zBajtov(c.filename().string(), bajty));
@@ -163,4 +167,83 @@ TEST(Korpus, IsdocAPohoda) {
     }
   }
   EXPECT_GT(dokladov, 100u);
+}
+
+// ZUGFeRD 1.0 and POHODA exports (response packs): the public samples and the fixtures written after
+// the public format descriptions. No file is an unknown format, and the totals the page shows are
+// the totals each file states (read off the files by hand, not by our reader).
+TEST(Korpus, ZugferdAExportyPohody) {
+  const fs::path korpus = KVADREL_CORPUS, fixtures = KVADREL_FIXTURES;
+  if (!fs::exists(korpus / "cii/zugferd-1.0")) GTEST_SKIP() << "no corpus at " << korpus;
+  struct Sumy {
+    const char* cislo;
+    double bezDph, dph, sDph;
+    std::optional<double> naUhradu;
+    const char* mena;
+  };
+  struct Pripad {
+    fs::path subor;
+    const char* stitok;  // the format label, "" for POHODA
+    std::vector<Sumy> doklady;
+    const char* chyba = nullptr;  // the one entry's error when the file holds no document
+  };
+  const std::vector<Pripad> pripady{
+      {korpus / "cii/zugferd-1.0/ZUGFeRD-invoice.xml", "ZUGFeRD 1.0 (BASIC)", {{"471102", 198, 37.62, 235.62, {}, "EUR"}}},
+      {fixtures / "zugferd1/comfort.xml", "ZUGFeRD 1.0 (COMFORT)", {{"RE-2017-0815", 250, 41.5, 291.5, 241.5, "EUR"}}},
+      {fixtures / "zugferd1/extended-dobropis.xml", "ZUGFeRD 1.0 (EXTENDED)", {{"GS-2018-12", 120, 0, 120, 120, "EUR"}}},
+      // States no currency and no Czech partner DIČ or own country: home currency EUR.
+      {korpus / "pohoda/samples/spec/fixtures/response_pack.xml", "",
+       {{"4721703283", 8115.7, 1704.3, 9820, 9820, "EUR"}, {"4721703284", 8115.7, 1704.3, 9820, 9820, "EUR"}}},
+      {fixtures / "pohoda-export/odpoved-2-faktury-cp1250.xml", "",
+       {{"FA2026001", 100, 23, 123, 123, "EUR"}, {"DB2026001", -1000, -210, -1210, -1210, "CZK"}}},
+      {korpus / "pohoda/samples/spec/fixtures/empty_response_pack.xml", "", {}, "pohoda:bezFaktur"},
+      {fixtures / "pohoda-export/odpoved-odmietnuta.xml", "", {},
+       "pohoda:odmietnuta:error: Chybná licencia: export nie je povolený."},
+      {fixtures / "pohoda-export/odpoved-sklad.xml", "", {}, "neznamy:responsePack"},
+  };
+  Nacitavac n("2020-01-01");
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.subor.string());
+    const auto bajty = obsah(p.subor);
+    const auto zaznamy = n.citajSubor(bajty, Vstup::zBajtov(p.subor.filename().string(), bajty));
+    if (p.chyba) {
+      ASSERT_EQ(zaznamy.size(), 1u);
+      EXPECT_EQ(zaznamy[0].chyba, p.chyba);
+      EXPECT_FALSE(zaznamy[0].doklad);
+      continue;
+    }
+    ASSERT_EQ(zaznamy.size(), p.doklady.size());
+    for (std::size_t i = 0; i < zaznamy.size(); ++i) {
+      const auto& z = zaznamy[i];
+      const auto& ocak = p.doklady[i];
+      ASSERT_TRUE(z.doklad) << z.chyba.value_or("");
+      EXPECT_FALSE(z.chyba) << *z.chyba;
+      EXPECT_EQ(z.doklad->cislo, ocak.cislo);
+      if (*p.stitok) {
+        EXPECT_EQ(nazovFormatu(*z.doklad), p.stitok);
+        // Consistent ZUGFeRD 1.0 files give no error: the EN 16931 mandatory elements do not apply.
+        for (const auto& u : z.upozornenia) EXPECT_NE(u.uroven, Uroven::chyba) << u.kluc;
+      } else {
+        EXPECT_EQ(z.doklad->format, "pohoda");
+      }
+      if (zaznamy.size() > 1) {
+        ASSERT_FALSE(z.doklad->extra.empty());
+        EXPECT_EQ(z.doklad->extra.back().hodnota, std::to_string(i + 1) + " / " + std::to_string(zaznamy.size()));
+      }
+      // The totals block of the page, row by row.
+      const auto html = dokladNaHtml(Jazyk::sk, *z.doklad, *z.zdroj, z.upozornenia).text();
+      const auto od = html.find("<div class=\"sumy\">");
+      ASSERT_NE(od, std::string::npos);
+      const auto sumy = html.substr(od, html.find("</section>", od) - od);
+      auto riadok = [&](const char* kluc, std::optional<double> x) {
+        if (!x) return;
+        const auto ocakavany = "<span>" + preklad(Jazyk::sk, kluc) + "</span><span>" + formatujSumu(Jazyk::sk, *x, ocak.mena) + "</span>";
+        EXPECT_NE(sumy.find(ocakavany), std::string::npos) << kluc << ": " << ocakavany << " not in " << sumy;
+      };
+      riadok("sum.bezDph", ocak.bezDph);
+      riadok("sum.dph", ocak.dph);
+      riadok("sum.sDph", ocak.sDph);
+      riadok("sum.naUhradu", ocak.naUhradu);
+    }
+  }
 }

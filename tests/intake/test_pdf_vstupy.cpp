@@ -17,6 +17,7 @@
 #include "intake/pdf_prilohy.h"
 #include "intake/zaloha.h"
 #include "pomocky.h"
+#include "reader/operacie.h"
 #include "zip_pomoc.h"
 
 using namespace kvadrel;
@@ -122,6 +123,16 @@ TEST_F(PdfVstupy, HybridnaFakturaPodKazdymMenom) {
   }
 }
 
+TEST_F(PdfVstupy, Zugferd1VPdf) {
+  const auto xml = obsah(kKorpus / "cii/zugferd-1.0/ZUGFeRD-invoice.xml");
+  const auto z = citaj("rechnung.pdf", pdfSPrilohami({{"logo.png", "\x89PNG"}, {"ZUGFeRD-invoice.xml", xml}}));
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].doklad) << z[0].chyba.value_or("");
+  EXPECT_EQ(nazovFormatu(*z[0].doklad), "ZUGFeRD 1.0 (BASIC)");
+  EXPECT_EQ(z[0].doklad->sumy.sDph, 235.62);
+  EXPECT_EQ(z[0].zdroj->vlozeny, "ZUGFeRD-invoice.xml");
+}
+
 TEST_F(PdfVstupy, IsdocAInaXmlPodlaObsahu) {
   const auto isdoc = obsah(kIsdoc);
   auto z = citaj("isdoc.pdf", pdfSPrilohami({{"faktura.isdoc", isdoc}}));
@@ -143,17 +154,42 @@ TEST_F(PdfVstupy, IsdocAInaXmlPodlaObsahu) {
   EXPECT_TRUE(z[0].doklad);
 }
 
-TEST_F(PdfVstupy, PdfBezFakturyNepridaNic) {
-  EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({})).empty());
-  EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}})).empty());
-  // An undecodable XML of no telling name is passed over; under an invoice's name it is an error.
-  EXPECT_TRUE(citaj("sken.pdf", pdfSoZlouPrilohou("data.xml")).empty());
-  // The error names the file and says why it cannot be decoded.
-  const auto z = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
+TEST_F(PdfVstupy, PdfBezFaktury) {
+  // Named by the user: one entry that says why. Found in a folder: nothing, counted by the load.
+  struct Pripad {
+    std::string pdf, chyba;
+  };
+  const std::vector<Pripad> pripady{
+      {pdfSPrilohami({}), "pdf:bezPriloh"},
+      {pdfSPrilohami({{"obr.png", "x"}}), "pdf:bezFakturyJedna"},
+      {pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}}), "pdf:bezFaktury:2"},
+      // An undecodable XML of no telling name is passed over.
+      {pdfSoZlouPrilohou("data.xml"), "pdf:bezFakturyJedna"},
+  };
+  std::vector<Vstup> vPriecinku;
+  for (const auto& p : pripady) {
+    const auto z = citaj("sken.pdf", p.pdf);
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_EQ(z[0].chyba, p.chyba);
+    EXPECT_FALSE(z[0].doklad);
+    EXPECT_EQ(z[0].zdroj->nazov, "sken.pdf");
+    auto v = Vstup::zBajtov("sken.pdf", p.pdf);
+    v.relativna = "skeny/2026/sken.pdf";
+    vPriecinku.push_back(std::move(v));
+  }
+  vPriecinku.push_back(Vstup::zBajtov("a.xml", cii));
+  Nacitavac n("2026-12-01");
+  std::size_t preskocene = 0;
+  const auto z = n.citajVsetky(vPriecinku, 2, {}, &preskocene);
   ASSERT_EQ(z.size(), 1u);
-  ASSERT_TRUE(z[0].chyba);
-  EXPECT_TRUE(z[0].chyba->starts_with("pdf:poskodeny:factur-x.xml (")) << *z[0].chyba;
-  EXPECT_NE(z[0].chyba->find("inflate"), std::string::npos) << *z[0].chyba;
+  EXPECT_EQ(z[0].zdroj->nazov, "a.xml");
+  EXPECT_EQ(preskocene, pripady.size());
+  EXPECT_TRUE(vybranyVstup(Vstup::zBajtov("a.pdf", "")));
+  // Under an invoice's name an undecodable file is an error, wherever the PDF lies.
+  const auto zly = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
+  ASSERT_EQ(zly.size(), 1u);
+  ASSERT_TRUE(zly[0].chyba);
+  EXPECT_TRUE(zly[0].chyba->starts_with("pdf:poskodeny:factur-x.xml (")) << *zly[0].chyba;
 }
 
 // A PDF whose cross-reference table points nowhere: rebuilt by scanning the file, like qpdf does;
@@ -218,7 +254,7 @@ TEST_F(PdfVstupy, PracaNaPdfJeOhranicena) {
     const auto v = fakturaZPdf(p.pdf, limity, [&](std::string_view) { return ++pokusov, false; }, &praca);
     EXPECT_EQ(praca.tokov, p.tokov);
     EXPECT_LE(praca.bajtov, p.najviacBajtov);
-    if (p.kod.empty()) EXPECT_TRUE(std::holds_alternative<std::monostate>(v));
+    if (p.kod.empty()) EXPECT_TRUE(std::holds_alternative<BezFaktury>(v));
     else {
       ASSERT_TRUE(std::holds_alternative<ChybaPdf>(v));
       EXPECT_EQ(std::get<ChybaPdf>(v).kod, p.kod);
@@ -355,4 +391,28 @@ TEST(Isdocx, PoskodenyBalikJeChybou) {
     EXPECT_EQ(z[0].chyba, p.chyba);
     EXPECT_FALSE(z[0].doklad);
   }
+}
+
+// Bytes without a name (standard input) are read by what they begin with; a ZIP is an ISDOCX only
+// with a manifest and an ".isdoc" at its top, else its files are inputs of their own.
+TEST(Vstupy, PriponaPodlaObsahu) {
+  struct Pripad {
+    std::string bajty, pripona;
+  };
+  const Pripad pripady[] = {
+      {"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n", "pdf"},
+      {"\r\n\r\n%PDF-1.4 with junk before the header", "pdf"},
+      {"\xEF\xBB\xBF <?xml version=\"1.0\"?><a>%PDF-</a>", "xml"},  // markup that mentions a PDF header
+      {std::string(1100, '\n') + "%PDF-1.4", "xml"},                       // the header too late
+      {"", "xml"},
+      {test::vytvorZip({{"manifest.xml", "<m/>"}, {"Faktura.ISDOC", "<a/>"}, {"priloha.txt", "x"}}), "isdocx"},
+      {test::vytvorZip({{"a.isdoc", "<a/>"}, {"b.xml", "<b/>"}}), "zip"},
+      {test::vytvorZip({{"sub/manifest.xml", "<m/>"}, {"sub/a.isdoc", "<a/>"}}), "zip"},
+      {"PK\x03\x04 broken", "zip"},
+  };
+  for (const auto& p : pripady) EXPECT_EQ(priponaPodlaObsahu(p.bajty), p.pripona) << p.bajty.substr(0, 40);
+  // The folder rule: these endings and the index, in any case.
+  for (const char* meno : {"a.xml", "A.ISDOC", "b.isdocx", "c.Pdf", "d.zip", "index.json", "INDEX.JSON"})
+    EXPECT_TRUE(jeVstupPriecinka(meno)) << meno;
+  for (const char* meno : {"a.txt", "xml", "a.xml.bak", "zaloha-index.json", "a.isdocxx"}) EXPECT_FALSE(jeVstupPriecinka(meno)) << meno;
 }

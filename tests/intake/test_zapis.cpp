@@ -147,7 +147,7 @@ TEST(Zapis, OdkazVCieliSaNenasleduje) {
     }
     EXPECT_TRUE(fs::is_empty(t.p / "inde"));
   }
-  EXPECT_EQ(zapisSubory("", {{"a.xml", "1"}}).chyby, C{"cieľový priečinok nie je zadaný"});
+  EXPECT_EQ(zapisSubory("", {{"a.xml", "1"}}).chyby, C{"cieľový priečinok musí byť absolútna cesta"});
 }
 
 TEST(Zapis, KopiaNajdeIdentickuDruhuKandidatku) {

@@ -28,7 +28,7 @@ fs.writeFileSync(druhy, '<d/>');
   const bez = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
   delete bez.DISPLAY;
   delete bez.WAYLAND_DISPLAY;
-  const r = spawnSync(kvadrel, [], { env: bez, timeout: 30000 });
+  const r = spawnSync(kvadrel, ['--lang', 'sk'], { env: bez, timeout: 30000 });
   over(r.status === 1 && r.stderr.toString().startsWith('chyba pri spúšťaní appky: '), 'fatal start-up error', r.stderr.toString());
 }
 // The largest top-level X window whose UTF-8 title is `titul`: {id, sirka, vyska}.
@@ -183,6 +183,7 @@ try {
       'a drop delivers its paths in order', pustene);
     over(pustene.length === 1 && pustene[0].position.x === 400 && pustene[0].position.y === 300, 'the drop point', pustene);
     over((await driver.getCurrentUrl()) === 'kvadrel://app/index.html', 'a drop does not navigate the window away');
+
   }
 
   await driver.manage().window().setRect({ width: 1280, height: 840 });
@@ -328,6 +329,19 @@ try {
     const druha = await triedenie();
     over(druha.sprava === 'Copied: 0\nSkipped (already exist): 7', 'the same sorted copy again skips every file', druha);
   }
+  // A drag of paths carried over the window and back is cancelled: a later drop of plain text
+  // delivers nothing, least of all those paths.
+  if (tahaj && fs.existsSync(tahaj) && hlavne) {
+    krok('zruseny tah');
+    const ciel = [hlavne.x + 400, hlavne.y + 300];
+    await vPrehliadaci(`window.__pustene = []; await h.listen('pretiahnutie-suborov', (e) => window.__pustene.push(e.payload));`);
+    execFileSync(tahaj, ['--zrus', String(ciel[0]), String(ciel[1]), druhy], { env, timeout: 30000 });
+    execFileSync(tahaj, ['--text', String(ciel[0]), String(ciel[1]), 'obyčajný text'], { env, timeout: 30000 });
+    await pockaj(1000);
+    const poZruseni = await driver.executeScript(() => window.__pustene);
+    over(poZruseni.length === 0, 'a cancelled drag of paths is not delivered by a later drop of text', poZruseni);
+    if (pis && fs.existsSync(pis)) execFileSync(pis, [`@${ciel[0]},${ciel[1]}`]);
+  }
   await panel('vyber_subory', 'Otvoriť eFaktúry');
   if (snimka && fs.existsSync(snimka)) {
     await pockaj(500);
@@ -335,5 +349,68 @@ try {
   }
 } finally {
   await driver.quit().catch(() => {});
+}
+
+// The window's shortcuts, on a window of its own (Ctrl+W ends it), and its size kept for the next run.
+if (pis && fs.existsSync(pis)) {
+  const pdf2 = path.join(vystup, 'tlac-skratkou.pdf');
+  const env2 = { ...env, KVADREL_TLAC_DO_SUBORU: pdf2 };
+  const s = await relacia(kvadrel, [prvy], env2);
+  const stlac = (...k) => execFileSync(pis, ['@400,300', ...k]);
+  const cakajNa = async (f, n = 50) => { for (let i = 0; i < n; i++) { const v = await f(); if (v) return v; await pockaj(100); } return null; };
+  try {
+    await s.driver.get('kvadrel://app/index.html');
+    over(await cakajNa(() => s.driver.executeScript(() => !!document.querySelector('.papier'))), 'the launch file opens its detail');
+    const okno = najdiOkno('Kvadrel');
+    over(okno && okno.sirka === 1280 && okno.vyska === 840, 'a first run opens the default size', okno);
+    krok('Ctrl+P');
+    stlac('{Control+p}');
+    over(await cakajNa(() => fs.existsSync(pdf2) && fs.readFileSync(pdf2).includes('%%EOF'), 100), 'Ctrl+P prints the shown document');
+    krok('Ctrl+F');
+    stlac('{Control+f}');
+    over(await cakajNa(() => s.driver.executeScript(() => document.activeElement && document.activeElement.id === 'f-text')),
+      'Ctrl+F puts the focus into the search box');
+    for (const [klavesy, titul] of [['{Control+o}', 'Otvoriť eFaktúry'], ['{Control+Shift+o}', 'Vybrať priečinok s eFaktúrami']]) {
+      krok(klavesy);
+      stlac(klavesy);
+      over(await cakajNa(() => najdiOkno(titul)), `${klavesy} opens the panel "${titul}"`);
+      stlac('{Escape}');
+      await cakajNa(() => !najdiOkno(titul));
+    }
+    // Full screen is the window manager's to grant: checked only where one runs.
+    let spravca = '';
+    try { spravca = execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString(); } catch { /* none */ }
+    if (spravca.includes('window id')) {
+      krok('F11');
+      stlac('{F11}');
+      const cela = await cakajNa(() => { const o = najdiOkno('Kvadrel'); return o && o.sirka === 1400 && o.vyska === 1000 ? o : null; });
+      over(cela, 'F11 fills the screen', najdiOkno('Kvadrel'));
+      stlac('{F11}');
+      over(await cakajNa(() => { const o = najdiOkno('Kvadrel'); return o && o.sirka === 1280; }), 'F11 again leaves full screen', najdiOkno('Kvadrel'));
+    } else {
+      krok('F11 not checked: no window manager');
+    }
+    await s.driver.manage().window().setRect({ width: 1100, height: 760 });
+    await pockaj(300);
+    krok('Ctrl+W');
+    stlac('{Control+w}');
+    over(await cakajNa(() => !najdiOkno('Kvadrel')), 'Ctrl+W closes the window');
+  } finally {
+    await s.driver.quit().catch(() => {});
+  }
+  const ini = path.join(process.env.XDG_CONFIG_HOME || path.join(process.env.HOME, '.config'), 'kvadrel', 'okno.ini');
+  const ulozene = fs.existsSync(ini) ? fs.readFileSync(ini, 'utf8') : '';
+  over(ulozene.includes('sirka=1100') && ulozene.includes('vyska=760'), 'the closed window keeps its size', ulozene);
+  const t = await relacia(kvadrel, [], env2);
+  try {
+    await t.driver.get('kvadrel://app/index.html');
+    const okno = await cakajNa(() => najdiOkno('Kvadrel'));
+    over(okno && okno.sirka === 1100 && okno.vyska === 760, 'the next run opens at the kept size', okno);
+    krok('Ctrl+Q');
+    stlac('{Control+q}');
+    over(await cakajNa(() => !najdiOkno('Kvadrel')), 'Ctrl+Q closes the window');
+  } finally {
+    await t.driver.quit().catch(() => {});
+  }
 }
 koniec('window tests');

@@ -1,13 +1,15 @@
 // Types into the window that has the keyboard focus through the X server's test extension, as a user
-// would: pis ARG...  where an ARG in braces names a key ("{Escape}", "{Return}") and any other is typed
-// as text (ASCII).
+// would: pis ARG...  where an ARG in braces names a key ("{Escape}", "{Return}", with modifiers held
+// "{Control+Shift+o}"), "@X,Y" moves the pointer there, and any other is typed as text (ASCII).
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
   Display* d = XOpenDisplay(nullptr);
@@ -28,9 +30,29 @@ int main(int argc, char** argv) {
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    // "@X,Y" puts the pointer there first: without a window manager the keys go to the window under it.
+    if (a.size() > 1 && a.front() == '@' && a.find(',') != std::string::npos) {
+      XTestFakeMotionEvent(d, -1, std::atoi(a.c_str() + 1), std::atoi(a.c_str() + a.find(',') + 1), 0);
+      XFlush(d);
+      usleep(100000);
+      continue;
+    }
     if (a.size() > 2 && a.front() == '{' && a.back() == '}') {
       usleep(500000);  // lets completion popups settle first
-      if (!stlac(XStringToKeysym(a.substr(1, a.size() - 2).c_str()))) return 1;
+      // "{Control+Shift+o}": the modifiers are held while the last key is pressed.
+      std::string kluc = a.substr(1, a.size() - 2);
+      std::vector<KeyCode> drzane;
+      for (std::size_t plus; (plus = kluc.find('+')) != std::string::npos && plus + 1 < kluc.size();) {
+        const std::string m = kluc.substr(0, plus);
+        const KeyCode kod = XKeysymToKeycode(d, m == "Control" ? XK_Control_L : m == "Shift" ? XK_Shift_L : XK_Alt_L);
+        XTestFakeKeyEvent(d, kod, True, 0);
+        drzane.push_back(kod);
+        kluc = kluc.substr(plus + 1);
+      }
+      const bool ok = stlac(XStringToKeysym(kluc.c_str()));
+      for (auto k = drzane.rbegin(); k != drzane.rend(); ++k) XTestFakeKeyEvent(d, *k, False, 0);
+      XFlush(d);
+      if (!ok) return 1;
       usleep(200000);
       continue;
     }

@@ -1,5 +1,7 @@
 // Drags paths from a window of its own onto the screen point (X, Y) and drops them there, as a file
-// manager would, through the X server's test extension: tahaj X Y PATH...
+// manager would, through the X server's test extension: tahaj [--zrus|--text] X Y PATH...
+// --zrus carries them over the point and back, and lets go on its own window (a cancelled drag);
+// --text drags plain text (the arguments joined) instead of paths.
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -10,8 +12,13 @@
 
 namespace {
 std::vector<std::string> adresy;
+std::string text;
 
 void naData(GtkWidget*, GdkDragContext*, GtkSelectionData* d, guint, guint, gpointer) {
+  if (!text.empty()) {
+    gtk_selection_data_set_text(d, text.c_str(), -1);
+    return;
+  }
   std::vector<char*> u;
   for (auto& a : adresy) u.push_back(a.data());
   u.push_back(nullptr);
@@ -29,9 +36,17 @@ void pockaj(int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!gtk_init_check(&argc, &argv) || argc < 4) return 2;
-  const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
-  for (int i = 3; i < argc; ++i) {
+  if (!gtk_init_check(&argc, &argv)) return 2;
+  const std::string volba = argc > 1 ? argv[1] : "";
+  const bool zrus = volba == "--zrus", akoText = volba == "--text";
+  const int od = zrus || akoText ? 2 : 1;
+  if (argc < od + 3) return 2;
+  const int x = std::atoi(argv[od]), y = std::atoi(argv[od + 1]);
+  for (int i = od + 2; i < argc; ++i) {
+    if (akoText) {
+      text += (text.empty() ? "" : " ") + std::string(argv[i]);
+      continue;
+    }
     char* u = g_filename_to_uri(argv[i], nullptr, nullptr);
     if (u) adresy.emplace_back(u);
     g_free(u);
@@ -43,7 +58,7 @@ int main(int argc, char** argv) {
   gtk_window_move(GTK_WINDOW(okno), sx, sy);
   GtkWidget* plocha = gtk_event_box_new();
   gtk_container_add(GTK_CONTAINER(okno), plocha);
-  GtkTargetEntry ciel{const_cast<char*>("text/uri-list"), 0, 0};
+  GtkTargetEntry ciel{const_cast<char*>(akoText ? "text/plain" : "text/uri-list"), 0, 0};
   gtk_drag_source_set(plocha, GDK_BUTTON1_MASK, &ciel, 1, GDK_ACTION_COPY);
   g_signal_connect(plocha, "drag-data-get", G_CALLBACK(naData), nullptr);
   gtk_widget_show_all(okno);
@@ -62,6 +77,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= 20; ++i) pohyb(sx + 40 + (x - sx - 40) * i / 20, sy + 40 + (y - sy - 40) * i / 20, 30);
   pohyb(x + 1, y + 1, 300);
   pohyb(x, y, 300);
+  if (zrus)
+    for (int i = 1; i <= 20; ++i) pohyb(x + (sx + 40 - x) * i / 20, y + (sy + 40 - y) * i / 20, 30);
   XTestFakeButtonEvent(d, 1, False, 0);
   XFlush(d);
   pockaj(1000);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "intake/nacitanie.h"
@@ -174,4 +175,101 @@ TEST(PayBySquare, QrCitaZbarimg) {
   EXPECT_EQ(polia[3], "1702.29");
   EXPECT_EQ(polia[12], "SK3112000000198742637541");
   EXPECT_EQ(polia[10], "Faktura 2026045");
+}
+
+namespace {
+// A CZK invoice of a Czech supplier: the sample with a Czech account.
+Doklad ceska() {
+  auto d = ukazka();
+  d.mena = "CZK";
+  d.platba.ucty[0].iban = "CZ6508000000192000145399";
+  d.platba.ucty[0].bic = "GIBACZPX";
+  return d;
+}
+
+std::map<std::string, std::string> poliaSpayd(const std::string& t) {
+  std::map<std::string, std::string> r;
+  std::stringstream ss(t);
+  std::string pole;
+  for (int i = 0; std::getline(ss, pole, '*'); ++i) {
+    if (i < 2) {
+      r[i ? "verzia" : "hlavicka"] = pole;
+      continue;
+    }
+    const auto d = pole.find(':');
+    r[pole.substr(0, d)] = pole.substr(d + 1);
+  }
+  return r;
+}
+}  // namespace
+
+TEST(QrPlatba, LenCzkSCeskymUctom) {
+  struct P { const char* co; void (*zmen)(Doklad&); std::optional<std::string_view> standard; };
+  const std::vector<P> pripady{
+      {"CZK, Czech IBAN", [](Doklad&) {}, kQrPlatba},
+      {"EUR, Czech IBAN", [](Doklad& d) { d.mena = "EUR"; }, kPayBySquare},
+      {"CZK, Slovak IBAN", [](Doklad& d) { d.platba.ucty[0].iban = "SK3112000000198742637541"; }, std::nullopt},
+      {"USD", [](Doklad& d) { d.mena = "USD"; }, std::nullopt},
+      {"credit note", [](Doklad& d) { d.druh = "dobropis"; }, std::nullopt},
+      {"cash", [](Doklad& d) { d.platba.sposobKod = "10"; }, std::nullopt},
+      {"nothing due", [](Doklad& d) { d.sumy.naUhradu = 0; }, std::nullopt},
+      {"invalid IBAN", [](Doklad& d) { d.platba.ucty[0].iban = "CZ6508000000192000145398"; }, std::nullopt},
+  };
+  for (const auto& p : pripady) {
+    auto d = ceska();
+    p.zmen(d);
+    const auto kod = platobnyKod(d);
+    ASSERT_EQ(kod.has_value(), p.standard.has_value()) << p.co;
+    if (kod) {
+      EXPECT_EQ(kod->standard, *p.standard) << p.co;
+    }
+  }
+}
+
+TEST(QrPlatba, ZbarimgAPoliaSpat) {
+  if (!maNastroj("rsvg-convert") || !maNastroj("zbarimg")) GTEST_SKIP() << "rsvg-convert or zbarimg missing";
+  struct P {
+    const char* co;
+    void (*zmen)(Doklad&);
+    std::map<std::string, std::string> polia;  // expected fields; "" = absent
+  };
+  const std::vector<P> pripady{
+      {"sample", [](Doklad&) {},
+       {{"hlavicka", "SPD"}, {"verzia", "1.0"}, {"ACC", "CZ6508000000192000145399+GIBACZPX"}, {"AM", "1702.29"},
+        {"CC", "CZK"}, {"DT", "20261029"}, {"MSG", "Faktura 2026045"}, {"X-VS", "2026045"}, {"X-KS", ""}, {"X-SS", ""}}},
+      {"symbols, escaping, no BIC", [](Doklad& d) {
+         d.platba.ucty[0].bic.reset();
+         d.platba.ks = "0308";
+         d.platba.ss = "12345678901";  // longer than ten digits: left out
+         d.cislo = "Č*2026/1 – 50 %";
+         d.platba.vs = "2026/1";       // not digits: left out
+       },
+       {{"ACC", "CZ6508000000192000145399"}, {"MSG", "Faktura C%2A2026/1 - 50 %25"}, {"X-KS", "0308"}, {"X-VS", ""},
+        {"X-SS", ""}}},
+      {"long message", [](Doklad& d) { d.cislo = std::string(80, '7'); d.datumSplatnosti.reset(); },
+       {{"MSG", "Faktura " + std::string(52, '7')}, {"DT", ""}}},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.co);
+    auto d = ceska();
+    p.zmen(d);
+    const auto kod = platobnyKod(d);
+    ASSERT_TRUE(kod);
+    char png[] = "/tmp/kvadrel-qr-XXXXXX";
+    close(mkstemp(png));
+    ASSERT_TRUE(spusti(std::string("rsvg-convert -w 600 -h 600 -o ") + png, kod->svg.text()));
+    auto precitane = spusti(std::string("zbarimg -q --raw ") + png, "");
+    std::remove(png);
+    ASSERT_TRUE(precitane);
+    while (!precitane->empty() && (precitane->back() == '\n' || precitane->back() == '\r')) precitane->pop_back();
+    EXPECT_EQ(*precitane, kod->payload);
+    const auto polia = poliaSpayd(*precitane);
+    for (const auto& [k, v] : p.polia) {
+      if (v.empty()) {
+        EXPECT_FALSE(polia.contains(k)) << k;
+      } else {
+        EXPECT_EQ(polia.contains(k) ? polia.at(k) : std::string("(absent)"), v) << k;
+      }
+    }
+  }
 }

@@ -197,16 +197,29 @@ TEST(XmlPohlady, ZoznamKontrol) {
 }
 
 TEST(XmlPohlady, ZoznamKontrolVPaneli) {
-  // 15 findings: the panel lists the first 12, counts those in its badges and offers "… 15".
+  // 15 findings: the panel lists the first 12, counts all 15 in its badges and offers "… 15".
   std::vector<Upozornenie> u;
   for (int i = 0; i < 15; ++i) u.push_back({i < 10 ? Uroven::varovanie : Uroven::chyba, "chybaCislo", "BR-" + std::to_string(i), {}});
   const auto panel = zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli).text();
   EXPECT_EQ(pocet(panel, "<li "), 12u);
   EXPECT_TRUE(ma(panel, "BR-11"));
   EXPECT_FALSE(ma(panel, "BR-12"));
-  EXPECT_TRUE(ma(panel, "<span class=\"stitok chyba\">2 chýb</span><span class=\"stitok varovanie\">10 "));
-  EXPECT_TRUE(ma(panel, "<button class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… 15</button>"));
+  EXPECT_TRUE(ma(panel, "<span class=\"stitok chyba\">5 chýb</span><span class=\"stitok varovanie\">10 "));
+  EXPECT_TRUE(ma(panel, "<button type=\"button\" class=\"tl maly\" data-akcia=\"detail-tab\" data-hodnota=\"kontrola\">… 15</button>"));
   EXPECT_EQ(pocet(zoznamKontrol(Jazyk::sk, u).text(), "<li "), 15u);
   u.resize(12);
   EXPECT_FALSE(ma(zoznamKontrol(Jazyk::sk, u, kKontrolVPaneli).text(), "<button"));
+}
+
+TEST(Stranka, KodQrPlatbaVBlokuPlatby) {
+  auto d = ukazka();
+  d.mena = "CZK";
+  d.platba.ucty[0].iban = "CZ6508000000192000145399";
+  for (const auto j : {Jazyk::sk, Jazyk::en}) {
+    const std::string html = dokladNaHtml(j, d, kZdroj, {}).text();
+    EXPECT_TRUE(ma(html, "<figure class=\"qr qr-platba\">"));
+    EXPECT_TRUE(ma(html, "<b>QR</b> Platba"));
+    EXPECT_TRUE(ma(html, preklad(j, "qrPlatbaPopis")));
+    EXPECT_FALSE(ma(html, "by square"));
+  }
 }

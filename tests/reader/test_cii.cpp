@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "reader/cii.h"
 #include "reader/operacie.h"
 #include "reader/xml.h"
@@ -140,4 +143,84 @@ TEST(Cii, StranyAPolozky) {
   ASSERT_EQ(d.prilohy.size(), 1u);
   EXPECT_EQ(d.prilohy[0].data, "QUJD");
   EXPECT_EQ(d.prilohy[0].nazovSuboru, "a.csv");
+}
+
+namespace {
+Doklad zugferd1(const char* subor) {
+  std::ifstream f(std::string(KVADREL_FIXTURES) + "/zugferd1/" + subor, std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto r = parsujXml(xml);
+  if (auto* e = std::get_if<std::string>(&r)) {
+    ADD_FAILURE() << *e;
+    return {};
+  }
+  return citajZugferd1(std::get<std::shared_ptr<XmlStrom>>(r)->koren());
+}
+}  // namespace
+
+// ZUGFeRD 1.0 names its elements differently (HeaderExchangedDocument, ApplicableSupplyChainTrade…,
+// ApplicablePercent, referenced documents by ID): the same fields arrive in the model.
+TEST(Zugferd1, ComfortDoModelu) {
+  const auto d = zugferd1("comfort.xml");
+  EXPECT_EQ(d.format, "zugferd1");
+  EXPECT_EQ(nazovFormatu(d), "ZUGFeRD 1.0 (COMFORT)");
+  EXPECT_EQ(d.druh, "faktura");
+  EXPECT_EQ(d.datumVystavenia, "2017-08-15");
+  EXPECT_EQ(d.datumDodania, "2017-08-10");
+  EXPECT_EQ(d.datumSplatnosti, "2017-09-14");
+  EXPECT_EQ(d.poznamky, std::vector<std::string>{"#AAI# Vielen Dank für Ihren Auftrag."});
+  EXPECT_EQ(d.dodavatel.nazov, "Bürobedarf Nord GmbH");
+  EXPECT_EQ(d.dodavatel.icDph, "DE987654321");
+  EXPECT_EQ(d.dodavatel.dic, "22/815/04711");
+  EXPECT_EQ(d.dodavatel.kontakt->email, "rechnung@buero-nord.example");
+  EXPECT_EQ(d.odberatel.adresa->krajina, "SK");
+  EXPECT_EQ(d.referencie.kupujuci, "KD-4711");
+  EXPECT_EQ(d.referencie.objednavka, "BEST-2017-77");
+  EXPECT_EQ(d.referencie.zmluva, "RV-2016-3");
+  EXPECT_EQ(d.referencie.dodaciList, "LS-0815");
+  ASSERT_EQ(d.rozpisDph.size(), 2u);
+  EXPECT_EQ(d.rozpisDph[0].sadzba, 19);
+  EXPECT_EQ(d.rozpisDph[1].sadzba, 7);
+  EXPECT_EQ(d.rozpisDph[1].kategoria, "S");
+  ASSERT_EQ(d.zlavyPrirazky.size(), 2u);
+  EXPECT_FALSE(d.zlavyPrirazky[0].prirazka);
+  EXPECT_EQ(d.zlavyPrirazky[0].dphSadzba, 19);
+  EXPECT_TRUE(d.zlavyPrirazky[1].prirazka);
+  EXPECT_EQ(d.zlavyPrirazky[1].dovod, "Versandkosten");
+  EXPECT_EQ(d.zlavyPrirazky[1].dphSadzba, 19);
+  ASSERT_EQ(d.polozky.size(), 2u);
+  EXPECT_EQ(d.polozky[0].mnozstvo, 10);
+  EXPECT_EQ(d.polozky[0].jednCena, 20);
+  EXPECT_EQ(d.polozky[0].hrubaCena, 21);
+  EXPECT_EQ(d.polozky[0].zlavaZCeny, 1);
+  EXPECT_EQ(d.polozky[0].suma, 200);
+  EXPECT_EQ(d.polozky[0].dphSadzba, 19);
+  EXPECT_EQ(d.polozky[1].dphSadzba, 7);
+  ASSERT_EQ(d.platba.ucty.size(), 1u);
+  EXPECT_EQ(d.platba.ucty[0].iban, "DE02120300000000202051");
+  EXPECT_EQ(d.platba.ucty[0].bic, "BYLADEM1001");
+  EXPECT_EQ(d.platba.sposobKod, "58");
+  EXPECT_EQ(d.sumy.uhradene, 50);
+  EXPECT_EQ(d.sumy.naUhradu, 241.5);
+}
+
+TEST(Zugferd1, ExtendedDobropis) {
+  const auto d = zugferd1("extended-dobropis.xml");
+  EXPECT_EQ(nazovFormatu(d), "ZUGFeRD 1.0 (EXTENDED)");
+  EXPECT_EQ(d.druh, "dobropis");
+  ASSERT_TRUE(d.obdobie);
+  EXPECT_EQ(d.obdobie->od, "2018-01-01");
+  EXPECT_EQ(d.obdobie->do_, "2018-01-31");
+  ASSERT_EQ(d.referencie.predchadzajuce.size(), 1u);
+  EXPECT_EQ(d.referencie.predchadzajuce[0].cislo, "RE-2017-0991");
+  ASSERT_EQ(d.rozpisDph.size(), 1u);
+  EXPECT_EQ(d.rozpisDph[0].kategoria, "E");
+  EXPECT_EQ(d.rozpisDph[0].dovod, "Umsatzsteuerbefreit nach § 6 Abs. 1 Z 11 UStG");
+  ASSERT_EQ(d.polozky.size(), 1u);
+  EXPECT_EQ(d.polozky[0].zakladMnozstva, 1);
+  EXPECT_EQ(d.polozky[0].poznamka, "Kurs abgesagt");
+  // Without a known profile the label names the version alone.
+  auto bez = d;
+  bez.profil.reset();
+  EXPECT_EQ(nazovFormatu(bez), "ZUGFeRD 1.0");
 }

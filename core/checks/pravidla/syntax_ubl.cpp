@@ -1,0 +1,248 @@
+// The UBL syntax binding of EN 16931: elements not to be used (UBL-CR-), cardinalities (UBL-SR-) and
+// data types (UBL-DT-).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "checks/pravidla/data.h"
+#include "checks/pravidla/spolocne.h"
+
+namespace kvadrel::pravidla {
+
+namespace {
+
+std::vector<std::string_view> casti(std::string_view c) {
+  std::vector<std::string_view> r;
+  std::size_t i = 0;
+  while (i <= c.size()) {
+    auto j = c.find('/', i);
+    if (j == std::string_view::npos) j = c.size();
+    if (j > i) r.push_back(c.substr(i, j - i));
+    i = j + 1;
+  }
+  return r;
+}
+
+// Is there an element (or an attribute) along the path of a forbidden element?
+bool najdene(const Dokument& d, std::string_view cesta) {
+  const bool vsade = cesta.starts_with("//");
+  auto s = casti(cesta);
+  std::string_view atribut;
+  if (!s.empty() && s.back().starts_with("@")) {
+    atribut = s.back().substr(1);
+    s.pop_back();
+  }
+  auto sedi = [&](int i) { return atribut.empty() || d.uzly[i].p.atributAkoJe(atribut).has_value(); };
+  if (!atribut.empty() && !d.atributy.contains(atribut)) return false;
+  if (s.empty()) {  // "//@name": any element with the attribute
+    for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i)
+      if (sedi(i)) return true;
+    return false;
+  }
+  for (int i : d.sMenom(s.back())) {
+    // Walk up the parents against the path.
+    int u = i;
+    bool ok = true;
+    for (int k = static_cast<int>(s.size()) - 1; k >= 0; --k) {
+      if (u < 0) { ok = false; break; }
+      const auto meno = d.uzly[u].meno;
+      const bool zhoda = s[k] == "Line" ? (meno == "InvoiceLine" || meno == "CreditNoteLine") : meno == s[k];
+      if (!zhoda) { ok = false; break; }
+      u = d.uzly[u].rodic;
+    }
+    if (!ok) continue;
+    if (!vsade && u != 0) continue;  // rooted: the path starts below the document element
+    if (sedi(i)) return true;
+  }
+  return false;
+}
+
+// At most one element along the path, below the document element.
+struct Najviac {
+  const char* id;
+  const char* cesta;
+};
+constexpr Najviac kNaDoklade[] = {
+    {"UBL-SR-01", "ContractDocumentReference/ID"},
+    {"UBL-SR-02", "ReceiptDocumentReference/ID"},
+    {"UBL-SR-03", "DespatchDocumentReference/ID"},
+    {"UBL-SR-05", "PaymentTerms/Note"},
+    {"UBL-SR-08", "InvoicePeriod"},
+    {"UBL-SR-09", "AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName"},
+    {"UBL-SR-10", "AccountingSupplierParty/Party/PartyName/Name"},
+    {"UBL-SR-11", "AccountingSupplierParty/Party/PartyLegalEntity/CompanyID"},
+    {"UBL-SR-14", "AccountingSupplierParty/Party/PartyLegalEntity/CompanyLegalForm"},
+    {"UBL-SR-15", "AccountingCustomerParty/Party/PartyLegalEntity/RegistrationName"},
+    {"UBL-SR-16", "AccountingCustomerParty/Party/PartyIdentification/ID"},
+    {"UBL-SR-17", "AccountingCustomerParty/Party/PartyLegalEntity/CompanyID"},
+    {"UBL-SR-24", "Delivery"},
+    {"UBL-SR-39", "ProjectReference/ID"},
+    {"UBL-SR-40", "AccountingCustomerParty/Party/PartyName/Name"},
+    {"UBL-SR-45", "PaymentMeans/PaymentDueDate"},
+    {"UBL-SR-49", "InvoicePeriod/DescriptionCode"},
+    {"UBL-SR-54", "PaymentMeans/CardAccount"},
+    {"UBL-SR-55", "PaymentMeans/PaymentMandate"},
+    {"UBL-SR-56", "OriginatorDocumentReference/ID"},
+};
+constexpr Najviac kNaRiadku[] = {
+    {"UBL-SR-34", "Note"},
+    {"UBL-SR-35", "OrderLineReference/LineID"},
+    {"UBL-SR-36", "InvoicePeriod"},
+    {"UBL-SR-37", "Price/AllowanceCharge/Amount"},
+    {"UBL-SR-50", "Item/Description"},
+    {"UBL-SR-52", "DocumentReference"},
+};
+// Attributes that should not be present anywhere.
+constexpr Najviac kAtributy[] = {
+    {"UBL-DT-08", "schemeName"}, {"UBL-DT-09", "schemeAgencyName"}, {"UBL-DT-10", "schemeDataURI"},
+    {"UBL-DT-11", "schemeURI"}, {"UBL-DT-12", "format"}, {"UBL-DT-13", "unitCodeListIdentifier"},
+    {"UBL-DT-14", "unitCodeListAgencyIdentifier"}, {"UBL-DT-15", "unitCodeListAgencyName"},
+    {"UBL-DT-16", "listAgencyName"}, {"UBL-DT-17", "listName"}, {"UBL-DT-19", "languageID"},
+    {"UBL-DT-20", "listURI"}, {"UBL-DT-21", "listSchemeURI"}, {"UBL-DT-22", "languageLocaleID"},
+    {"UBL-DT-23", "uri"}, {"UBL-DT-24", "currencyCodeListVersionID"}, {"UBL-DT-25", "characterSetCode"},
+    {"UBL-DT-26", "encodingCode"}, {"UBL-DT-27", "schemeAgencyID"}, {"UBL-DT-28", "listAgencyID"},
+};
+
+std::size_t pocetVat(Prvok strana, bool vat) {
+  std::size_t n = 0;
+  for (const auto& s : strana.deti("PartyTaxScheme")) {
+    bool jeVatSchema = false;
+    for (const auto& x : s.vsetky("TaxScheme/ID")) jeVatSchema = jeVatSchema || velke(std::string(x.surovyText())) == "VAT";
+    if (jeVatSchema == vat) n += s.deti("CompanyID").size();
+  }
+  return n;
+}
+
+}  // namespace
+
+void syntaxUbl(const Dokument& d, Porusenia& v) {
+  const Prvok r = d.koren;
+  const bool dobropis = r.lokalneMeno() == "CreditNote";
+
+  // Elements that shall not be used.
+  for (const auto& z : zakazanePrvky()) v.ak(najdene(d, z.cesta), z.id);
+  v.over(!ex(r, "UBLVersionID") || t(r, "UBLVersionID") == "2.1", "UBL-CR-002");
+  if (!dobropis) v.ak(ex(r, "PaymentMeans/PaymentDueDate"), "UBL-CR-412");
+  for (int i : d.podlaMena("AdditionalDocumentReference")) {
+    const Prvok a = d.uzly[i].p;
+    const auto typ = a.prvy("DocumentTypeCode");
+    const bool objekt = typ && typ.surovyText() == "130";
+    if (!objekt && a.prvy("ID").atributAkoJe("schemeID")) v.pridaj("UBL-CR-665");
+    if (objekt && ex(a, "Attachment")) v.pridaj("UBL-CR-666");
+    if (objekt && ex(a, "DocumentDescription")) v.pridaj("UBL-CR-673");
+  }
+
+  // Cardinalities.
+  for (const auto& n : kNaDoklade) v.over(pocet(r, n.cesta) <= 1, n.id);
+  {
+    std::size_t objekty = 0;
+    for (const auto& a : r.deti("AdditionalDocumentReference"))
+      if (t(a, "DocumentTypeCode") == "130") objekty += a.deti("ID").size();
+    v.over(objekty <= 1, "UBL-SR-04");
+  }
+  const auto predavajuci = r.prvy("AccountingSupplierParty/Party");
+  v.over(pocetVat(predavajuci, true) <= 1, "UBL-SR-12");
+  v.over(pocetVat(predavajuci, false) <= 1, "UBL-SR-13");
+  v.over(pocetVat(r.prvy("AccountingCustomerParty/Party"), true) <= 1, "UBL-SR-18");
+  {
+    std::size_t sepa = 0;
+    for (int i : d.podlaMena("ID", "PartyIdentification"))
+      sepa += velke(std::string(d.uzly[i].p.atributAkoJe("schemeID").value_or(""))) == "SEPA";
+    v.over(sepa <= 1, "UBL-SR-29");
+  }
+  auto jedinecne = [&](std::string_view meno) {
+    std::vector<std::string_view> h;
+    for (int i : d.podlaMena(meno)) {
+      const auto s = d.uzly[i].p.surovyText();
+      if (std::find(h.begin(), h.end(), s) == h.end()) h.push_back(s);
+    }
+    return h.size();
+  };
+  v.over(jedinecne("PaymentID") <= 1, "UBL-SR-44");
+  v.over(jedinecne("PaymentMeansCode") <= 1, "UBL-SR-47");
+  {
+    std::size_t n = 0;
+    for (const auto& c : r.vsetky("PaymentMeans/PaymentMeansCode")) n += c.atributAkoJe("name").has_value();
+    v.over(n <= 1, "UBL-SR-46");
+  }
+  for (const auto& meno : {"InvoiceLine", "CreditNoteLine"})
+    for (const auto& l : r.deti(meno)) {
+      for (const auto& n : kNaRiadku) v.over(pocet(l, n.cesta) <= 1, n.id);
+      v.over(pocet(l, "Item/ClassifiedTaxCategory") == 1, "UBL-SR-48");
+    }
+  for (const auto& p : r.deti("PayeeParty")) {
+    // (PartyName/Name) != (seller's RegistrationName): true when some pair differs; false when either is missing.
+    bool ine = false;
+    for (const auto& a : p.vsetky("PartyName/Name"))
+      for (const auto& b : r.vsetky("AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName"))
+        ine = ine || a.surovyText() != b.surovyText();
+    std::size_t ids = 0;
+    for (const auto& x : p.vsetky("PartyIdentification/ID"))
+      ids += velke(std::string(x.atributAkoJe("schemeID").value_or(""))) != "SEPA" && x.atributAkoJe("schemeID");
+    v.over(pocet(p, "PartyName/Name") <= 1 && ine, "UBL-SR-19");
+    v.over(ids <= 1 && ine, "UBL-SR-20");
+    v.over(pocet(p, "PartyLegalEntity/CompanyID") <= 1 && ine, "UBL-SR-21");
+  }
+  for (int i : d.podlaMena("PaymentMeans")) {
+    const Prvok pm = d.uzly[i].p;
+    v.over(pocet(pm, "PaymentID") <= 1, "UBL-SR-26");
+    v.over(pocet(pm, "PaymentMeansCode") <= 1, "UBL-SR-27");
+    v.over(pocet(pm, "PaymentMandate/ID") <= 1, "UBL-SR-28");
+  }
+  for (int i : d.podlaMena("BillingReference")) {
+    const Prvok b = d.uzly[i].p;
+    v.over(pocet(b, "InvoiceDocumentReference") <= 1, "UBL-SR-06");
+    v.over(ex(b, "InvoiceDocumentReference/ID"), "UBL-SR-07");
+  }
+  for (int i : d.podlaMena("TaxRepresentativeParty")) {
+    const Prvok z = d.uzly[i].p;
+    v.over(pocet(z, "PartyName/Name") <= 1, "UBL-SR-22");
+    v.over(pocet(z, "PartyTaxScheme/CompanyID") <= 1, "UBL-SR-23");
+  }
+  for (int i : d.podlaMena("TaxSubtotal")) v.over(pocet(d.uzly[i].p, "TaxCategory/TaxExemptionReason") <= 1, "UBL-SR-32");
+  for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
+    const auto m = d.uzly[i].meno;
+    const Prvok p = d.uzly[i].p;
+    if (m == "PostalAddress" || m == "Address") v.over(pocet(p, "AddressLine") <= 1, "UBL-SR-51");
+    if (m == "Party" && d.menoRodica(i) == "AccountingSupplierParty") v.over(pocet(p, "PartyTaxScheme") <= 2, "UBL-SR-42");
+    if (m == "AdditionalDocumentReference") {
+      v.over(pocet(p, "DocumentDescription") <= 1, "UBL-SR-33");
+      const auto typ = t(p, "DocumentTypeCode");
+      v.over(typ == "130" || (dobropis && typ == "50") ||
+                 (!p.prvy("ID").atributAkoJe("schemeID") && !ex(p, "DocumentTypeCode")),
+             "UBL-SR-43");
+    }
+    if (m == "Delivery") v.over(pocet(p, "DeliveryParty/PartyName/Name") <= 1, "UBL-SR-25");
+    if (m == "AllowanceCharge") {
+      const auto ind = indikator(p);
+      if (ind == false) v.over(pocet(p, "AllowanceChargeReason") <= 1, "UBL-SR-30");
+      if (ind == true) v.over(pocet(p, "AllowanceChargeReason") <= 1, "UBL-SR-31");
+    }
+    if (m == "PartyTaxScheme") v.over(ex(p, "TaxScheme/ID") && ex(p, "CompanyID"), "UBL-SR-53");
+    // Amounts: at most two decimals, except prices and the amounts of a price's allowance.
+    if (m.ends_with("Amount") && !m.ends_with("PriceAmount")) {
+      bool vCene = false;
+      for (int u = d.uzly[i].rodic; u >= 0; u = d.uzly[u].rodic)
+        if (d.uzly[u].meno == "AllowanceCharge" && d.uzly[u].rodic >= 0 && d.uzly[d.uzly[u].rodic].meno == "Price") vCene = true;
+      if (!vCene) v.over(desatinne(p) <= 2, "UBL-DT-01");
+    }
+    if (m.ends_with("BinaryObject")) {
+      v.over(p.atributAkoJe("mimeCode").has_value(), "UBL-DT-06");
+      v.over(p.atributAkoJe("filename").has_value(), "UBL-DT-07");
+    }
+  }
+  // Attributes that should not be present.
+  for (const auto& a : kAtributy) v.ak(najdene(d, std::string("//@") + a.cesta), a.id);
+  {
+    std::size_t mena = 0, kodov = 0;
+    for (const auto& u : d.uzly) {
+      if (u.p.atributAkoJe("name")) {
+        ++mena;
+        kodov += u.meno == "PaymentMeansCode";
+      }
+    }
+    v.over(mena - kodov == 0, "UBL-DT-18");
+  }
+}
+
+}  // namespace kvadrel::pravidla
