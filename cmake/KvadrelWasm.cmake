@@ -61,4 +61,5 @@ add_custom_command(
   DEPENDS ${KVADREL_ICU_POLOZKY} ${_icu}/icudt72l.dat
   COMMENT "ICU data subset")
 add_library(kvadrel_icu_data STATIC ${CMAKE_BINARY_DIR}/icu/icudt72l_dat.c)
+target_link_libraries(kvadrel_icu_data PRIVATE ICU::uc)
 add_library(ICU::data ALIAS kvadrel_icu_data)
