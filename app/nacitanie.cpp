@@ -28,7 +28,12 @@ void priradVstupy(const std::vector<Zaznam>& zaznamy, std::span<const Vstup> vst
     while (j < vstupy.size() && !jeho(*z.zdroj, vstupy[j])) ++j;
     if (j == vstupy.size()) continue;  // not found ahead: leave this entry without an input
     i = j;
-    r.vstupy.emplace_back(z.id, vstupy[i]);
+    auto v = vstupy[i];
+    // An input held in memory (an upload, a file inside a ZIP container) is read again from the
+    // entry's kept copy of the same bytes, so that the collection does not keep them twice.
+    if (!v.cesta && !v.odmietnuty && !z.zdroj->vlozeny && z.bajty)
+      v.nacitaj = [kopia = z.bajty] { return Precitane{std::make_shared<const std::string>(kopia.text()), {}}; };
+    r.vstupy.emplace_back(z.id, std::move(v));
   }
 }
 

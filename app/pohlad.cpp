@@ -146,8 +146,8 @@ const std::vector<const Zaznam*>& zobrazene(OdvodenyPohlad& pohlad, const std::v
 }
 
 std::vector<const Zaznam*> zobrazene(const std::vector<Zaznam>& zbierka, const Filter& f, const Zoradenie& z) {
-  OdvodenyPohlad pohlad;
-  return zobrazene(pohlad, ukazovatele(zbierka), f, z);
+  // Asked once: only the entries that pass are sorted (a kept view sorts the whole collection once).
+  return zoradPolozky(filtruj(ukazovatele(zbierka), f, dnesUtc()), z);
 }
 
 std::vector<const Zaznam*> uplneDoklady(const std::vector<const Zaznam*>& zaznamy) {

@@ -17,6 +17,32 @@ const std::vector<const Zaznam*>& Stav::zobrazene() {
   return odvodeny.zobrazene(zbierka, filter, zoradenie, dnes.empty() ? dnesUtc() : dnes);
 }
 
+const Sucty& Stav::sucty() {
+  zobrazene();
+  return odvodeny.sucty();
+}
+
+namespace {
+VolbyCache& volbyCache(Stav& s) {
+  if (!s.volby || s.volby->pocet != s.zbierka.size() || s.volby->rok != s.filter.rok || s.volby->zalohy != !s.zalohy.empty())
+    s.volby = VolbyCache{s.zbierka.size(), s.filter.rok, !s.zalohy.empty(), kvadrel::volbyFiltra(s.zbierka, s.filter, !s.zalohy.empty()),
+                         kvadrel::popisProtistrany(s.zbierka)};
+  return *s.volby;
+}
+}  // namespace
+
+const VolbyFiltra& Stav::volbyFiltra() { return volbyCache(*this).volby; }
+
+const std::string& Stav::popisProtistrany() { return volbyCache(*this).popisProtistrany; }
+
+const std::vector<Skupina>& Stav::skupiny(std::string_view podla) {
+  const auto& z = zobrazene();
+  if (!prehlad || prehlad->generacia != odvodeny.generacia()) prehlad = PrehladCache{odvodeny.generacia(), {}};
+  auto it = prehlad->skupiny.find(podla);
+  if (it == prehlad->skupiny.end()) it = prehlad->skupiny.emplace(std::string(podla), zoskup(z, podla)).first;
+  return it->second;
+}
+
 std::vector<const Zaznam*> Stav::vyberAleboZobrazene() {
   const auto& z = zobrazene();
   if (vybrane.empty()) return z;
@@ -66,6 +92,8 @@ void Stav::vymaz() {
   pohlad = "uvod";
   odvodeny.resetuj();
   adresar.reset();
+  volby.reset();
+  prehlad.reset();
 }
 
 std::string Stav::pripravSubor(Subor subor) {

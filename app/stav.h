@@ -51,6 +51,22 @@ struct AdresarCache {
   std::vector<Firma> firmy;
 };
 
+// What the filter panel and the column header read of the whole collection, with what it was built
+// from: it changes only when entries come or go, or with the chosen year (its months).
+struct VolbyCache {
+  std::size_t pocet = 0;
+  std::optional<std::string> rok;
+  bool zalohy = false;
+  VolbyFiltra volby;
+  std::string popisProtistrany;
+};
+
+// The overview's groupings of the shown list, by the list's generation.
+struct PrehladCache {
+  std::uint64_t generacia = 0;
+  std::map<std::string, std::vector<Skupina>, std::less<>> skupiny;  // by "rok", "mesiac", "firma"
+};
+
 struct Stav {
   // The collection in load order; a deque so that appending never moves an entry.
   std::deque<Zaznam> polozky;
@@ -76,6 +92,8 @@ struct Stav {
   bool tmavySystem = false;
   bool dialogOtvoreny = false;
   std::optional<AdresarCache> adresar;
+  std::optional<VolbyCache> volby;
+  std::optional<PrehladCache> prehlad;
   std::string dnes;  // the reference date of filters; empty means today
 
   // Files prepared for the page to fetch by id (downloads, saving through the host), newest last.
@@ -96,6 +114,14 @@ struct Stav {
   const Zaznam* najdi(std::uint64_t id) const;
   // The derived view of the collection under the current filter and sort.
   const std::vector<const Zaznam*>& zobrazene();
+  // The totals of the shown list, computed once per new list.
+  const Sucty& sucty();
+  // The filter panel's choices over the whole collection.
+  const VolbyFiltra& volbyFiltra();
+  // "st.protistrana" or "st.odberatel" for the whole collection (`popisProtistrany`).
+  const std::string& popisProtistrany();
+  // The shown list grouped "rok", "mesiac" or "firma" (`zoskup`), kept while the list stays.
+  const std::vector<Skupina>& skupiny(std::string_view podla);
   // Selected entries in shown order, then selected hidden ones in collection order; all shown without a selection.
   std::vector<const Zaznam*> vyberAleboZobrazene();
   // The directory of the shown list, rebuilt when its key changed.

@@ -1,4 +1,5 @@
-// The collection engine on 100,000 generated entries (3,000 companies): a search keystroke, sorts,
+// The collection engine on 100,000 generated entries (3,000 companies): a search keystroke, the
+// session's kept view (typing, deleting back, a sort click), sorts,
 // totals, the three groupings and the company directory. Prints milliseconds per operation: the
 // median and the fastest of R runs (wall and this thread's CPU time).
 //   bench_zbierka [N [R]]
@@ -73,6 +74,36 @@ int main(int argc, char** argv) {
     std::printf("%s: %.1f ms (fastest %.1f; cpu %.1f)\n", nazov.c_str(), wall[wall.size() / 2], wall[0], cpu[cpu.size() / 2]);
   };
   meraj("search keystroke, two tokens", [&] { filtruj(p, f, "2026-01-01"); });
+  {
+    // The session's kept view: the first letter, typing on, deleting back, a sort click on a column
+    // already sorted once, and the totals of the new list.
+    OdvodenyPohlad pohlad;
+    Filter g;
+    const double prvyPohlad = ms([&] { pohlad.zobrazene(p, g, {}, "2026-01-01"); });
+    std::printf("kept view, first list (builds the date order): %.1f ms\n", prvyPohlad);
+    std::string text;
+    std::vector<double> pisanie;
+    for (const char c : std::string("zilina 12")) {
+      text += c;
+      g.text = text;
+      pisanie.push_back(ms([&] { pohlad.zobrazene(p, g, {}, "2026-01-01"); pohlad.sucty(); }));
+    }
+    std::printf("kept view, first letter with totals: %.1f ms; typing on: %.1f ms (slowest)\n", pisanie[0],
+                *std::max_element(pisanie.begin() + 1, pisanie.end()));
+    double mazanie = 0;
+    while (!text.empty()) {
+      text.pop_back();
+      g.text = text;
+      mazanie = std::max(mazanie, ms([&] { pohlad.zobrazene(p, g, {}, "2026-01-01"); pohlad.sucty(); }));
+    }
+    std::printf("kept view, deleting back: %.1f ms (slowest)\n", mazanie);
+    g.text = "gama";
+    pohlad.zobrazene(p, g, {}, "2026-01-01");
+    pohlad.zobrazene(p, g, {"odberatel", false}, "2026-01-01");
+    pohlad.zobrazene(p, g, {}, "2026-01-01");
+    std::printf("kept view, sort click on a column sorted before: %.1f ms\n",
+                ms([&] { pohlad.zobrazene(p, g, {"odberatel", false}, "2026-01-01"); pohlad.sucty(); }));
+  }
   meraj("sort by counterparty", [&] { zoradPolozky(p, {"odberatel", false}); });
   meraj("sort by amount", [&] { zoradPolozky(p, {"sDph", true}); });
   meraj("sort by date", [&] { zoradPolozky(p, {"datum", true}); });

@@ -832,6 +832,7 @@ const std::vector<Prikaz>& prikazy() {
 }  // namespace
 
 int spusti(int argc, char** argv) {
+  escapujRiadiaceZnaky();
   // No subcommand, `open`, or paths alone: the desktop window.
   bool znamy = false;
   for (const auto& p : prikazy()) znamy = znamy || (argc > 1 && p.meno == argv[1]);

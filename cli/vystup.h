@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,27 @@
 namespace kvadrel::cli {
 
 bool jeTerminal(int fd);
+
+// From here on, text written to std::cout and std::cerr shows control characters escaped ("\u001b"
+// for ESC; C1 controls and DEL too; line feeds and tabs stay): a file name cannot send a terminal
+// its control sequences. JSON output stays valid JSON. Bytes written with `zapisVystup` pass as they are.
+void escapujRiadiaceZnaky();
+
+// The filter behind `escapujRiadiaceZnaky`, over another stream buffer.
+class BezRiadiacich : public std::streambuf {
+ public:
+  explicit BezRiadiacich(std::streambuf* ciel) : ciel_(ciel) {}
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  bool pis(unsigned char c);
+  std::streambuf* ciel_;
+  bool poC2_ = false;  // the previous byte was 0xC2, which starts U+0080..U+00BF in UTF-8
+};
 
 // Writes `bajty` to the file `ciel`, or to standard output for "-" (binary bytes only when it is not a
 // terminal). The error text when it cannot.

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -34,7 +35,70 @@ using Hodiny = std::chrono::steady_clock;
 static_assert(app::kMaxNahranySubor == subory::kMaxVelkost);
 const std::uint64_t kMaxNahravka = LimityZip{}.spolu;  // a request's body: one opening's bytes at most
 constexpr std::size_t kMaxRelativna = 4096;
-constexpr int kVlakien = 32;  // event streams hold a thread each
+// Connections are served each on a thread of a pool that grows while all are busy (an open event
+// stream holds one for its page's lifetime), up to this many; past it, connections wait.
+constexpr std::size_t kMaxVlakien = 512;
+// Files of unfinished openings (`koniec=0`) one session may hold, and how long they wait for the
+// next request of their opening.
+constexpr std::size_t kMaxNedokoncenych = 4;
+constexpr auto kNecinnostNahravky = std::chrono::minutes(2);
+// Openings dropped for the limits above are remembered (so many per session), so that the rest of
+// such an opening is refused instead of loading as a smaller one.
+constexpr std::size_t kZapamatanychZahodenych = 64;
+
+// A task queue whose threads grow with the work: a new thread whenever every thread is busy, up
+// to `max`; threads are kept until shutdown.
+class RastuciPool : public httplib::TaskQueue {
+ public:
+  explicit RastuciPool(std::size_t max) : max_(max) {}
+  ~RastuciPool() override = default;
+
+  void enqueue(std::function<void()> fn) override {
+    std::unique_lock l(m_);
+    ulohy_.push_back(std::move(fn));
+    if (volnych_ < ulohy_.size() && vlakna_.size() < max_) vlakna_.emplace_back([this] { pracuj(); });
+    else zmena_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard l(m_);
+      koniec_ = true;
+    }
+    zmena_.notify_all();
+    std::vector<std::thread> vlakna;
+    {
+      std::lock_guard l(m_);
+      vlakna.swap(vlakna_);
+    }
+    for (auto& t : vlakna) t.join();
+  }
+
+ private:
+  void pracuj() {
+    for (;;) {
+      std::function<void()> uloha;
+      {
+        std::unique_lock l(m_);
+        ++volnych_;
+        zmena_.wait(l, [&] { return koniec_ || !ulohy_.empty(); });
+        --volnych_;
+        if (ulohy_.empty()) return;  // shutting down with nothing left
+        uloha = std::move(ulohy_.front());
+        ulohy_.pop_front();
+      }
+      uloha();
+    }
+  }
+
+  const std::size_t max_;
+  std::mutex m_;
+  std::condition_variable zmena_;
+  std::deque<std::function<void()>> ulohy_;
+  std::vector<std::thread> vlakna_;
+  std::size_t volnych_ = 0;
+  bool koniec_ = false;
+};
 
 std::string nahodneHex(std::size_t bajtov) {
   std::string b(bajtov, '\0');
@@ -94,6 +158,7 @@ struct Kanal {
 struct Nahravka {
   std::vector<app::NahranySubor> subory;
   std::uint64_t bajtov = 0;
+  Hodiny::time_point posledna = Hodiny::now();
 };
 
 struct Relacia {
@@ -106,8 +171,25 @@ struct Relacia {
   std::atomic<Hodiny::rep> posledna{Hodiny::now().time_since_epoch().count()};
   std::mutex nahravkyZamok;
   std::map<std::string, Nahravka, std::less<>> nahravky;
+  std::deque<std::string> zahodene;  // ids of openings dropped unfinished, newest last
 
   void dotkni() { posledna = Hodiny::now().time_since_epoch().count(); }
+
+  // Drops the unfinished opening `it` (under `nahravkyZamok`).
+  void zahod(std::map<std::string, Nahravka, std::less<>>::iterator it) {
+    zahodene.push_back(it->first);
+    if (zahodene.size() > kZapamatanychZahodenych) zahodene.pop_front();
+    nahravky.erase(it);
+  }
+  // Drops unfinished openings idle since before `hranica`.
+  void upratajNahravky(Hodiny::time_point hranica) {
+    std::lock_guard l(nahravkyZamok);
+    for (auto it = nahravky.begin(); it != nahravky.end();) {
+      auto dalsi = std::next(it);
+      if (it->second.posledna < hranica) zahod(it);
+      it = dalsi;
+    }
+  }
 };
 
 std::string jsonChyba(std::string_view kod) {
@@ -117,8 +199,11 @@ std::string jsonChyba(std::string_view kod) {
   return r + "\"}";
 }
 
+// An error answer: JSON under a policy that lets nothing run, like every other answer that is not
+// the page.
 void odmietni(httplib::Response& res, int status, std::string_view kod) {
   res.status = status;
+  if (!res.has_header("Content-Security-Policy")) res.set_header("Content-Security-Policy", "default-src 'none'; sandbox");
   res.set_content(jsonChyba(kod), "application/json");
 }
 
@@ -144,6 +229,18 @@ std::string dispozicia(std::string_view druh, std::string_view meno) {
     }
   }
   return std::string(druh) + "; filename=\"" + ascii + "\"; filename*=UTF-8''" + kodovane;
+}
+
+// The media type an attachment is served as: one of a short list of known types, else a download of
+// unknown bytes. The document names the type; it never reaches the header unchecked.
+std::string typNaOdoslanie(std::string_view typ) {
+  for (std::string_view t : {"application/pdf", "image/png", "image/jpeg", "image/gif", "image/webp", "image/tiff",
+                             "text/plain", "text/csv", "text/xml", "application/xml", "application/zip", "application/json",
+                             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                             "application/vnd.oasis.opendocument.spreadsheet", "application/vnd.ms-excel",
+                             "application/msword", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"})
+    if (typ == t) return std::string(t);
+  return "application/octet-stream";
 }
 
 // Media types a browser may show in a tab of this origin without running anything of the file.
@@ -197,6 +294,8 @@ struct Server::Impl {
     std::vector<std::shared_ptr<Relacia>> stare;  // destroyed outside the lock: they join their workers
     {
       std::lock_guard l(relacieZamok);
+      // `hranica` is "now" less the session idle time; unfinished openings wait a shorter time.
+      for (auto& [id, r] : relacie) r->upratajNahravky(hranica + nastavenia.necinnost - kNecinnostNahravky);
       for (auto it = relacie.begin(); it != relacie.end();) {
         if (Hodiny::time_point(Hodiny::duration(it->second->posledna.load())) < hranica) {
           it->second->kanal->zatvor();
@@ -215,7 +314,16 @@ struct Server::Impl {
 };
 
 void Server::Impl::nastavTrasy() {
-  http.new_task_queue = [] { return new httplib::ThreadPool(kVlakien); };
+  http.new_task_queue = [] { return new RastuciPool(kMaxVlakien); };
+  // SO_REUSEADDR only (the library's default adds SO_REUSEPORT): a port another server holds is an
+  // error, not shared with it.
+  http.set_socket_options([](socket_t sock) {
+    int ano = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &ano, sizeof ano);
+  });
+  http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) odmietni(res, res.status, "chyba");
+  });
   http.set_payload_max_length(static_cast<std::size_t>(kMaxNahravka) + (1u << 20));
   http.set_default_headers({{"Cache-Control", "no-store"},
                             {"X-Content-Type-Options", "nosniff"},
@@ -246,8 +354,19 @@ void Server::Impl::nastavTrasy() {
   http.Post("/api/relacia", [this](const httplib::Request&, httplib::Response& res) {
     auto r = std::make_shared<Relacia>(nastavenia.relacia);
     const auto id = nahodneHex(16);
+    std::shared_ptr<Relacia> stara;  // destroyed outside the lock: it joins its workers
     {
       std::lock_guard l(relacieZamok);
+      // At the cap, the session unused the longest makes room (an open page's stream keeps its
+      // own in use).
+      if (relacie.size() >= std::max<std::size_t>(nastavenia.maxRelacii, 1)) {
+        auto najstarsia = relacie.begin();
+        for (auto it = relacie.begin(); it != relacie.end(); ++it)
+          if (it->second->posledna.load() < najstarsia->second->posledna.load()) najstarsia = it;
+        najstarsia->second->kanal->zatvor();
+        stara = std::move(najstarsia->second);
+        relacie.erase(najstarsia);
+      }
       relacie.emplace(id, std::move(r));
     }
     res.set_content("{\"relacia\":\"" + id + "\"}", "application/json");
@@ -272,8 +391,9 @@ void Server::Impl::nastavTrasy() {
     if (!s) return odmietni(res, 404, "subor");
     const bool zobraz = req.get_param_value("zobraz") == "1" && bezpecnyNaZobrazenie(s->typ);
     res.set_header("Content-Disposition", dispozicia(zobraz ? "inline" : "attachment", s->nazov));
-    if (s->typ != "application/pdf") res.set_header("Content-Security-Policy", "sandbox; default-src 'none'; img-src 'self'");
-    res.set_content(std::move(s->data), s->typ.empty() ? "application/octet-stream" : s->typ.c_str());
+    const auto typ = typNaOdoslanie(s->typ);
+    if (typ != "application/pdf") res.set_header("Content-Security-Policy", "sandbox; default-src 'none'; img-src 'self'");
+    res.set_content(std::move(s->data), typ.c_str());
   });
 }
 
@@ -290,13 +410,19 @@ void Server::Impl::nahraj(const httplib::Request& req, httplib::Response& res, c
   const bool koniec = req.get_param_value("koniec") != "0";
 
   Nahravka n;
+  std::uint64_t inych = 0;  // bytes of the session's other unfinished openings
   {
     std::lock_guard l(r->nahravkyZamok);
+    if (std::find(r->zahodene.begin(), r->zahodene.end(), davka) != r->zahodene.end())
+      return odmietni(res, 410, "nahraj:zahodena");
     if (auto it = r->nahravky.find(davka); it != r->nahravky.end()) {
       n = std::move(it->second);
       r->nahravky.erase(it);
     }
+    for (const auto& [id, ina] : r->nahravky) inych += ina.bajtov;
   }
+  // The session's unfinished openings together stay within one opening's limit.
+  const std::uint64_t limit = kMaxNahravka - std::min(inych, kMaxNahravka);
   std::vector<std::string> relativne;
   const std::size_t prvy = n.subory.size();
   enum class Cast { ziadna, relativna, subor } cast = Cast::ziadna;
@@ -324,7 +450,8 @@ void Server::Impl::nahraj(const httplib::Request& req, httplib::Response& res, c
         } else if (cast == Cast::subor) {
           auto& s = n.subory.back();
           if (s.chyba) return true;
-          if (auto chyba = app::chybaNahravky(s.data.size() + dlzka, n.bajtov + dlzka)) {
+          // The other unfinished openings' bytes count against this opening's limit.
+          if (auto chyba = app::chybaNahravky(s.data.size() + dlzka, n.bajtov + dlzka + (kMaxNahravka - limit))) {
             n.bajtov -= s.data.size();
             std::string().swap(s.data);
             s.chyba = std::move(chyba);
@@ -341,6 +468,14 @@ void Server::Impl::nahraj(const httplib::Request& req, httplib::Response& res, c
 
   if (!koniec) {
     std::lock_guard l(r->nahravkyZamok);
+    n.posledna = Hodiny::now();
+    // Past the count, the opening idle the longest is dropped.
+    while (r->nahravky.size() >= kMaxNedokoncenych) {
+      auto najstarsia = r->nahravky.begin();
+      for (auto it = r->nahravky.begin(); it != r->nahravky.end(); ++it)
+        if (it->second.posledna < najstarsia->second.posledna) najstarsia = it;
+      r->zahod(najstarsia);
+    }
     r->nahravky[davka] = std::move(n);
     res.set_content("{}", "application/json");
     return;
@@ -451,7 +586,7 @@ int spustiServe(NastaveniaServera n, bool otvorit) {
   const int port = n.port;
   Server server(std::move(n));
   if (!server.spusti()) {
-    std::cerr << "kvadrel serve: cannot listen on 127.0.0.1:" << port << "\n";
+    std::cerr << "kvadrel serve: cannot listen on 127.0.0.1:" << port << " (the port is in use or not allowed)\n";
     return 1;
   }
   const auto adresa = server.adresa();

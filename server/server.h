@@ -15,6 +15,7 @@ struct NastaveniaServera {
   int port = 0;                                   // 0: any free port
   app::NastaveniaRelacie relacia;                 // given to every new session
   std::chrono::seconds necinnost{30 * 60};        // a session unused this long is dropped
+  std::size_t maxRelacii = 64;                    // past it, the session unused the longest is dropped
 };
 
 class Server {
@@ -33,7 +34,8 @@ class Server {
   std::string adresa() const;   // "http://127.0.0.1:PORT/?t=TOKEN", the address to open
 
   std::size_t pocetRelacii() const;
-  // Drops the sessions unused since before `hranica` (the janitor calls it; tests too).
+  // Drops the sessions unused since before `hranica` (the janitor calls it with "now" less
+  // `necinnost`; tests too), and unfinished uploads idle for two minutes at that "now".
   void upratajPred(std::chrono::steady_clock::time_point hranica);
 
  private:

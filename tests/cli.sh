@@ -294,5 +294,20 @@ grep -q 'u.pdf</span>.*data-akcia="priloha-otvor"' "$tmp/u.html" || zle "PDF not
 printf 'not a pdf' > "$tmp/zly.pdf"
 row 1 "The PDF is damaged" "" "$kvadrel" check "$tmp/zly.pdf" --lang en
 
+# Names carrying terminal control sequences (a file, a ZIP entry) are shown escaped in every text
+# output, never as the bytes; JSON stays valid.
+mkdir -p "$tmp/esc"
+zly=$(printf 'a\033]2;PWNED\007\302\233b.xml')
+cp "$nusk/faktura.xml" "$tmp/esc/$zly"
+python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], "w"); z.writestr(sys.argv[2], open(sys.argv[3], "rb").read())' \
+  "$tmp/esc/z.zip" "$zly" "$nusk/faktura.xml"
+for prikaz in list check "check --json" directory; do
+  "$kvadrel" $prikaz "$tmp/esc" --lang en </dev/null >"$tmp/out" 2>"$tmp/err"
+  if LC_ALL=C grep -q $'[\x1b\x07]\|\xc2\x9b' "$tmp/out" "$tmp/err"; then zle "$prikaz: control characters reach the terminal"; fi
+done
+row 0 'a\u001b]2;PWNED\u0007\u009bb.xml' "" "$kvadrel" check "$tmp/esc"
+row 0 "" "" "$kvadrel" check --json "$tmp/esc"
+python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$tmp/out" || zle "check --json is not JSON after escaping"
+
 [ "$chyby" -eq 0 ] && echo "cli: all checks passed"
 exit "$chyby"

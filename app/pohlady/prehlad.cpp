@@ -15,9 +15,9 @@ const std::pair<std::string, SuctyMeny>* suctyRiadku(const Sucty& sucty) {
 Html karta(Stav& s, std::string_view titul, std::string_view podla, std::size_t najviac) {
   const auto j = s.jazyk;
   const bool firmy = podla == "firma";
-  const auto skupiny = zoskup(s.zobrazene(), podla);
+  const auto& skupiny = s.skupiny(podla);
   Html r = "<div class=\"karta prehlad-karta\"><h3>" + txt(j, titul) + "</h3><div class=\"tab-obal\"><table class=\"tabulka\"><thead><tr><th>" +
-           (firmy ? txt(j, popisProtistrany(s.zbierka)) : Html()) + "</th><th class=\"n\">" + txt(j, "pocet") + "</th><th class=\"n\">" +
+           (firmy ? txt(j, s.popisProtistrany()) : Html()) + "</th><th class=\"n\">" + txt(j, "pocet") + "</th><th class=\"n\">" +
            txt(j, "st.bezDph") + "</th><th class=\"n\">" + txt(j, "st.dph") + "</th><th class=\"n\">" + txt(j, "st.sDph") + "</th>" +
            (firmy ? "<th>" + txt(j, "posledna") + "</th>" : Html()) + "</tr></thead><tbody>";
   for (std::size_t i = 0; i < skupiny.size() && i < najviac; ++i) {

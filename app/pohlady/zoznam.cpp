@@ -37,7 +37,7 @@ Html pocetDokladov(Stav& s) {
 
 Html suctyBox(Stav& s) {
   const auto j = s.jazyk;
-  const auto sucty = spocitajSucty(s.zobrazene());
+  const auto& sucty = s.sucty();
   Html r("<div id=\"sucty\" class=\"sucty\">");
   if (!sucty.empty()) r += "<h3>" + txt(j, "sucty") + "</h3>";
   for (const auto& [mena, m] : sucty) {
@@ -56,7 +56,7 @@ Html suctyBox(Stav& s) {
 Html panelFiltrov(Stav& s) {
   const auto j = s.jazyk;
   const auto& f = s.filter;
-  const auto volby = volbyFiltra(s.zbierka, f, !s.zalohy.empty());
+  const auto& volby = s.volbyFiltra();
   Html r = "<aside id=\"filtre\"" + Html::atribut("class", s.filtreOtvorene ? "filtre otvorene" : "filtre") +
            "><button type=\"button\" class=\"tl filtre-prepni\" data-akcia=\"filtre-prepni\"" +
            Html::atribut("aria-expanded", s.filtreOtvorene ? "true" : "false") + ">" + txt(j, "filtre") +
@@ -209,7 +209,7 @@ Html zoznam(Stav& s) {
     std::string zoradenie;
   };
   const Stlpec stlpce[] = {{"b-cislo", "st.cislo", "cislo"},         {"b-datum", "st.datum", "datum"},
-                           {"b-firma", popisProtistrany(s.zbierka), "odberatel"},
+                           {"b-firma", s.popisProtistrany(), "odberatel"},
                            {"b-bez n", "st.bezDph", "bezDph"},       {"b-s n", "st.sDph", "sDph"},
                            {"b-splat", "st.splatnost", "splatnost"}, {"b-stav", "st.stav", ""}};
   for (const auto& c : stlpce) {

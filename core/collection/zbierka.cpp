@@ -213,59 +213,93 @@ bool maChybu(const Zaznam& z) {
   return std::any_of(z.upozornenia.begin(), z.upozornenia.end(), [](const Upozornenie& u) { return u.uroven == Uroven::chyba; });
 }
 
-std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, const Filter& f, std::string_view dnes) {
+namespace {
+// The search text's tokens: normalised, split at white space.
+std::vector<std::string> tokenyHladania(std::string_view text) {
   std::vector<std::string> tokeny;
-  {
-    const auto n = normalizuj(text::orez(f.text));
-    std::size_t i = 0;
-    while (i < n.size()) {
-      while (i < n.size() && text::dlzkaMedzery(n, i)) i += text::dlzkaMedzery(n, i);
-      std::size_t j = i;
-      while (j < n.size() && !text::dlzkaMedzery(n, j)) ++j;
-      if (j > i) tokeny.push_back(n.substr(i, j - i));
-      i = j;
-    }
+  const auto n = normalizuj(text::orez(text));
+  std::size_t i = 0;
+  while (i < n.size()) {
+    while (i < n.size() && text::dlzkaMedzery(n, i)) i += text::dlzkaMedzery(n, i);
+    std::size_t j = i;
+    while (j < n.size() && !text::dlzkaMedzery(n, j)) ++j;
+    if (j > i) tokeny.push_back(n.substr(i, j - i));
+    i = j;
   }
-  std::vector<const Zaznam*> r;
-  for (const auto* z : zaznamy) {
+  return tokeny;
+}
+
+// Whether an entry passes a filter; the search text's tokens are made once.
+class Zhoda {
+ public:
+  Zhoda(const Filter& f, std::string_view dnes) : f_(f), dnes_(dnes), tokeny_(tokenyHladania(f.text)) {}
+
+  bool operator()(const Zaznam* z) const { return ostatne(z) && textom(z); }
+
+  // The search text alone.
+  bool textom(const Zaznam* z) const {
+    if (tokeny_.empty()) return true;
+    std::string naMieste;
+    return textom(z->kluce ? z->kluce->hladanie() : std::string_view(naMieste = textNaHladanie(*z)));
+  }
+  bool textom(std::string_view hladanie) const {
+    return std::all_of(tokeny_.begin(), tokeny_.end(), [&](const std::string& k) { return hladanie.find(k) != std::string::npos; });
+  }
+
+  const std::vector<std::string>& tokeny() const { return tokeny_; }
+  // No filter but the search text.
+  bool lenText() const { return bezTextu(f_) == Filter{}; }
+
+  // Every filter but the search text. The document is read only for the filters that need it.
+  bool ostatne(const Zaznam* z) const {
+    const auto& f = f_;
     const auto* d = doklad(z);
-    // The document is read only for the filters that need it: a search alone reads the entry's keys.
     if (f.od || f.do_ || f.rok || f.mesiac) {
       const auto dat = datumBezKopie(z);
-      if (f.od && (dat.empty() || dat < *f.od)) continue;
-      if (f.do_ && (dat.empty() || dat > *f.do_)) continue;
-      if (f.rok && !dat.starts_with(*f.rok)) continue;
-      if (f.mesiac && !dat.starts_with(*f.mesiac)) continue;
+      if (f.od && (dat.empty() || dat < *f.od)) return false;
+      if (f.do_ && (dat.empty() || dat > *f.do_)) return false;
+      if (f.rok && !dat.starts_with(*f.rok)) return false;
+      if (f.mesiac && !dat.starts_with(*f.mesiac)) return false;
     }
-    if (f.druh && (!d || d->druh != *f.druh)) continue;
-    if (f.format && (d ? d->format : std::string("neznamy")) != *f.format) continue;
-    if (f.firma && klucOdberatela(*z) != *f.firma) continue;
+    if (f.druh && (!d || d->druh != *f.druh)) return false;
+    if (f.format && (d ? std::string_view(d->format) : std::string_view("neznamy")) != *f.format) return false;
+    if (f.firma && klucOdberatela(*z) != *f.firma) return false;
     if (f.splatnost) {
-      if (!d || !d->datumSplatnosti) continue;
-      const bool uplynula = *d->datumSplatnosti < dnes;
-      if ((*f.splatnost == "uplynula") != uplynula) continue;
+      if (!d || !d->datumSplatnosti) return false;
+      const bool uplynula = *d->datumSplatnosti < dnes_;
+      if ((*f.splatnost == "uplynula") != uplynula) return false;
     }
     if (f.sumaOd || f.sumaDo) {
       const Cislo suma = d ? (d->sumy.sDph ? d->sumy.sDph : d->sumy.naUhradu) : std::nullopt;
-      if (!suma) continue;
-      if (f.sumaOd && *suma < *f.sumaOd) continue;
-      if (f.sumaDo && *suma > *f.sumaDo) continue;
+      if (!suma) return false;
+      if (f.sumaOd && *suma < *f.sumaOd) return false;
+      if (f.sumaDo && *suma > *f.sumaDo) return false;
     }
-    if (f.smer && (!z->zaloha || z->zaloha->smer != *f.smer)) continue;
+    if (f.smer && (!z->zaloha || z->zaloha->smer != *f.smer)) return false;
     if (f.integrita == "problem" &&
         (!z->zaloha || (z->zaloha->integrita == "ok" && (!z->zaloha->pdf || z->zaloha->pdf->integrita == "ok"))))
-      continue;
-    if (f.stav) {
-      if ((*f.stav == "chyby") != maChybu(*z)) continue;
-    }
-    if (!tokeny.empty()) {
-      std::string naMieste;
-      const std::string_view t = z->kluce ? z->kluce->hladanie() : std::string_view(naMieste = textNaHladanie(*z));
-      if (!std::all_of(tokeny.begin(), tokeny.end(), [&](const std::string& k) { return t.find(k) != std::string::npos; }))
-        continue;
-    }
-    r.push_back(z);
+      return false;
+    if (f.stav && (*f.stav == "chyby") != maChybu(*z)) return false;
+    return true;
   }
+
+ private:
+  static Filter bezTextu(Filter f) {
+    f.text.clear();
+    return f;
+  }
+
+  const Filter& f_;
+  std::string_view dnes_;
+  std::vector<std::string> tokeny_;
+};
+}  // namespace
+
+std::vector<const Zaznam*> filtruj(const std::vector<const Zaznam*>& zaznamy, const Filter& f, std::string_view dnes) {
+  const Zhoda zhoda(f, dnes);
+  std::vector<const Zaznam*> r;
+  for (const auto* z : zaznamy)
+    if (zhoda(z)) r.push_back(z);
   return r;
 }
 
@@ -281,7 +315,9 @@ std::optional<std::uint32_t> cisliceDatumu(std::string_view d) {
   return r + 1;  // above "" also for "0000-00-00"
 }
 
-std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
+namespace {
+// The sorted order as positions in `zaznamy`.
+std::vector<std::uint32_t> poradieZoradenia(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
   const auto& s = zor.stlpec;
   enum class Stlpec { suma, datum, text } druh;
   const bool podlaCisla = s == "cislo", podlaSuboru = s == "subor", podlaSplatnosti = s == "splatnost";
@@ -405,9 +441,17 @@ std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznam
     if (c != 0) return zostupne ? c > 0 : c < 0;
     return a.poradie < b.poradie;
   });
-  std::vector<const Zaznam*> r;
+  std::vector<std::uint32_t> r;
   r.reserve(n);
-  for (const auto& k : zoznam) r.push_back(zaznamy[k.poradie]);
+  for (const auto& k : zoznam) r.push_back(k.poradie);
+  return r;
+}
+}  // namespace
+
+std::vector<const Zaznam*> zoradPolozky(const std::vector<const Zaznam*>& zaznamy, const Zoradenie& zor) {
+  std::vector<const Zaznam*> r;
+  r.reserve(zaznamy.size());
+  for (const auto i : poradieZoradenia(zaznamy, zor)) r.push_back(zaznamy[i]);
   return r;
 }
 
@@ -496,14 +540,162 @@ std::string nazovMesiaca(Jazyk jazyk, std::string_view kluc) {
   return r + " " + std::string(kluc.substr(0, 4));
 }
 
+namespace {
+// Every token of `stare` lies within a token of `nove`: what matches `nove` also matched `stare`.
+bool zuzuje(const std::vector<std::string>& stare, const std::vector<std::string>& nove) {
+  return std::all_of(stare.begin(), stare.end(), [&](const std::string& s) {
+    return std::any_of(nove.begin(), nove.end(), [&](const std::string& n) { return n.find(s) != std::string::npos; });
+  });
+}
+
+std::vector<std::string> zoradeneTokeny(std::vector<std::string> t) {
+  std::sort(t.begin(), t.end());
+  t.erase(std::unique(t.begin(), t.end()), t.end());
+  return t;
+}
+
+Filter bezTextu(Filter f) {
+  f.text.clear();
+  return f;
+}
+
+// How many earlier search results are kept for deleting back.
+constexpr std::size_t kPredoslych = 16;
+}  // namespace
+
+void OdvodenyPohlad::resetuj() {
+  const auto generacia = generacia_;
+  *this = OdvodenyPohlad{};
+  generacia_ = generacia + 1;
+}
+
+void OdvodenyPohlad::pripojNove(const std::vector<const Zaznam*>& zbierka) {
+  for (std::size_t i = pocet_; i < zbierka.size(); ++i) {
+    const auto* d = doklad(zbierka[i]);
+    SumaZaznamu s;
+    if (d && !d->neuplny.value_or(false)) {
+      s.pocita = true;
+      s.znamienko = d->druh == "dobropis" && d->sumy.sDph.value_or(0) > 0 ? -1 : 1;
+      s.bezDph = d->sumy.bezDph.value_or(0);
+      s.dph = d->sumy.dph.value_or(0);
+      s.sDph = d->sumy.sDph.value_or(0);
+      auto it = std::find(meny_.begin(), meny_.end(), d->mena);
+      if (it == meny_.end()) it = meny_.insert(meny_.end(), d->mena);
+      s.mena = static_cast<std::uint32_t>(it - meny_.begin());
+    }
+    sumy_.push_back(s);
+    const auto* kz = zbierka[i]->kluce.get();
+    hladanie_.push_back(kz ? kz->hladanie() : std::string_view(hladanieNaMieste_.emplace_back(textNaHladanie(*zbierka[i]))));
+  }
+  pocet_ = zbierka.size();
+  prvy_ = zbierka.empty() ? nullptr : zbierka.front();
+  posledny_ = zbierka.empty() ? nullptr : zbierka.back();
+  // The kept orders and results do not hold the new entries.
+  poradia_.clear();
+  predosle_.clear();
+  platny_ = false;
+}
+
+const std::vector<std::uint32_t>& OdvodenyPohlad::poradie(const std::vector<const Zaznam*>& zbierka, const Zoradenie& z) {
+  for (const auto& [zor, p] : poradia_)
+    if (zor == z) return p;
+  return poradia_.emplace_back(z, poradieZoradenia(zbierka, z)).second;
+}
+
 const std::vector<const Zaznam*>& OdvodenyPohlad::zobrazene(const std::vector<const Zaznam*>& zbierka, const Filter& f,
                                                             const Zoradenie& z, std::string_view dnes) {
-  Podpis p{f, z, zbierka.size(), std::string(dnes)};
-  if (podpis_ != p) {
-    zobrazene_ = zoradPolozky(filtruj(zbierka, f, dnes), z);
-    podpis_ = std::move(p);
+  // Anything but entries added at the end starts over.
+  if (zbierka.size() < pocet_ || (pocet_ && (zbierka.front() != prvy_ || zbierka[pocet_ - 1] != posledny_))) resetuj();
+  if (zbierka.size() != pocet_) pripojNove(zbierka);
+  if (platny_ && filter_ == f && zoradenie_ == z && dnes_ == dnes) return zobrazene_;
+
+  const Zhoda zhoda(f, dnes);
+  const bool ostatneRovnake = platny_ && dnes_ == dnes && bezTextu(filter_) == bezTextu(f);
+  const bool lenText = ostatneRovnake && zoradenie_ == z;
+  // Which entries pass, by position; read in collection order, where the entries and their search
+  // texts lie one after another in memory.
+  std::vector<char> prejde;
+  auto oznacZobrazene = [&] {
+    prejde.assign(pocet_, 0);
+    for (const auto i : pozicie_) prejde[i] = 1;
+  };
+  auto textom = [&](std::size_t i) {
+    constexpr std::size_t kDopredu = 8;
+    if (i + kDopredu < pocet_) __builtin_prefetch(hladanie_[i + kDopredu].data());
+    return zhoda.textom(hladanie_[i]);
+  };
+  bool hotove = false;
+  if (lenText) {
+    // Only the search text changed: the same tokens, a text met a moment ago, or a narrower text
+    // (only the entries shown are tested) give the result without a pass over the collection. The
+    // result left is remembered.
+    auto stare = zoradeneTokeny(tokenyHladania(filter_.text));
+    auto nove = zoradeneTokeny(zhoda.tokeny());
+    if (stare == nove) {
+      hotove = true;
+    } else {
+      const auto it = std::find_if(predosle_.begin(), predosle_.end(), [&](const Predosly& p) { return p.tokeny == nove; });
+      std::vector<std::uint32_t> vysledok;
+      if (it != predosle_.end()) {
+        vysledok = std::move(it->pozicie);
+        predosle_.erase(it);
+        hotove = true;
+      } else if (zuzuje(stare, nove)) {
+        oznacZobrazene();
+        for (std::size_t i = 0; i < pocet_; ++i)
+          if (prejde[i] && !textom(i)) prejde[i] = 0;
+      }
+      predosle_.push_front({std::move(stare), std::move(pozicie_)});
+      if (predosle_.size() > kPredoslych) predosle_.pop_back();
+      pozicie_ = std::move(vysledok);
+    }
+  } else {
+    predosle_.clear();
+    // Only the order changed: the same entries.
+    if (ostatneRovnake && filter_.text == f.text) oznacZobrazene();
   }
+  if (!hotove) {
+    if (prejde.empty()) {
+      prejde.assign(pocet_, 0);
+      const bool lenTextom = zhoda.lenText();
+      for (std::size_t i = 0; i < pocet_; ++i) prejde[i] = (lenTextom || zhoda.ostatne(zbierka[i])) && textom(i);
+    }
+    pozicie_.clear();
+    for (const auto i : poradie(zbierka, z))
+      if (prejde[i]) pozicie_.push_back(i);
+  }
+  filter_ = f;
+  zoradenie_ = z;
+  dnes_ = std::string(dnes);
+  platny_ = true;
+  zobrazene_.clear();
+  zobrazene_.reserve(pozicie_.size());
+  for (const auto i : pozicie_) zobrazene_.push_back(zbierka[i]);
+  sucty_.reset();
+  ++generacia_;
   return zobrazene_;
+}
+
+const Sucty& OdvodenyPohlad::sucty() {
+  if (sucty_) return *sucty_;
+  // The same sums in the same order as `spocitajSucty` over the shown list.
+  Sucty r;
+  std::vector<std::ptrdiff_t> kde(meny_.size(), -1);
+  for (const auto i : pozicie_) {
+    const auto& s = sumy_[i];
+    if (!s.pocita) continue;
+    auto& k = kde[s.mena];
+    if (k < 0) {
+      k = static_cast<std::ptrdiff_t>(r.size());
+      r.emplace_back(meny_[s.mena], SuctyMeny{});
+    }
+    auto& m = r[static_cast<std::size_t>(k)].second;
+    ++m.pocet;
+    m.bezDph = zaokruhli(m.bezDph + s.znamienko * s.bezDph);
+    m.dph = zaokruhli(m.dph + s.znamienko * s.dph);
+    m.sDph = zaokruhli(m.sDph + s.znamienko * s.sDph);
+  }
+  return *(sucty_ = std::move(r));
 }
 
 VolbyFiltra volbyFiltra(const std::vector<const Zaznam*>& zbierka, const Filter& f, bool nacitanaZaloha) {

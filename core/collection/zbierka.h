@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,23 +70,55 @@ std::vector<Skupina> zoskup(const std::vector<const Zaznam*>& zaznamy, std::stri
 // "marec 2024" / "March 2024"; a key without a month as it is.
 std::string nazovMesiaca(Jazyk jazyk, std::string_view kluc);
 
-// The derived view, recomputed only when the filter, the sort or the number of entries changed.
+// The derived view of a session's collection: the shown list and its totals, kept between answers and
+// changed by work in proportion to what changed. Each sort order is kept over the whole collection
+// (built on first use and again after entries were added), so a filter walks it in order instead of
+// sorting its result; a search text that only grows narrows the previous result, and a text met a
+// moment ago (deleting back) takes its remembered result; the totals are computed once per new list.
+// The shown list is the same as `zoradPolozky(filtruj(zbierka, f, dnes), z)`. Between calls the
+// collection may only grow at its end; anything else needs `resetuj`.
 class OdvodenyPohlad {
  public:
   const std::vector<const Zaznam*>& zobrazene(const std::vector<const Zaznam*>& zbierka, const Filter& f,
                                               const Zoradenie& z, std::string_view dnes);
-  void resetuj() { podpis_.reset(); }
+  // The totals per currency of the list the last `zobrazene` gave (as `spocitajSucty` of it).
+  const Sucty& sucty();
+  // Changes whenever the shown list may have changed (a key for what is derived from it).
+  std::uint64_t generacia() const { return generacia_; }
+  void resetuj();
 
  private:
-  struct Podpis {
-    Filter filter;
-    Zoradenie zoradenie;
-    std::size_t pocet;
-    std::string dnes;
-    bool operator==(const Podpis&) const = default;
+  // What the totals read of an entry, in collection order, so that they never touch the documents.
+  struct SumaZaznamu {
+    double bezDph = 0, dph = 0, sDph = 0, znamienko = 1;
+    std::uint32_t mena = 0;
+    bool pocita = false;  // holds a complete document
   };
-  std::optional<Podpis> podpis_;
+  struct Predosly {
+    std::vector<std::string> tokeny;  // sorted, as the search text gives them
+    std::vector<std::uint32_t> pozicie;
+  };
+  void pripojNove(const std::vector<const Zaznam*>& zbierka);
+  const std::vector<std::uint32_t>& poradie(const std::vector<const Zaznam*>& zbierka, const Zoradenie& z);
+
+  std::size_t pocet_ = 0;
+  const Zaznam* prvy_ = nullptr;
+  const Zaznam* posledny_ = nullptr;
+  std::vector<SumaZaznamu> sumy_;
+  // Each entry's search text: its kept keys', or built here for an entry without them.
+  std::vector<std::string_view> hladanie_;
+  std::deque<std::string> hladanieNaMieste_;
+  std::vector<std::string> meny_;
+  std::vector<std::pair<Zoradenie, std::vector<std::uint32_t>>> poradia_;
+  bool platny_ = false;
+  Filter filter_;
+  Zoradenie zoradenie_;
+  std::string dnes_;
+  std::vector<std::uint32_t> pozicie_;  // the shown list as positions in the collection
   std::vector<const Zaznam*> zobrazene_;
+  std::deque<Predosly> predosle_;       // recent results of other search texts, same everything else
+  std::optional<Sucty> sucty_;
+  std::uint64_t generacia_ = 0;
 };
 
 // The choices of the filter panel, computed over the whole collection.

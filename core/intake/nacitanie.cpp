@@ -358,17 +358,32 @@ std::vector<Zaznam> zPdf(const std::shared_ptr<const std::string>& data, const V
     return {chybaKontajnera(vstup, data->size(), "pdf:" + ch->kod + (ch->detail.empty() ? "" : ":" + ch->detail))};
   auto* f = std::get_if<FakturaZPdf>(&v);
   if (!f) return {};  // a PDF without an invoice is no document and no error
-  return zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
-                    {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
+  auto zaznamy = zVlozeneho(vstup, f->nazov, std::make_shared<const std::string>(std::move(f->bajty)),
+                            {prilohaZ(vstup.nazov, "application/pdf", data)}, dnes);
+  if (f->opravene)
+    for (auto& z : zaznamy) z.upozornenia.push_back({Uroven::varovanie, "pdfOpravene", {}, {}});
+  return zaznamy;
 }
 
 std::vector<Zaznam> zIsdocx(const std::shared_ptr<const std::string>& data, const Vstup& vstup, const std::string& dnes) {
   auto v = rozbalIsdocx(vstup.nazov, *data);
   if (auto* kod = std::get_if<std::string>(&v)) return {chybaKontajnera(vstup, data->size(), "isdocx:" + *kod)};
   auto& obsah = std::get<ObsahIsdocx>(v);
+  // The document itself refused by the ZIP limits (checksum, shared data, size): the container's
+  // entry says which file and why.
+  if (obsah.doklad.odmietnuty)
+    return {chybaKontajnera(vstup, data->size(), "isdocx:odmietnuty:" + obsah.doklad.nazov + " (" + *obsah.doklad.odmietnuty + ")")};
   std::vector<Priloha> prilohy;
-  for (const auto& p : obsah.prilohy) prilohy.push_back(prilohaZ(p.nazov, {}, p.nacitaj().bajty));
-  return zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), dnes);
+  std::vector<Upozornenie> odmietnute;  // attachments refused by the same limits are left out, each with a finding
+  for (const auto& p : obsah.prilohy) {
+    if (p.odmietnuty)
+      odmietnute.push_back({Uroven::varovanie, "prilohaOdmietnuta", {}, {{"subor", p.nazov}, {"dovod", *p.odmietnuty}}});
+    else
+      prilohy.push_back(prilohaZ(p.nazov, {}, p.nacitaj().bajty));
+  }
+  auto zaznamy = zVlozeneho(vstup, obsah.doklad.nazov, obsah.doklad.nacitaj().bajty, std::move(prilohy), dnes);
+  for (auto& z : zaznamy) z.upozornenia.insert(z.upozornenia.end(), odmietnute.begin(), odmietnute.end());
+  return zaznamy;
 }
 
 // One input's bytes as entries, by what the input is.

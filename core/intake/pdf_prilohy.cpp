@@ -76,37 +76,72 @@ std::vector<Kandidat> zoznam(QPDF& q) {
 }  // namespace
 
 std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view pdf, const LimityZip& limity,
-                                                                const std::function<bool(std::string_view)>& jeFaktura) {
+                                                                const std::function<bool(std::string_view)>& jeFaktura,
+                                                                PracaPdf* praca) {
+  PracaPdf vlastna;
+  if (!praca) praca = &vlastna;
   try {
     QPDF q;
     q.setSuppressWarnings(true);
-    q.setAttemptRecovery(false);
+    // A damaged cross-reference table is rebuilt by scanning the file, as readers of PDFs do; the
+    // result says so.
+    bool opravene = false;
+    // Takes qpdf's warnings collected so far: notes a reconstruction, returns the last message.
+    auto varovania = [&] {
+      std::string posledne;
+      for (const auto& w : q.getWarnings()) {
+        posledne = w.getMessageDetail();
+        if (posledne.find("reconstruct") != std::string::npos) opravene = true;
+      }
+      return posledne;
+    };
     q.processMemoryFile("vstup.pdf", pdf.data(), pdf.size());
     const auto kandidati = zoznam(q);
+    varovania();
 
+    // Work per PDF is bounded whatever the file claims: each stream is decoded at most once, every
+    // decoded byte (refused ones too) counts toward `limity.spolu`, and at most kMaxTokov streams
+    // are decoded.
     std::uint64_t spolu = 0;
+    std::set<QPDFObjGen> dekodovane;
     std::optional<ChybaPdf> chyba;
     auto precitaj = [&](const Kandidat& k) -> std::optional<std::string> {
       auto stream = QPDFFileSpecObjectHelper(k.spec).getEmbeddedFileStream();
       if (!stream.isStream()) return std::nullopt;
-      std::string data;
+      if (!dekodovane.insert(stream.getObjGen()).second) return std::nullopt;  // already decoded: its verdict stands
+      if (praca->tokov >= kMaxTokov) {
+        chyba = ChybaPdf{"pricela", std::to_string(kMaxTokov)};
+        return std::nullopt;
+      }
       const auto limit = std::min<std::uint64_t>(limity.naPolozku, limity.spolu - std::min(spolu, limity.spolu));
+      if (spolu >= limity.spolu) {
+        chyba = ChybaPdf{"velky", k.nazov};
+        return std::nullopt;
+      }
+      ++praca->tokov;
+      std::string data;
       Obmedzeny p(data, limit);
       bool ok = false;
       try {
-        ok = stream.pipeStreamData(&p, nullptr, 0, qpdf_dl_generalized, true, false);
+        ok = stream.pipeStreamData(&p, nullptr, 0, qpdf_dl_generalized, false, false);
       } catch (const Prekrocene&) {
       }
+      spolu += data.size();
+      praca->bajtov += data.size();
+      const auto dovod = varovania();
       if (p.prekrocene) {
         chyba = ChybaPdf{"velky", k.nazov};
         return std::nullopt;
       }
       if (!ok) {
-        chyba = ChybaPdf{"poskodeny", k.nazov};
+        chyba = ChybaPdf{"poskodeny", k.nazov + (dovod.empty() ? "" : " (" + dovod + ")")};
         return std::nullopt;
       }
-      spolu += data.size();
       return data;
+    };
+    auto hotova = [&](const Kandidat& k, std::string data) {
+      varovania();
+      return FakturaZPdf{k.nazov, std::move(data), opravene};
     };
 
     std::optional<std::size_t> vybrany;
@@ -120,13 +155,16 @@ std::variant<std::monostate, FakturaZPdf, ChybaPdf> fakturaZPdf(std::string_view
     if (vybrany) {
       auto data = precitaj(kandidati[*vybrany]);
       if (!data) return chyba ? *chyba : ChybaPdf{"poskodeny", kandidati[*vybrany].nazov};
-      return FakturaZPdf{kandidati[*vybrany].nazov, std::move(*data)};
+      return hotova(kandidati[*vybrany], std::move(*data));
     }
-    // Other XML files are only looked at: one that cannot be decoded is passed over, not an error.
+    // Other XML files are only looked at: one that cannot be decoded is passed over, not an error,
+    // unless the work allowed for the PDF runs out before an invoice is found.
     for (const auto& k : kandidati) {
       if (!text::konciBezVelkosti(k.nazov, ".xml")) continue;
+      chyba.reset();
       auto data = precitaj(k);
-      if (data && jeFaktura(*data)) return FakturaZPdf{k.nazov, std::move(*data)};
+      if (data && jeFaktura(*data)) return hotova(k, std::move(*data));
+      if (chyba && (chyba->kod == "pricela" || (chyba->kod == "velky" && spolu >= limity.spolu))) return *chyba;
     }
     return std::monostate{};
   } catch (const QPDFExc& e) {

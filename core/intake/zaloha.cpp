@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "reader/text.h"
@@ -109,18 +110,32 @@ std::vector<Zaloha> najdiZalohy(const std::vector<Vstup>& vsetky) {
 }
 
 namespace {
+// Each input's digest (nothing when it cannot be read), computed once per listed path however
+// often an index lists it.
+using Odtlacky = std::map<std::string, std::vector<std::optional<std::string>>>;
+
+const std::vector<std::optional<std::string>>& odtlackyCesty(Odtlacky& cache, const std::string& cesta,
+                                                             const std::vector<Vstup>& vstupy) {
+  auto [it, nove] = cache.try_emplace(cesta);
+  if (nove)
+    for (const auto& v : vstupy) {
+      const auto p = v.nacitaj ? v.nacitaj() : Precitane{nullptr, {}};
+      it->second.push_back(p.ok() ? std::optional(sha256Hex(*p.bajty)) : std::nullopt);
+    }
+  return it->second;
+}
+
 // "ok" or "zmena" for the inputs of one listed path, "chyba" when its only input cannot be read.
 // Several inputs under one path (an alias such as "x\\a.xml" beside "x/a.xml") are "ok" only when
 // every one of them has the listed digest, so good bytes cannot vouch for a tampered file.
-std::string overSubor(const std::vector<Vstup>& vstupy, const std::string& sha256) {
+std::string overSubor(const std::vector<std::optional<std::string>>& odtlacky, const std::string& sha256) {
   std::size_t dobre = 0, necitatelne = 0;
-  for (const auto& v : vstupy) {
-    const auto p = v.nacitaj ? v.nacitaj() : Precitane{nullptr, {}};
-    if (!p.ok()) ++necitatelne;
-    else if (sha256Hex(*p.bajty) == sha256) ++dobre;
+  for (const auto& o : odtlacky) {
+    if (!o) ++necitatelne;
+    else if (*o == sha256) ++dobre;
   }
-  if (dobre == vstupy.size()) return "ok";
-  if (vstupy.size() == 1 && necitatelne == 1) return "chyba";
+  if (dobre == odtlacky.size()) return "ok";
+  if (odtlacky.size() == 1 && necitatelne == 1) return "chyba";
   return "zmena";
 }
 
@@ -140,6 +155,7 @@ OverenaZaloha overZalohu(const Zaloha& z) {
   s.vytvorene = z.index.vytvorene;
   s.dokladov = z.index.doklady.size();
   std::set<std::string> uvedene;
+  Odtlacky odtlacky;
   auto kluc = [&](const std::string& cesta) { return z.koren.empty() ? cesta : z.koren + "/" + cesta; };
   for (const auto& d : z.index.doklady) {
     std::optional<ZalohaDokladu> xml;
@@ -149,7 +165,8 @@ OverenaZaloha overZalohu(const Zaloha& z) {
       ++s.suborov;
       uvedene.insert(f.cesta);
       const auto it = z.vsetky.find(f.cesta);
-      const auto verdikt = it == z.vsetky.end() ? std::string("chyba") : overSubor(it->second, f.sha256);
+      const auto verdikt =
+          it == z.vsetky.end() ? std::string("chyba") : overSubor(odtlackyCesty(odtlacky, f.cesta, it->second), f.sha256);
       if (verdikt == "ok") ++s.ok;
       else if (verdikt == "zmena") s.zmenene.push_back(it->second.size() > 1 ? f.cesta + " (" + cesty(it->second) + ")" : f.cesta);
       else s.chybajuce.push_back(f.cesta);

@@ -215,10 +215,16 @@ std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, st
   std::vector<Vstup> vysledok;
   std::map<std::string, std::size_t> poradie;
   std::uint64_t vKontajneri = 0;
+  const std::uint64_t podlaVelkosti =
+      limity.pomerOd + std::min<std::uint64_t>(bajty.size(), UINT64_MAX / 2 / std::max<std::uint64_t>(limity.maxPomerKontajnera, 1)) *
+                           limity.maxPomerKontajnera;
   for (auto& k : kandidati) {
     const auto& meno = (*zaznamy)[k.index].meno;
     if (!k.chyba && k.velkost > limity.spolu - std::min(vKontajneri, limity.spolu))
       k.chyba = "ZIP by po rozbalení presiahol " + mib(limity.spolu) + "; položka vynechaná";
+    if (!k.chyba && k.velkost > podlaVelkosti - std::min(vKontajneri, podlaVelkosti))
+      k.chyba = "ZIP by sa rozbalil na viac ako " + std::to_string(limity.maxPomerKontajnera) +
+                "-násobok svojej veľkosti; položka vynechaná";
     if (!k.chyba && k.velkost > limity.naNacitanie - std::min(rozbaleneSpolu, limity.naNacitanie))
       k.chyba = "otvárané súbory by po rozbalení presiahli " + mib(limity.naNacitanie) + "; položka vynechaná";
     std::string data;

@@ -19,6 +19,9 @@ struct LimityZip {
   std::uint64_t spolu = 1ull << 30;         // decompressed bytes of the whole container
   std::uint64_t pomerOd = 16ull << 20;      // the ratio limit applies to entries above this size
   std::uint64_t maxPomer = 500;             // decompressed : compressed
+  // The whole container inflates to at most pomerOd + maxPomerKontajnera × its size: many entries
+  // each just under the entry limits add up no further.
+  std::uint64_t maxPomerKontajnera = 100;
   std::uint64_t poloziek = 100'000;         // entries in the central directory
   std::uint64_t naNacitanie = 2ull << 30;   // decompressed bytes of all containers of one load
 };

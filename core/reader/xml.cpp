@@ -379,6 +379,15 @@ void XMLCALL zaciatok(void* ud, const XML_Char* meno, const XML_Char** atributy)
     XML_StopParser(s.parser, XML_FALSE);
     return;
   }
+  // Attribute names are interned one by one: an element with a million distinct ones would cost
+  // the pool a million entries for no invoice's sake.
+  std::size_t atributov = 0;
+  for (auto a = atributy; *a && atributov <= static_cast<std::size_t>(kMaxAtributov); a += 2) ++atributov;
+  if (atributov > static_cast<std::size_t>(kMaxAtributov)) {
+    s.chyba = "an element with more than " + std::to_string(kMaxAtributov) + " attributes";
+    XML_StopParser(s.parser, XML_FALSE);
+    return;
+  }
   const auto mena = menaPrvku(d, meno);
   Uzol u{};
   u.meno = mena.meno;
@@ -408,6 +417,9 @@ void XMLCALL zaciatok(void* ud, const XML_Char* meno, const XML_Char** atributy)
 
 void XMLCALL koniec(void* ud, const XML_Char*) {
   auto& s = *static_cast<Stav*>(ud);
+  // After a start tag was refused and the parser stopped, expat still reports the end of an
+  // empty-element tag: it belongs to no open node.
+  if (!s.chyba.empty() || s.d->otvorene.empty()) return;
   auto& u = s.d->uzly[s.d->otvorene.back()];
   u.textDo = s.d->text.size();
   // An empty-element tag is one event: its end reports where it started.

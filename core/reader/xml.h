@@ -87,9 +87,11 @@ Text spojeneTexty(const std::vector<Prvok>& prvky);
 // Item classification codes: "listID: code", or the code alone without a listID.
 std::vector<std::string> klasifikacie(const std::vector<Prvok>& kody);
 
-// Parses UTF-8 text (without its XML declaration) namespace-aware. A DOCTYPE, entity declarations
-// and nesting deeper than `kMaxHlbka` are refused. Returns the tree or the parser's message.
+// Parses UTF-8 text (without its XML declaration) namespace-aware. A DOCTYPE, entity declarations,
+// nesting deeper than `kMaxHlbka` and an element with more than `kMaxAtributov` attributes are
+// refused. Returns the tree or the parser's message.
 inline constexpr int kMaxHlbka = 1000;
+inline constexpr int kMaxAtributov = 10'000;
 std::variant<std::shared_ptr<XmlStrom>, std::string> parsujXml(std::string_view text);
 
 }  // namespace kvadrel

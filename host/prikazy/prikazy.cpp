@@ -228,56 +228,8 @@ std::optional<FilterSuborov> filterUlozenia(const std::string& meno) {
   return FilterSuborov{nazov, {pripona}};
 }
 
-namespace {
-bool zapisVsetko(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const auto n = write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-}  // namespace
-
 std::optional<std::string> ulozSubor(const std::string& cesta, std::string_view data) {
-  // An existing regular file is replaced only once the new bytes are complete: they go to a new file
-  // beside it, which then takes its name. A failure (a full disk) leaves the old file as it was.
-  struct stat st;
-  const bool nahradit = lstat(cesta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  std::string ciel = cesta;
-  int fd = -1;
-  bool nove = true;  // the file written is ours to delete on failure
-  if (nahradit) {
-    for (unsigned k = 0; k < 100 && fd < 0; ++k) {
-      ciel = cesta + ".kvadrel-" + std::to_string(getpid()) + "-" + std::to_string(k);
-      fd = open(ciel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd >= 0) fchmod(fd, st.st_mode & 07777);
-  } else {
-    fd = open(cesta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {  // a link or a special file the user chose: written through
-      nove = false;
-      fd = open(cesta.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    }
-  }
-  if (fd < 0) return cesta + ": " + std::strerror(errno);
-  bool ok = zapisVsetko(fd, data);
-  int kod = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    kod = errno;
-  }
-  if (ok && nahradit && rename(ciel.c_str(), cesta.c_str()) != 0) {
-    ok = false;
-    kod = errno;
-  }
-  if (!ok) {
-    if (nove) unlink(ciel.c_str());
-    return cesta + ": " + std::strerror(kod);
-  }
-  return std::nullopt;
+  return subory::zapisAtomicky(cesta, data);
 }
 
 }  // namespace kvadrel::hostitel

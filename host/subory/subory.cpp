@@ -129,25 +129,25 @@ NacitanySubor nacitajSubor(const std::string& cesta) {
     const auto i = cesta.rfind('/');
     r.nazov = (i == std::string::npos || i + 1 == cesta.size()) ? cesta : cesta.substr(i + 1);
   }
-  struct stat st;
-  if (stat(cesta.c_str(), &st) != 0) {
+  // Opened without blocking and checked on the open descriptor: a path swapped for a FIFO or a
+  // device after it was listed neither hangs the read nor is read.
+  const int fd = open(cesta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
     r.chyba = std::string("súbor sa nedá otvoriť: ") + std::strerror(errno);
     return r;
   }
-  if (!S_ISREG(st.st_mode)) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     r.chyba = "nie je súbor";
     return r;
   }
   const auto velkost = static_cast<std::uint64_t>(st.st_size);
   r.zmenene_ms = ms(st);
   if (velkost > kMaxVelkost) {
+    close(fd);
     r.chyba = "súbor je príliš veľký";
     r.velkost = velkost;
-    return r;
-  }
-  const int fd = open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    r.chyba = std::string("súbor sa nedá otvoriť: ") + std::strerror(errno);
     return r;
   }
   // Read the reported size into an exact buffer, then probe for bytes beyond it (the file may have

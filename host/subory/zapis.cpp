@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -159,18 +161,93 @@ std::variant<std::string, std::string> overCiel(const std::string& ciel) {
   return V(std::in_place_index<0>, ciel);
 }
 
+namespace {
+// The file a path names, its symbolic links followed (a dangling link names the file it would
+// create); nothing when the links loop or go on too long.
+std::optional<std::string> nasledujOdkazy(std::string cesta) {
+  for (int krok = 0; krok < 40; ++krok) {
+    char ciel[PATH_MAX];
+    const auto n = readlink(cesta.c_str(), ciel, sizeof ciel - 1);
+    if (n < 0) return cesta;  // not a link (or nothing there): this is the file
+    const std::string_view odkaz(ciel, static_cast<std::size_t>(n));
+    if (odkaz.starts_with('/')) {
+      cesta.assign(odkaz);
+    } else {
+      const auto lomka = cesta.find_last_of('/');
+      cesta = (lomka == std::string::npos ? std::string() : cesta.substr(0, lomka + 1)) + std::string(odkaz);
+    }
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+// Writes the complete bytes over an existing file without replacing it (its other hard links,
+// owner and mode stay): from the start, then cut to the new length and flushed. Used when no
+// temporary file can be made beside it, and for a file with several hard links.
+std::optional<std::string> zapisNaMieste(const std::string& cesta, const std::string& subor, std::string_view data) {
+  const int fd = open(subor.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return cesta + ": " + popis();
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    close(fd);
+    return cesta + ": súbor sa medzitým zmenil na iný druh súboru";
+  }
+  ok = ok && zapisVsetko(fd, data.data(), data.size()) && ftruncate(fd, static_cast<off_t>(data.size())) == 0 && uloz(fd);
+  const auto chyba = popis();
+  if (close(fd) != 0 && ok) return cesta + ": " + popis();
+  if (!ok) return cesta + ": " + chyba;
+  return std::nullopt;
+}
+
+// A character device or a FIFO the user named is written to as it is (a shell redirection does
+// the same), never replaced by a regular file. A FIFO without a reader is an error, not a wait.
+std::optional<std::string> zapisDoZariadenia(const std::string& cesta, const std::string& subor, std::string_view data) {
+  const int fd = open(subor.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return cesta + ": " + (errno == ENXIO ? std::string("rúru nikto nečíta") : popis());
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    close(fd);
+    return cesta + ": súbor sa medzitým zmenil na iný druh súboru";
+  }
+  const int priznaky = fcntl(fd, F_GETFL);
+  const bool ok = priznaky >= 0 && fcntl(fd, F_SETFL, priznaky & ~O_NONBLOCK) == 0 && zapisVsetko(fd, data.data(), data.size());
+  const auto chyba = popis();
+  close(fd);
+  if (!ok) return cesta + ": " + chyba;
+  return std::nullopt;
+}
+}  // namespace
+
 std::optional<std::string> zapisAtomicky(const std::string& cesta, std::string_view data) {
-  const auto lomka = cesta.find_last_of('/');
-  const std::string priecinok = lomka == std::string::npos ? "" : cesta.substr(0, lomka + 1);
-  const std::string meno = lomka == std::string::npos ? cesta : cesta.substr(lomka + 1);
+  const auto subor = nasledujOdkazy(cesta);
+  if (!subor) return cesta + ": " + popis();
+  const auto lomka = subor->find_last_of('/');
+  const std::string priecinok = lomka == std::string::npos ? "" : subor->substr(0, lomka + 1);
+  const std::string meno = lomka == std::string::npos ? *subor : subor->substr(lomka + 1);
   if (meno.empty() || meno == "." || meno == "..") return cesta + ": " + std::strerror(EISDIR);
+
+  struct stat st;
+  const bool existuje = lstat(subor->c_str(), &st) == 0;
+  if (existuje) {
+    if (S_ISDIR(st.st_mode)) return cesta + ": " + std::strerror(EISDIR);
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return zapisDoZariadenia(cesta, *subor, data);
+    if (!S_ISREG(st.st_mode)) return cesta + ": nie je obyčajný súbor (blokové zariadenie alebo soket sa neprepisuje)";
+    // Several hard links: the file is written where it is, so every name keeps showing it.
+    if (st.st_nlink > 1) return zapisNaMieste(cesta, *subor, data);
+  }
+
   std::string docasny = priecinok + "." + meno + ".XXXXXX";
   const int fd = mkstemp(docasny.data());
-  if (fd < 0) return cesta + ": " + popis();
+  if (fd < 0) {
+    // No temporary file beside an existing one (a folder the user may not write into, holding a
+    // file the user may): the complete bytes are written over the file itself.
+    if (existuje) return zapisNaMieste(cesta, *subor, data);
+    return cesta + ": " + popis();
+  }
   // mkstemp creates 0600; the file gets the mode a plain creation would give, or the old file's.
   mode_t rezim;
-  struct stat st;
-  if (stat(cesta.c_str(), &st) == 0) {
+  if (existuje) {
     rezim = st.st_mode & 07777;
   } else {
     const mode_t maska = umask(0);
@@ -183,7 +260,8 @@ std::optional<std::string> zapisAtomicky(const std::string& cesta, std::string_v
     unlink(docasny.c_str());
     return cesta + ": " + (ok ? popis() : chyba);
   }
-  if (rename(docasny.c_str(), cesta.c_str()) != 0) {
+  // The link's target is replaced, the link stays.
+  if (rename(docasny.c_str(), subor->c_str()) != 0) {
     const auto c = popis();
     unlink(docasny.c_str());
     return cesta + ": " + c;

@@ -26,7 +26,11 @@ using kvadrel::naplanujArchiv;
 std::variant<std::string, std::string> overCiel(const std::string& ciel);
 // Writes one whole file the user named, replacing what is there: the bytes go to a temporary file in
 // the same folder, reach the disk, and are renamed onto the path, so a failure leaves the old file or
-// nothing, never a part. An existing file's permissions are kept. The error text on failure.
+// nothing, never a part. An existing file's permissions are kept. A symbolic link is followed and
+// its target replaced; a character device or FIFO is written through (a FIFO nobody reads is an
+// error); a block device or socket is refused. An existing file with several hard links, or one
+// beside which no temporary file can be made (a folder that is not writable), is written in place
+// once the bytes are complete. The error text on failure.
 std::optional<std::string> zapisAtomicky(const std::string& cesta, std::string_view data);
 
 struct SuborNaZapis {

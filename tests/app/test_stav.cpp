@@ -6,6 +6,11 @@
 #include "app/html_pomoc.h"
 #include "app/pohlady/pohlady.h"
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 namespace {
 
 using namespace kvadrel;
@@ -317,3 +322,36 @@ TEST(Stav, FiltrePrehladAZoradenie) {
 }
 
 }  // namespace
+
+// An uploaded file is read again (sorted copies) from its entry's kept copy, not from the upload,
+// and gives the same bytes, whatever the encoding; a file inside a container keeps its own input.
+TEST(Stav, NahranySuborSaCitaZoZachovanejKopie) {
+  if (!std::filesystem::is_directory(KVADREL_CORPUS)) GTEST_SKIP() << "no corpus at " << KVADREL_CORPUS;
+  std::vector<Vstup> vstupy;
+  std::map<std::string, std::string> povodne;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(KVADREL_CORPUS)) {
+    if (!e.is_regular_file()) continue;
+    const auto nazov = e.path().lexically_relative(KVADREL_CORPUS).string();
+    std::ifstream subor(e.path(), std::ios::binary);
+    std::stringstream citane;
+    citane << subor.rdbuf();
+    auto bajty = citane.str();
+    povodne[nazov] = bajty;
+    auto v = Vstup::zBajtov(e.path().filename().string(), std::move(bajty));
+    v.relativna = nazov;
+    vstupy.push_back(std::move(v));
+  }
+  Nacitavac n("2026-11-01");
+  const auto r = pridajVstupy(n, std::move(vstupy));
+  ASSERT_GT(r.vstupy.size(), 20u);
+  std::size_t porovnanych = 0;
+  for (const auto& [id, v] : r.vstupy) {
+    const auto p = v.nacitaj();
+    ASSERT_TRUE(p.ok()) << v.nazov;
+    const auto it = povodne.find(v.relativna.value_or(""));
+    if (it == povodne.end()) continue;  // a file inside a ZIP container
+    EXPECT_EQ(*p.bajty, it->second) << *v.relativna;
+    ++porovnanych;
+  }
+  EXPECT_GT(porovnanych, 20u);
+}

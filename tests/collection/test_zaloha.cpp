@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/nacitanie.h"
 #include "app/pohlad.h"
 #include "intake/zaloha.h"
@@ -180,4 +182,28 @@ TEST(Zaloha, AliasSpatnouLomkouNevydaVerdiktOk) {
       EXPECT_EQ(sVerdiktom, 2u) << p.popis;
     }
   }
+}
+
+// An index that lists one file thousands of times: the file is read and hashed once, and every
+// listing gets the same verdict.
+TEST(Zaloha, SuborUvedenyMnohokratSaHashujeRaz) {
+  const std::string zaznam = R"({"cesta":"2026/a.xml","sha256":")" + sha256Hex(kXmlA) + R"(","typ":"xml"})";
+  std::string subory;
+  for (int i = 0; i < 5000; ++i) subory += (i ? "," : "") + zaznam;
+  const std::string idx = R"({"format":"tesmer-efaktura-zaloha/1","doklady":[{"smer":"prijate","subory":[)" + subory + "]}]}";
+  auto citani = std::make_shared<std::atomic<int>>(0);
+  auto a = Vstup::zBajtov("a.xml", kXmlA);
+  a.relativna = "2026/a.xml";
+  a.nacitaj = [citani, data = std::make_shared<const std::string>(kXmlA)] {
+    ++*citani;
+    return Precitane{data, {}};
+  };
+  auto i = Vstup::zBajtov("index.json", idx);
+  i.relativna = "index.json";
+  const auto zozbierane = zozbierajVstupy({i, a});
+  ASSERT_EQ(zozbierane.zalohy.size(), 1u);
+  const auto overena = overZalohu(zozbierane.zalohy[0]);
+  EXPECT_EQ(*citani, 1);
+  EXPECT_EQ(overena.suhrn.suborov, 5000u);
+  EXPECT_EQ(overena.suhrn.ok, 5000u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "app/nacitanie.h"
 #include "collection/adresar.h"
@@ -343,4 +344,99 @@ TEST(Zbierka, NormalizaciaLatinkyAkoIcu) {
   }
   EXPECT_EQ(normalizuj(latinka + "\u4E00"), normalizuj(latinka) + "\u4E00");
   EXPECT_EQ(normalizuj("Žltý KÔŇ Ærø Ǆ"), "zlty kon ærø ǆ");
+}
+
+// The kept view answers each edit from what changed (a narrower text from the last result, an
+// earlier text from memory, a new order from its presorted walk, totals once per list); after every
+// edit of the table it gives the same rows and the same sums as a full pass.
+TEST(Zbierka, OdvodenyPohladAkoPlnyPrechod) {
+  const char* mena[] = {"Alfa s.r.o.", "Beta a.s.", "Žilinská Beta", "alfa beta 12", "Gama 1", "Delta"};
+  std::deque<Zaznam> polozky;
+  std::vector<const Zaznam*> zbierka;
+  auto pridaj = [&](std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto i = polozky.size();
+      Zaznam z;
+      z.id = i + 1;
+      auto zdroj = std::make_shared<Zdroj>();
+      zdroj->nazov = "f" + std::to_string(i % 37) + ".xml";
+      z.zdroj = zdroj;
+      if (i % 29 == 5) {
+        z.chyba = "xml:zle";  // no document
+      } else {
+        Doklad d;
+        d.format = i % 11 ? "ubl" : "cii";
+        d.cislo = "FA " + std::to_string(i % 50) + "/" + std::to_string(i % 7);
+        if (i % 13) d.datumVystavenia = "202" + std::to_string(i % 4) + "-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10);
+        if (i % 31 == 3) d.datumVystavenia = "15.1.2023";  // not "YYYY-MM-DD"
+        d.datumSplatnosti = "2024-0" + std::to_string(1 + i % 9) + "-01";
+        d.odberatel.nazov = std::string(mena[i % 6]) + " " + std::to_string(i % 17);
+        if (i % 5) d.odberatel.ico = std::to_string(10000000 + i % 23);
+        d.druh = i % 9 == 4 ? "dobropis" : "faktura";
+        d.mena = i % 8 == 1 ? "CZK" : "EUR";
+        if (i % 19) d.sumy.sDph = static_cast<double>((i * 7919) % 100000) / 1000.0;  // thousandths: rounding order matters
+        d.sumy.bezDph = d.sumy.sDph ? Cislo(*d.sumy.sDph / 1.2) : std::nullopt;
+        d.sumy.dph = d.sumy.sDph ? Cislo(*d.sumy.sDph - *d.sumy.bezDph) : std::nullopt;
+        d.sumy.naUhradu = d.sumy.sDph;
+        if (i % 41 == 7) d.neuplny = true;
+        z.doklad = std::move(d);
+      }
+      if (i % 10) z.kluce = std::make_shared<const KluceZaznamu>(kluceZaznamu(z));  // the rest built on demand
+      polozky.push_back(std::move(z));
+      zbierka.push_back(&polozky.back());
+    }
+  };
+  pridaj(400);
+
+  struct Uprava {
+    const char* co;  // "text", "zorad", a filter field, or "pridaj" (entries loaded meanwhile)
+    const char* hodnota;
+  };
+  const Uprava upravy[] = {
+      {"text", "a"}, {"text", "al"}, {"text", "alf"}, {"text", "alfa"}, {"text", "alfa "}, {"text", "alfa b"},
+      {"text", "alfa be"}, {"text", "alfa b"}, {"text", "alfa "}, {"text", "alf"}, {"text", "a"}, {"text", ""},
+      {"text", "beta 1"},                                        // pasted
+      {"text", "beta 12"}, {"text", "zil"}, {"text", "ŽIL beta"}, {"text", "bet"},
+      {"rok", "2022"},                                           // a filter changed mid-word
+      {"text", "beta"}, {"zorad", "odberatel"}, {"text", "beta 1"}, {"zorad", "sDph"}, {"zorad", "sDph"},
+      {"pridaj", "150"}, {"text", "beta 12"}, {"text", "beta 1"}, {"rok", ""}, {"text", "beta"},
+      {"zorad", "datum"}, {"stav", "chyby"}, {"text", "f1"}, {"stav", ""}, {"druh", "dobropis"}, {"text", ""},
+      {"zorad", "cislo"}, {"pridaj", "60"}, {"druh", ""}, {"zorad", "splatnost"}, {"text", "gama 1"}, {"text", "gama 16"},
+      {"zorad", "subor"}, {"text", "nic take"}, {"text", "a"}, {"sumaOd", "50"}, {"zorad", "naUhradu"}, {"text", "12"},
+  };
+  OdvodenyPohlad pohlad;
+  Filter f;
+  Zoradenie zor;
+  for (const auto& u : upravy) {
+    const std::string co = u.co, hodnota = u.hodnota;
+    if (co == "text") f.text = hodnota;
+    else if (co == "zorad") zor = klikNaStlpec(zor, hodnota);
+    else if (co == "pridaj") pridaj(std::stoul(hodnota));
+    else if (co == "rok") f.rok = hodnota.empty() ? std::nullopt : std::optional(hodnota);
+    else if (co == "stav") f.stav = hodnota.empty() ? std::nullopt : std::optional(hodnota);
+    else if (co == "druh") f.druh = hodnota.empty() ? std::nullopt : std::optional(hodnota);
+    else if (co == "sumaOd") f.sumaOd = std::stod(hodnota);
+    const auto plny = zoradPolozky(filtruj(zbierka, f, "2024-05-01"), zor);
+    const auto& kept = pohlad.zobrazene(zbierka, f, zor, "2024-05-01");
+    const std::string krok = co + "=" + hodnota + " (text \"" + f.text + "\", " + zor.stlpec + ")";
+    ASSERT_EQ(kept, plny) << krok;
+    const auto sucty = spocitajSucty(plny);
+    const auto& kepteSucty = pohlad.sucty();
+    ASSERT_EQ(kepteSucty.size(), sucty.size()) << krok;
+    for (std::size_t i = 0; i < sucty.size(); ++i) {
+      EXPECT_EQ(kepteSucty[i].first, sucty[i].first) << krok;
+      EXPECT_EQ(kepteSucty[i].second.pocet, sucty[i].second.pocet) << krok;
+      EXPECT_EQ(kepteSucty[i].second.bezDph, sucty[i].second.bezDph) << krok;
+      EXPECT_EQ(kepteSucty[i].second.dph, sucty[i].second.dph) << krok;
+      EXPECT_EQ(kepteSucty[i].second.sDph, sucty[i].second.sDph) << krok;
+    }
+  }
+  // Emptied and loaded again (the session's "clear"): nothing of the old collection is kept.
+  pohlad.resetuj();
+  polozky.clear();
+  zbierka.clear();
+  pridaj(30);
+  f = Filter{};
+  f.text = "alfa";
+  EXPECT_EQ(pohlad.zobrazene(zbierka, f, zor, "2024-05-01"), zoradPolozky(filtruj(zbierka, f, "2024-05-01"), zor));
 }

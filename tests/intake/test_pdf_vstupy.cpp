@@ -33,6 +33,18 @@ using kvadrel::test::obsah;
 struct Priloha {
   std::string nazov, data;
 };
+using PdfPriloha = Priloha;
+
+// The PDF's bytes, its streams compressed or as they are.
+std::string vPamati(QPDF& q, bool komprimuj) {
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  if (komprimuj) w.setCompressStreams(true);
+  else w.setDecodeLevel(qpdf_dl_none);
+  w.write();
+  auto b = w.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+}
 
 // A PDF with one blank page and the given files attached: in the EmbeddedFiles name tree and/or the
 // catalog's /AF array.
@@ -52,12 +64,7 @@ std::string pdfSPrilohami(const std::vector<Priloha>& prilohy, bool vStrome = tr
     af.appendItem(spec.getObjectHandle());
   }
   if (vAf) q.getRoot().replaceKey("/AF", af);
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setCompressStreams(true);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return vPamati(q, true);
 }
 
 // A PDF whose one attachment claims FlateDecode but holds plain bytes: its stream cannot be decoded.
@@ -68,12 +75,7 @@ std::string pdfSoZlouPrilohou(const std::string& nazov) {
   ef.getObjectHandle().replaceStreamData("nie je deflate", QPDFObjectHandle::newName("/FlateDecode"),
                                          QPDFObjectHandle::newNull());
   QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(nazov, QPDFFileSpecObjectHelper::createFileSpec(q, nazov, ef));
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setDecodeLevel(qpdf_dl_none);
-  w.write();
-  auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return vPamati(q, false);
 }
 
 std::vector<Zaznam> citaj(const std::string& nazov, const std::string& bajty) {
@@ -146,9 +148,82 @@ TEST_F(PdfVstupy, PdfBezFakturyNepridaNic) {
   EXPECT_TRUE(citaj("sken.pdf", pdfSPrilohami({{"data.xml", "<data/>"}, {"obr.png", "x"}})).empty());
   // An undecodable XML of no telling name is passed over; under an invoice's name it is an error.
   EXPECT_TRUE(citaj("sken.pdf", pdfSoZlouPrilohou("data.xml")).empty());
+  // The error names the file and says why it cannot be decoded.
   const auto z = citaj("zly.pdf", pdfSoZlouPrilohou("factur-x.xml"));
   ASSERT_EQ(z.size(), 1u);
-  EXPECT_EQ(z[0].chyba, "pdf:poskodeny:factur-x.xml");
+  ASSERT_TRUE(z[0].chyba);
+  EXPECT_TRUE(z[0].chyba->starts_with("pdf:poskodeny:factur-x.xml (")) << *z[0].chyba;
+  EXPECT_NE(z[0].chyba->find("inflate"), std::string::npos) << *z[0].chyba;
+}
+
+// A PDF whose cross-reference table points nowhere: rebuilt by scanning the file, like qpdf does;
+// the invoice reads byte for byte as from the intact file, with a finding that the PDF was repaired.
+TEST_F(PdfVstupy, PoskodenaTabulkaOdkazovSaOpravi) {
+  auto pdf = pdfSPrilohami({{"factur-x.xml", cii}});
+  const auto xref = pdf.rfind("startxref\n");
+  ASSERT_NE(xref, std::string::npos);
+  pdf.replace(xref, std::string::npos, "startxref\n999\n%%EOF\n");
+  if (test::maNastroj("qpdf")) {
+    const auto subor = test::docasnySubor(pdf, ".pdf");
+    EXPECT_NE(std::system(("qpdf --check " + subor + " >/dev/null 2>&1").c_str()), 0);  // qpdf too finds it damaged
+    fs::remove(subor);
+  }
+  const auto z = citaj("opravene.pdf", pdf);
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_FALSE(z[0].chyba);
+  EXPECT_EQ(z[0].bajty.text(), cii);
+  const auto& u = z[0].upozornenia;
+  EXPECT_TRUE(std::any_of(u.begin(), u.end(), [](const Upozornenie& x) { return x.kluc == "pdfOpravene"; }));
+  // The intact file has no such finding.
+  const auto cele = citaj("cele.pdf", pdfSPrilohami({{"factur-x.xml", cii}}));
+  ASSERT_EQ(cele.size(), 1u);
+  EXPECT_FALSE(std::any_of(cele[0].upozornenia.begin(), cele[0].upozornenia.end(),
+                           [](const Upozornenie& x) { return x.kluc == "pdfOpravene"; }));
+}
+
+// PDF bombs: many file specifications sharing one stream, and many streams each over the limit.
+// The work is counted in streams decoded and bytes they gave, never in time.
+TEST_F(PdfVstupy, PracaNaPdfJeOhranicena) {
+  const std::string velky(1u << 20, ' ');  // inflates ~1000 : 1
+  const LimityZip limity{.naPolozku = 256u << 10, .spolu = 1u << 20};
+  struct Pripad {
+    const char* popis;
+    std::string pdf;
+    std::uint64_t tokov, najviacBajtov;
+    std::string kod;  // "" when the PDF carries no invoice
+  };
+  // 16 names of one stream: one decode, refused; its bytes count.
+  std::string zdielany;
+  {
+    QPDF q;
+    q.emptyPDF();
+    auto ef = QPDFEFStreamObjectHelper::createEFStream(q, velky);
+    for (int i = 0; i < 16; ++i) {
+      const auto meno = "f" + std::to_string(i) + ".xml";
+      QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(meno, QPDFFileSpecObjectHelper::createFileSpec(q, meno, ef));
+    }
+    zdielany = vPamati(q, true);
+  }
+  std::vector<PdfPriloha> vela, priliVela;
+  for (int i = 0; i < 16; ++i) vela.push_back({"f" + std::to_string(i) + ".xml", velky});
+  for (std::uint64_t i = 0; i <= kMaxTokov; ++i) priliVela.push_back({"g" + std::to_string(i) + ".xml", "<a/>"});
+  for (const auto& p : {Pripad{"shared stream", zdielany, 1, 256u << 10, ""},
+                        // Distinct streams: refused bytes fill the PDF's total after four.
+                        Pripad{"distinct streams", pdfSPrilohami(vela, true, false), 4, 1u << 20, "velky"},
+                        Pripad{"too many streams", pdfSPrilohami(priliVela, true, false), kMaxTokov, 1u << 20, "pricela"}}) {
+    SCOPED_TRACE(p.popis);
+    EXPECT_LT(p.pdf.size(), 64u << 10);
+    int pokusov = 0;
+    PracaPdf praca;
+    const auto v = fakturaZPdf(p.pdf, limity, [&](std::string_view) { return ++pokusov, false; }, &praca);
+    EXPECT_EQ(praca.tokov, p.tokov);
+    EXPECT_LE(praca.bajtov, p.najviacBajtov);
+    if (p.kod.empty()) EXPECT_TRUE(std::holds_alternative<std::monostate>(v));
+    else {
+      ASSERT_TRUE(std::holds_alternative<ChybaPdf>(v));
+      EXPECT_EQ(std::get<ChybaPdf>(v).kod, p.kod);
+    }
+  }
 }
 
 TEST_F(PdfVstupy, PoskodeneASifrovanePdfSuChybou) {
@@ -243,6 +318,30 @@ TEST(Isdocx, DokladAJehoPrilohy) {
   EXPECT_EQ(*z[0].prilohy[0].bajty, "%PDF-1.4 vykaz");
   EXPECT_EQ(z[0].prilohy[1].nazovSuboru, "objednavka.txt");
   EXPECT_TRUE(jeSuborFaktury("a.isdocx"));
+}
+
+// A part of the container refused by the ZIP limits (here: a wrong checksum): the document makes
+// the entry an error naming it; an attachment is left out with a finding.
+TEST(Isdocx, OdmietnutaPolozkaBaliku) {
+  if (!fs::exists(kIsdoc)) GTEST_SKIP() << "no corpus at " << kKorpus;
+  const auto isdoc = obsah(kIsdoc);
+  using test::RucnaPolozka;
+  auto z = citaj("a.isdocx", test::rucnyZip({RucnaPolozka{"faktura.isdoc", isdoc, {}, 1234u}, {"vykaz.pdf", "%PDF-1.4"}}));
+  ASSERT_EQ(z.size(), 1u);
+  ASSERT_TRUE(z[0].chyba);
+  EXPECT_TRUE(z[0].chyba->starts_with("isdocx:odmietnuty:faktura.isdoc (položka ZIP je poškodená")) << *z[0].chyba;
+  EXPECT_FALSE(z[0].doklad);
+
+  z = citaj("b.isdocx", test::rucnyZip({{"faktura.isdoc", isdoc}, RucnaPolozka{"vykaz.pdf", "%PDF-1.4", {}, 1234u},
+                                        {"objednavka.txt", "17"}}));
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_FALSE(z[0].chyba);
+  ASSERT_EQ(z[0].prilohy.size(), 1u);
+  EXPECT_EQ(z[0].prilohy[0].nazovSuboru, "objednavka.txt");
+  const auto& u = z[0].upozornenia;
+  const auto it = std::find_if(u.begin(), u.end(), [](const Upozornenie& x) { return x.kluc == "prilohaOdmietnuta"; });
+  ASSERT_NE(it, u.end());
+  EXPECT_EQ(std::get<std::string>(it->param.at("subor")), "vykaz.pdf");
 }
 
 TEST(Isdocx, PoskodenyBalikJeChybou) {

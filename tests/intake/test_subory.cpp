@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -60,6 +62,11 @@ TEST(Subory, Citanie) {
   EXPECT_TRUE(r[2].chyba->starts_with("súbor sa nedá otvoriť: "));
   EXPECT_FALSE(r[3].chyba);
   EXPECT_EQ(r[3].velkost, 0u);
+
+  // A FIFO with no writer is refused at once, never waited on.
+  const auto rura = t.p / "rura.xml";
+  ASSERT_EQ(mkfifo(rura.c_str(), 0600), 0);
+  EXPECT_EQ(nacitajSubor(rura.string()).chyba, "nie je súbor");
 
   // Over 50 MiB: refused without reading (a sparse file costs no disk).
   const auto velky = t.p / "velky.xml";

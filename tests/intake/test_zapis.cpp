@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "pomocky.h"
 #include "subory/zapis.h"
@@ -187,4 +191,77 @@ TEST(Zapis, PlneZariadenie) {
   EXPECT_EQ(k.chyby[0], t.s("zdroj/velky.xml") + " → " + bod + "/k/velky.xml: " + std::strerror(ENOSPC));
   EXPECT_FALSE(fs::exists(bod + "/k/velky.xml"));
   EXPECT_EQ(t.obsah("maly/k/d.xml"), "4");
+}
+
+// One file the user named (`-o`, a save from the page) over what is there: a link is followed and
+// its target replaced, a character device or FIFO is written through, never replaced by a regular
+// file; a block device or socket is refused; hard links keep sharing the file.
+TEST(Zapis, JedenSuborNaOdkazZariadenieARuru) {
+  Docasny t;
+  t.subor("ciel.csv", "stary");
+  fs::create_symlink("ciel.csv", t.p / "odkaz");
+  fs::create_symlink("novy.csv", t.p / "visi");
+  fs::create_symlink("/dev/null", t.p / "nula");
+  ASSERT_EQ(mkfifo(t.s("rura").c_str(), 0600), 0);
+  t.subor("a.csv", "stary");
+  fs::create_hard_link(t.p / "a.csv", t.p / "b.csv");
+  const int soket = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un adresa{};
+  adresa.sun_family = AF_UNIX;
+  std::strncpy(adresa.sun_path, t.s("soket").c_str(), sizeof adresa.sun_path - 1);
+  ASSERT_EQ(bind(soket, reinterpret_cast<sockaddr*>(&adresa), sizeof adresa), 0);
+
+  struct Pripad {
+    std::string cesta, chyba;  // "" when written
+  } pripady[] = {
+      {"odkaz", ""},
+      {"visi", ""},
+      {"nula", ""},
+      {"rura", "rúru nikto nečíta"},
+      {"a.csv", ""},
+      {"soket", "nie je obyčajný súbor"},
+  };
+  for (const auto& p : pripady) {
+    const auto e = zapisAtomicky(t.s(p.cesta), "novy");
+    if (p.chyba.empty()) {
+      EXPECT_EQ(e, std::nullopt) << p.cesta;
+    } else {
+      ASSERT_TRUE(e) << p.cesta;
+      EXPECT_TRUE(e->starts_with(t.s(p.cesta) + ": " + p.chyba)) << *e;
+    }
+  }
+  close(soket);
+  EXPECT_TRUE(fs::is_symlink(t.p / "odkaz"));
+  EXPECT_EQ(t.obsah("ciel.csv"), "novy");
+  EXPECT_TRUE(fs::is_symlink(t.p / "visi"));
+  EXPECT_EQ(t.obsah("novy.csv"), "novy");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_fifo(t.p / "rura"));
+  EXPECT_TRUE(fs::is_socket(t.p / "soket"));
+  EXPECT_EQ(t.obsah("b.csv"), "novy");
+  EXPECT_EQ(fs::hard_link_count(t.p / "a.csv"), 2u);
+
+  // A FIFO someone reads gets the bytes.
+  std::string precitane;
+  std::thread citatel([&] { precitane = kvadrel::test::obsah(t.p / "rura"); });
+  std::optional<std::string> e;
+  for (int i = 0; i < 500 && (e = zapisAtomicky(t.s("rura"), "do rury")); ++i) usleep(10'000);  // until the reader opened it
+  citatel.join();
+  EXPECT_EQ(e, std::nullopt);
+  EXPECT_EQ(precitane, "do rury");
+}
+
+// A writable file in a folder where no temporary file can be made (immutable here, since tests
+// may run as root): written in place once the bytes are complete. Needs chattr; skipped without.
+TEST(Zapis, JedenSuborVPriecinkuBezZapisu) {
+  Docasny t;
+  t.subor("ro/f.csv", "stary obsah, dlhsi");
+  if (std::system(("chattr +i " + t.s("ro") + " 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr +i not permitted";
+  const auto e = zapisAtomicky(t.s("ro/f.csv"), "novy");
+  const auto nova = zapisAtomicky(t.s("ro/g.csv"), "novy");
+  std::system(("chattr -i " + t.s("ro")).c_str());
+  EXPECT_EQ(e, std::nullopt);
+  EXPECT_EQ(t.obsah("ro/f.csv"), "novy");
+  EXPECT_TRUE(nova);  // a new file still needs the folder
+  EXPECT_FALSE(fs::exists(t.p / "ro/g.csv"));
 }

@@ -61,10 +61,13 @@ TEST(Zip, LimityOdmietajuLenSvojuPolozku) {
     std::string chybaB;  // start of the refusal text, "" when b.pdf loads
   } pripady[] = {
       {"ratio", {}, "položka ZIP je podozrivo silno komprimovaná"},
-      {"ratio allowed", {.maxPomer = 100000}, ""},
+      {"ratio allowed", {.maxPomer = 100000, .maxPomerKontajnera = 100000}, ""},
       {"entry size", {.naPolozku = 1u << 20, .maxPomer = 100000}, "položka ZIP je väčšia ako limit 1 MiB"},
       {"container total", {.spolu = 8u << 20, .maxPomer = 100000}, "ZIP by po rozbalení presiahol 8 MiB"},
-      {"load total", {.maxPomer = 100000, .naNacitanie = 8u << 20}, "otvárané súbory by po rozbalení presiahli 8 MiB"},
+      // Every entry under the entry ratio, the container over its own: 16 MiB + 100 × its size.
+      {"container ratio", {.maxPomer = 100000}, "ZIP by sa rozbalil na viac ako 100-násobok svojej veľkosti"},
+      {"load total", {.maxPomer = 100000, .maxPomerKontajnera = 100000, .naNacitanie = 8u << 20},
+       "otvárané súbory by po rozbalení presiahli 8 MiB"},
   };
   for (const auto& p : pripady) {
     const auto r = rozbalZip("a.zip", zip, p.limity);
@@ -81,7 +84,7 @@ TEST(Zip, LimityOdmietajuLenSvojuPolozku) {
   }
   // The load total spans containers: the second one finds it spent.
   std::uint64_t spolu = 0;
-  const LimityZip limity{.maxPomer = 100000, .naNacitanie = 50u << 20};
+  const LimityZip limity{.maxPomer = 100000, .maxPomerKontajnera = 100000, .naNacitanie = 50u << 20};
   EXPECT_FALSE((*rozbalZip("1.zip", zip, limity, spolu))[1].odmietnuty);
   EXPECT_TRUE((*rozbalZip("2.zip", zip, limity, spolu))[1].odmietnuty);
 }

@@ -58,9 +58,17 @@ TEST(Xml, ChybyANebezpecnyVstup) {
   };
   for (const auto& t : zle) EXPECT_TRUE(std::holds_alternative<std::string>(parsujXml(t))) << t.substr(0, 60);
 
+  // Resource limits: nesting depth and attributes in one element, each named in the message.
   std::string hlboke;
   for (int i = 0; i < 100000; ++i) hlboke += "<a>";
-  const auto r = parsujXml(hlboke);
-  ASSERT_TRUE(std::holds_alternative<std::string>(r));
-  EXPECT_NE(std::get<std::string>(r).find("1000"), std::string::npos);
+  std::string atributy = "<a";
+  for (int i = 0; i <= kMaxAtributov; ++i) atributy += " a" + std::to_string(i) + "='1'";
+  for (const auto& [text, limit] : {std::pair{hlboke, "1000 levels"}, {atributy + "/>", "10000 attributes"}}) {
+    const auto r = parsujXml(text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_NE(std::get<std::string>(r).find(limit), std::string::npos) << std::get<std::string>(r);
+  }
+  atributy.resize(atributy.rfind(' '));  // exactly at the limit: read
+  EXPECT_EQ(std::get<std::shared_ptr<XmlStrom>>(parsujXml(atributy + "/>"))->koren().atributy().size(),
+            static_cast<std::size_t>(kMaxAtributov));
 }

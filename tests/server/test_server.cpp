@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -222,6 +227,92 @@ TEST_F(ServerTest, DownloadByIdAsAttachment) {
 
   EXPECT_EQ(klient_->Get(("/api/subor/" + id + "?t=" + server_->token() + "&r=" + novaRelacia()).c_str())->status, 404)
       << "another page's session cannot fetch it";
+}
+
+// A port another server holds is an error, not shared: requests cannot reach the wrong server.
+TEST_F(ServerTest, APortInUseIsAnError) {
+  server::NastaveniaServera n;
+  n.port = server_->port();
+  server::Server druhy(std::move(n));
+  EXPECT_FALSE(druhy.spusti());
+}
+
+// More open pages (each holding an event stream) than the old fixed pool of 32 threads: a new
+// request is still answered.
+TEST_F(ServerTest, OpenEventStreamsDoNotStarveRequests) {
+  std::vector<int> prudy;
+  for (int i = 0; i < 40; ++i) {
+    const auto rel = novaRelacia();
+    ASSERT_FALSE(rel.empty()) << "no answer after " << i << " open streams";
+    const auto s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(server_->port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const auto ziadost = "GET /api/udalosti?t=" + server_->token() + "&r=" + rel + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                         std::to_string(server_->port()) + "\r\n\r\n";
+    ASSERT_EQ(send(s, ziadost.data(), ziadost.size(), 0), static_cast<ssize_t>(ziadost.size()));
+    char b[64];
+    ASSERT_GT(recv(s, b, sizeof b, 0), 0);  // the stream is open: its headers arrived
+    prudy.push_back(s);
+  }
+  klient_->set_read_timeout(10, 0);
+  EXPECT_FALSE(novaRelacia().empty());
+  for (auto s : prudy) close(s);
+}
+
+// Sessions are capped: the one unused the longest goes first.
+TEST(Server, SessionsAreCappedOldestIdleFirst) {
+  server::NastaveniaServera n;
+  n.maxRelacii = 3;
+  server::Server s(std::move(n));
+  ASSERT_TRUE(s.spusti());
+  httplib::Client k("127.0.0.1", s.port());
+  const httplib::Headers h{{"X-Kvadrel-Token", s.token()}};
+  std::vector<std::string> relacie;
+  auto stav = [&](const std::string& rel) {
+    auto hr = h;
+    hr.emplace("X-Kvadrel-Relacia", rel);
+    return k.Post("/api/prikaz/stav", hr, "{}", "application/json")->status;
+  };
+  for (int i = 0; i < 3; ++i) relacie.push_back(J::parse(k.Post("/api/relacia", h, "", "application/json")->body)["relacia"]);
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(stav(relacie[0]), 200);  // the first is used again: the second is now the oldest
+  relacie.push_back(J::parse(k.Post("/api/relacia", h, "", "application/json")->body)["relacia"]);
+  EXPECT_EQ(s.pocetRelacii(), 3u);
+  EXPECT_EQ(stav(relacie[1]), 410);
+  for (const int i : {0, 2, 3}) EXPECT_EQ(stav(relacie[static_cast<std::size_t>(i)]), 200) << i;
+}
+
+// Unfinished openings (`koniec=0`) are bounded per session and dropped when idle; the rest of a
+// dropped opening is refused rather than loaded as a smaller one.
+TEST_F(ServerTest, UnfinishedUploadsAreBounded) {
+  const auto rel = novaRelacia();
+  const std::string xml(ukazkaXml());
+  const httplib::MultipartFormDataItems subor{{"relativna", "", "", ""}, {"subor", xml, "a.xml", "text/xml"}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(nahraj(rel, subor, "d" + std::to_string(i), "0")->status, 200);
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(nahraj(rel, subor, "d0", "1")->status, 410) << "the oldest of five was dropped";
+  EXPECT_EQ(nahraj(rel, subor, "d4", "1")->status, 200);
+  EXPECT_EQ(polozkyPoNacitani(rel).size(), 2u);
+
+  // Three minutes on: the session (idle up to 30) stays, openings idle over 2 minutes go.
+  server_->upratajPred(std::chrono::steady_clock::now() - 30min + 3min);
+  EXPECT_EQ(server_->pocetRelacii(), 1u);
+  EXPECT_EQ(nahraj(rel, subor, "d1", "1")->status, 410);
+}
+
+// Error answers carry a policy too.
+TEST_F(ServerTest, ErrorAnswersCarryAPolicy) {
+  for (const auto& cesta : {std::string("/api/prikaz/stav"), std::string("/neznama?t=") + server_->token()}) {
+    auto r = klient_->Get(cesta.c_str());
+    ASSERT_TRUE(r);
+    EXPECT_GE(r->status, 400);
+    EXPECT_EQ(r->get_header_value("Content-Security-Policy"), "default-src 'none'; sandbox") << cesta;
+  }
 }
 
 }  // namespace
