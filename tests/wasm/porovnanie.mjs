@@ -30,7 +30,7 @@ function subory(koren) {
 }
 
 // Sequence numbers and the random part of prepared files' ids differ by nature.
-const bezPoradia = (t) => t.replace(/"poradie":\d+,?/g, '').replace(/((?:davka|subor|efekt|[a-z]+)\d*-\d+)-\d+/g, '$1-X');
+const bezPoradia = (t) => t.replace(/"poradie":\d+,?/g, '').replace(/("(?:id|efekt)":"[a-z]+\d+)-\d+"/g, '$1-X"');
 
 // A ZIP (XLSX) carries its writing time in each entry header; both sides lose those bytes first.
 function bezCasovZip(b) {
