@@ -31,6 +31,10 @@ kvadrel_wasm_kniznica(PkgConfig::QRENCODE libqrencode.a)
 kvadrel_wasm_kniznica(PkgConfig::ZSTD libzstd.a)
 kvadrel_wasm_kniznica(PkgConfig::FREETYPE libfreetype.a libz.a)
 kvadrel_wasm_kniznica(PkgConfig::CAIRO libcairo.a libpixman-1.a libfreetype.a libz.a)
+# As their pkg-config files give them: the headers in folders of their own.
+set_property(TARGET PkgConfig::FREETYPE APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${_d}/include/freetype2)
+set_property(TARGET PkgConfig::CAIRO APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+             ${_d}/include/cairo ${_d}/include/freetype2 ${_d}/include/pixman-1)
 kvadrel_wasm_kniznica(PkgConfig::QPDF libqpdf.a libjpeg.a libz.a)
 # SHA-256 of backups from libmd: the one function the core needs, without OpenSSL's libcrypto.
 kvadrel_wasm_kniznica(OpenSSL::Crypto libmd.a)
@@ -57,8 +61,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icu/polozky
   COMMAND ${_icuenv} ${_icu}/bin/icupkg -x ${KVADREL_ICU_POLOZKY} -d ${CMAKE_BINARY_DIR}/icu/polozky ${_icu}/icudt72l.dat
   COMMAND ${_icuenv} ${_icu}/bin/icupkg -a ${KVADREL_ICU_POLOZKY} -s ${CMAKE_BINARY_DIR}/icu/polozky new ${_dat}
-  COMMAND ${_icuenv} ${_icu}/bin/genccode -e icudt72 -d ${CMAKE_BINARY_DIR}/icu ${_dat}
+  COMMAND ${_icuenv} ${_icu}/bin/genccode -d ${CMAKE_BINARY_DIR}/icu ${_dat}
+  # ICU's common library looks for the data under the name without the byte-order letter.
+  COMMAND sed -i s/icudt72l_dat/icudt72_dat/ ${CMAKE_BINARY_DIR}/icu/icudt72l_dat.c
   DEPENDS ${KVADREL_ICU_POLOZKY} ${_icu}/icudt72l.dat
   COMMENT "ICU data subset")
 add_library(kvadrel_icu_data STATIC ${CMAKE_BINARY_DIR}/icu/icudt72l_dat.c)
+target_link_libraries(kvadrel_icu_data PRIVATE ICU::uc)
 add_library(ICU::data ALIAS kvadrel_icu_data)

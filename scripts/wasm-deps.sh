@@ -155,7 +155,7 @@ build_qpdf() {
   emcmake_konfig "$s" "$B" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DBUILD_DOC=OFF -DUSE_IMPLICIT_CRYPTO=OFF \
     -DREQUIRE_CRYPTO_NATIVE=ON -DRANDOM_DEVICE=/dev/urandom -DINSTALL_EXAMPLES=OFF -DZLIB_ROOT="$PREFIX" \
     -DCMAKE_CXX_FLAGS="$FLAGS"
-  cmake --build "$B" -j"$JOBS" --target libqpdf_static >&2
+  cmake --build "$B" -j"$JOBS" --target libqpdf >&2
   install -m644 "$B/libqpdf/libqpdf.a" "$PREFIX/lib/" && mkdir -p "$PREFIX/include/qpdf"
   install -m644 "$s"/include/qpdf/*.h "$s"/include/qpdf/*.hh "$PREFIX/include/qpdf/"
   install -m644 "$B"/libqpdf/qpdf/*.h "$PREFIX/include/qpdf/" 2>/dev/null || true

@@ -3,6 +3,8 @@
 // transport). It holds no rule, text or format: every answer comes from the module.
 (function () {
   'use strict';
+  // Loaded outside a worker (node requiring the module for its bindings): only the factory.
+  if (typeof self === 'undefined') return;
   let jadro = null;
   // Messages are handled one after another, the first ones after the module has started.
   let fronta = Promise.resolve();

@@ -5,6 +5,7 @@
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { Worker } from 'node:worker_threads';
 
 // Events arrive in order; `cakaj` takes the first not yet taken that matches.
@@ -34,7 +35,7 @@ export class KlientPracovnika {
       const { parentPort } = require('node:worker_threads');
       globalThis.self = globalThis;
       globalThis.postMessage = (m) => parentPort.postMessage(m);
-      require(${JSON.stringify(js)});
+      require(${JSON.stringify(resolve(js))});
       parentPort.on('message', (data) => self.onmessage({ data }));`;
     this.w = new Worker(kod, { eval: true });
     this.udalosti = new Udalosti();
@@ -140,7 +141,7 @@ export class KlientServera {
 export class KlientVazieb {
   static async spusti(js, wasm, { icuData } = {}) {
     const k = new KlientVazieb();
-    const KvadrelModul = createRequire(import.meta.url)(js);
+    const KvadrelModul = createRequire(import.meta.url)(resolve(js));
     k.m = await KvadrelModul({ wasmBinary: wasm });
     if (icuData) {
       const p = k.m._malloc(icuData.length);

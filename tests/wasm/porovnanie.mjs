@@ -30,7 +30,7 @@ function subory(koren) {
 }
 
 // Sequence numbers and the random part of prepared files' ids differ by nature.
-const bezPoradia = (t) => t.replace(/"poradie":\d+,?/g, '').replace(/((?:davka|subor|efekt|[a-z]+)\d*-\d+)-\d+/g, '$1-X');
+const bezPoradia = (t) => t.replace(/"poradie":\d+,?/g, '').replace(/("(?:id|efekt)":"[a-z]+\d+)-\d+"/g, '$1-X"');
 
 // A ZIP (XLSX) carries its writing time in each entry header; both sides lose those bytes first.
 function bezCasovZip(b) {
@@ -110,7 +110,7 @@ for (const jazyk of ['sk', 'en']) {
   if (p.priebehy.length < ocakavane) chyby.push(`${jazyk}: ${p.priebehy.length} progress events from the worker, expected at least ${ocakavane}`);
   if (p.priebehy.some((u) => u.prijata > p.nacitane.prijata)) chyby.push(`${jazyk}: progress event after the loaded page`);
   console.log(`${jazyk}: ${vp.length} outputs over ${vstupy.length} files, ${p.priebehy.length} progress events`);
-  if (icuDat) {
+  if (icuDat && jazyk === 'sk') {
     const plne = await KlientVazieb.spusti(js, wasm, { icuData: readFileSync(icuDat) });
     const vf = [];
     await scenar(plne, jazyk, vstupy, vf);

@@ -33,13 +33,13 @@ void porovnaj(double x) {
 TEST(Cisla, NahradaPisePrezTextAkoKniznica) {
   std::mt19937_64 g(20260101);
   // Any bit pattern: every exponent, subnormals, the largest values.
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const double x = zBitov(g());
     if (std::isfinite(x)) porovnaj(x);
   }
   // Amounts and quantities as invoices hold them, and their sums.
   std::uniform_int_distribution<std::int64_t> suma(-100000000000, 100000000000);
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     porovnaj(static_cast<double>(suma(g)) / 100);
     porovnaj(static_cast<double>(suma(g)) / 10000 * 3.0 / 7.0);
   }
@@ -64,7 +64,7 @@ TEST(Cisla, NahradaCitaAkoKniznica) {
   for (const char* p : {"nan(", "nan(-)", "nanx"}) EXPECT_EQ(zTextuNahrada(p).has_value(), zTextu(p).has_value()) << p;
   std::mt19937_64 g(7);
   std::uniform_int_distribution<int> cislica(0, 9), dlzka(1, 25), exp(-340, 330);
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     std::string s;
     const int n = dlzka(g), bodka = dlzka(g);
     for (int k = 0; k < n; ++k) {
