@@ -12,7 +12,7 @@ packages=(
   chromium poppler-utils qpdf unzip xdg-utils openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11 webkit2gtk-driver x11-utils libxtst-dev
   dpkg-dev lintian appstream desktop-file-utils shared-mime-info libglib2.0-bin gtk-update-icon-cache man-db
-  emscripten node-acorn make ccache
+  emscripten node-acorn make ccache icu-devtools
 )
 # Node.js and npm run the browser tests; the machine image may bring its own newer Node.js.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -161,15 +161,16 @@ build_qpdf() {
   install -m644 "$B"/libqpdf/qpdf/*.h "$PREFIX/include/qpdf/" 2>/dev/null || true
   printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\nName: libqpdf\nDescription: qpdf\nVersion: 11.3.0\nRequires.private: zlib libjpeg\nLibs: -L${libdir} -lqpdf\nCflags: -I${includedir}\n' "$PREFIX" > "$PREFIX/lib/pkgconfig/libqpdf.pc"
 }
-# ICU: a native build of the tools first (the cross build needs it), then common and i18n for wasm32.
-# The data is not built here: the module links a subset of Debian's prebuilt data file, made by the
-# project's build from the list it keeps (share/icu/ holds the full file and the two tools for that).
+# ICU: common and i18n for wasm32. The cross build reads the native configuration of the same source
+# (configure and its two cross files only; nothing native is compiled). The data is not built here:
+# the module links a subset of Debian's prebuilt data file, made by the project's build with Debian's
+# icupkg and genccode of the same version (share/icu/ holds the full file and those two tools).
 build_icu() {
   local s; s=$(zdroj icu 72.1-3+deb12u1)
   local nat="$B/natívne" wasm="$B/wasm"
   mkdir -p "$nat" "$wasm"
   (cd "$nat" && env -u CFLAGS -u CXXFLAGS -u LDFLAGS CC=gcc CXX=g++ "$s/source/configure" --disable-tests --disable-samples \
-    --disable-extras --disable-icuio --disable-layoutex --disable-dyload >&2 && make -j"$JOBS" >&2)
+    --disable-extras --disable-icuio --disable-layoutex --disable-dyload >&2 && make config/icucross.mk config/icucross.inc >&2)
   (cd "$wasm" && emconfigure "$s/source/configure" --host=wasm32-unknown-linux --with-cross-build="$nat" \
     --prefix="$PREFIX" --enable-static --disable-shared --disable-tools --disable-tests --disable-samples \
     --disable-extras --disable-icuio --disable-layoutex --disable-dyload --with-data-packaging=archive \
@@ -180,27 +181,51 @@ build_icu() {
   mkdir -p "$PREFIX/include/unicode" "$PREFIX/share/icu/bin" "$PREFIX/share/icu/lib"
   install -m644 "$s"/source/common/unicode/*.h "$s"/source/i18n/unicode/*.h "$PREFIX/include/unicode/"
   install -m644 "$s/source/data/in/icudt72l.dat" "$PREFIX/share/icu/"
-  install -m755 "$nat"/bin/icupkg "$nat"/bin/genccode "$PREFIX/share/icu/bin/"
-  cp -a "$nat"/lib/*.so* "$PREFIX/share/icu/lib/"
+  install -m755 /usr/sbin/icupkg /usr/sbin/genccode "$PREFIX/share/icu/bin/"
 }
 
-# The libraries in dependency order, each with its version (part of the stamp with its recipe).
-kniznice=(zlib zstd expat jpeg qrencode md freetype pixman cairo libzip qpdf icu)
-if [ $# -gt 0 ]; then kniznice=("$@"); fi
-for k in "${kniznice[@]}"; do
+# stavaj LIBRARY: builds one library unless its stamp (its version and recipe) is already there. The
+# build's output goes to a log beside the cache's build folders; a failure prints its end.
+stavaj() {
+  local k=$1 peciatka zaciatok B
   peciatka="$(declare -f "build_$k" | sha256sum | cut -c1-16)"
-  if [ "$(cat "$PREFIX/.stamps/$k" 2>/dev/null)" = "$peciatka" ]; then continue; fi
+  if [ "$(cat "$PREFIX/.stamps/$k" 2>/dev/null)" = "$peciatka" ]; then return 0; fi
   # One builder per library at a time (several runs may share the cache).
   exec 9>"$CACHE/.lock-$k"
   flock 9
-  if [ "$(cat "$PREFIX/.stamps/$k" 2>/dev/null)" = "$peciatka" ]; then continue; fi
+  if [ "$(cat "$PREFIX/.stamps/$k" 2>/dev/null)" = "$peciatka" ]; then return 0; fi
   log "building $k into $PREFIX"
   zaciatok=$(date +%s)
   B="$CACHE/build/$k"
   rm -rf "$B" && mkdir -p "$B"
-  (cd "$B" && "build_$k")
+  # Started apart and awaited, so that errexit holds inside the recipe.
+  (cd "$B" && "build_$k") > "$CACHE/build/$k.log" 2>&1 &
+  if ! wait $!; then
+    log "$k failed; the end of $CACHE/build/$k.log:"
+    tail -n 40 "$CACHE/build/$k.log" >&2
+    return 1
+  fi
   echo "$peciatka" > "$PREFIX/.stamps/$k"
   rm -rf "$B"
   log "$k built in $(( $(date +%s) - zaciatok )) s"
-done
+}
+
+# vlna LIBRARY...: builds those libraries side by side (most of a build is configure checks that run
+# one compiler at a time, so a few builds at once keep the cores busy); fails when any fails.
+vlna() {
+  local pidy=() k p chyba=0
+  for k in "$@"; do stavaj "$k" & pidy+=($!); done
+  for p in "${pidy[@]}"; do wait "$p" || chyba=1; done
+  return $chyba
+}
+
+# The libraries in waves: each wave needs only those of the waves before it (FreeType and libzip
+# zlib; qpdf zlib and libjpeg; cairo pixman, FreeType and zlib). With arguments: those, in order.
+if [ $# -gt 0 ]; then
+  for k in "$@"; do stavaj "$k"; done
+else
+  vlna zlib jpeg pixman expat
+  vlna zstd qrencode md freetype libzip qpdf icu
+  vlna cairo
+fi
 echo "$PREFIX"

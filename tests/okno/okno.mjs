@@ -261,10 +261,9 @@ try {
       over(p.includes(`window id # ${hlavne.id}`) && p.includes('_NET_WM_STATE_MODAL'), `"${titul}" is modal for the main window`, p);
     }
     if (!okno || !klavesy || !pis || !fs.existsSync(pis)) return undefined;
-    await pockaj(500);
-    execFileSync(pis, klavesy);
+    execFileSync(pis, ['!' + okno.id, ...klavesy]);
     let r;
-    for (let i = 0; i < 50 && r === undefined; i++) { await pockaj(100); r = await driver.executeScript(() => window.__panel); }
+    for (let i = 0; i < 150 && (r === undefined || r === null); i++) { await pockaj(100); r = await driver.executeScript(() => window.__panel); }
     return r;
   };
   over(JSON.stringify(await panel('vyber_subory', 'Otvoriť eFaktúry', ['{Escape}'])) === '{"ok":[]}', 'a cancelled open panel gives []');
@@ -305,10 +304,9 @@ try {
       let okno = null;
       for (let i = 0; i < 50 && !okno; i++) { await pockaj(100); okno = najdiOkno('Vybrať priečinok s eFaktúrami'); }
       over(okno, 'the sorted copy asks for the target folder');
-      await pockaj(1000);
-      execFileSync(pis, [ciel + '/', '{Return}', '{Return}']);
+      execFileSync(pis, okno ? ['!' + okno.id, ciel + '/', '{Return}', '{Return}'] : [ciel + '/', '{Return}', '{Return}']);
       let sprava = null;
-      for (let i = 0; i < 100 && !sprava; i++) {
+      for (let i = 0; i < 200 && !sprava; i++) {
         await pockaj(100);
         sprava = await driver.executeScript(() => window.__sprava);
       }

@@ -45,7 +45,9 @@ function bezCasovZip(b) {
 
 const dataOdpovede = (t) => JSON.parse(t).data;
 
-async function scenar(k, jazyk, vstupy, vystupy) {
+// `detaily`: how many entries' details (with their tabs) are compared; every one in Slovak, a sample
+// in the other runs, which check the language and the data subset rather than each document again.
+async function scenar(k, jazyk, vstupy, vystupy, detaily = Infinity) {
   const zapis = (nazov, t) => vystupy.push([nazov, typeof t === 'string' ? bezPoradia(t) : t]);
   zapis('zaciatok', await k.prikaz('zaciatok', { jazyk, jazykPrehliadaca: jazyk, tema: null, tmavySystem: false, vyberPriecinka: false }));
   const zaciatokNahravania = performance.now();
@@ -57,7 +59,7 @@ async function scenar(k, jazyk, vstupy, vystupy) {
   zapis('stav', stav);
   zapis('riadky', await k.prikaz('riadky', { od: 0, do: 1000 }));
   for (const p of ['prehlad', 'adresar', 'zoznam']) zapis('pohlad ' + p, await k.prikaz('akcia', { akcia: 'pohlad', hodnota: p }));
-  for (const id of dataOdpovede(stav).zobrazene) {
+  for (const id of dataOdpovede(stav).zobrazene.slice(0, detaily)) {
     zapis('detail ' + id, await k.prikaz('akcia', { akcia: 'detail', hodnota: String(id) }));
     for (const tab of ['kontrola', 'strom', 'surove', 'doklad'])
       zapis(`detail ${id} ${tab}`, await k.prikaz('akcia', { akcia: 'detail-tab', hodnota: tab }));
@@ -100,8 +102,9 @@ for (const jazyk of ['sk', 'en']) {
   const pracovnik = new KlientPracovnika(js);
   await pracovnik.start(wasm);
   const vs = [], vp = [];
-  await scenar(server, jazyk, vstupy, vs);
-  const p = await scenar(pracovnik, jazyk, vstupy, vp);
+  const detaily = jazyk === 'sk' ? Infinity : 25;
+  await scenar(server, jazyk, vstupy, vs, detaily);
+  const p = await scenar(pracovnik, jazyk, vstupy, vp, detaily);
   server.koniec();
   await pracovnik.koniec();
   porovnaj('serve', vs, 'worker', vp, chyby);
@@ -113,8 +116,9 @@ for (const jazyk of ['sk', 'en']) {
   if (icuDat && jazyk === 'sk') {
     const plne = await KlientVazieb.spusti(js, wasm, { icuData: readFileSync(icuDat) });
     const vf = [];
-    await scenar(plne, jazyk, vstupy, vf);
-    porovnaj('worker', vp, 'module with the full ICU data', vf, chyby);
+    await scenar(plne, jazyk, vstupy, vf, 25);
+    const mena = new Set(vf.map(([n]) => n));
+    porovnaj('worker', vp.filter(([n]) => mena.has(n)), 'module with the full ICU data', vf, chyby);
   }
 }
 if (chyby.length) {
