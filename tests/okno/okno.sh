@@ -23,7 +23,7 @@ domov=$(mktemp -d)
 trap 'rm -rf "$domov"' EXIT
 export HOME="$domov" XDG_CONFIG_HOME="$domov/.config" XDG_DATA_HOME="$domov/.local/share" XDG_CACHE_HOME="$domov/.cache"
 cd "$domov"
-xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/okno.mjs" "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
+KVADREL_SAMOSTATNA="$samostatna" xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/okno.mjs" "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
 xvfb-run -a dbus-run-session -- node "$testy/spojenie.mjs" "$spojenie"
 if [ -n "$samostatna" ]; then
   xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/samostatna.mjs" "$samostatna" "$vystup/samostatna"

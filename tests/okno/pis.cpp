@@ -87,8 +87,14 @@ int main(int argc, char** argv) {
       usleep(200000);
       continue;
     }
-    for (const unsigned char c : a)
+    // The first key of a text may open something that takes the rest (a "/" typed into a file panel
+    // opens its location entry): the rest waits until it is there, or its first keys are lost.
+    bool prvy = true;
+    for (const unsigned char c : a) {
       if (!stlac(c)) return 1;  // Latin-1 key symbols equal the character codes
+      if (prvy) usleep(600000);
+      prvy = false;
+    }
   }
   XCloseDisplay(d);
   return 0;

@@ -1,6 +1,6 @@
 // The standalone kvadrel.html opened from disk in WebKitGTK (a second engine beside Chromium), driven
 // by WebKitWebDriver through WebKitGTK's own MiniBrowser: no host bridge there, so the page runs its
-// shell in the worker. It starts, loads the built-in sample twice and shows the list of both.
+// shell in the worker. It starts, loads the built-in sample into its detail view.
 // Usage: node samostatna.mjs KVADREL.html OUTDIR   (inside xvfb-run and a D-Bus session; okno.sh runs it)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -26,16 +26,12 @@ try {
   await driver.wait(until.elementLocated(By.css('#drop [data-akcia="ukazka"]')), cas);
   over(!(await driver.executeScript('return !!window.__kvdHostitel')), 'a host bridge in a plain browser');
   await snimka('samostatna-start');
-  for (let i = 1; i <= 2; i++) {
-    await driver.findElement(By.css('[data-akcia="ukazka"]')).click();
-    await driver.wait(async () => (await driver.executeAsyncScript('const h = arguments[0]; window.__kvd.stav().then((s) => h(s.polozky.length))')) === i, cas);
-  }
-  await driver.findElement(By.css('.lista [data-akcia="pohlad"][data-hodnota="zoznam"]')).click();
-  await driver.wait(until.elementLocated(By.css('#zoz-telo .riadok')), cas);
-  await pockaj(300);
-  const riadky = await driver.findElements(By.css('#zoz-telo .riadok'));
-  over(riadky.length === 2, 'the list shows both loads of the sample', riadky.length);
-  await snimka('samostatna-zoznam');
+  // A single document opens in the detail view, drawn by the shell in the worker.
+  await driver.findElement(By.css('[data-akcia="ukazka"]')).click();
+  await driver.wait(async () => (await driver.executeAsyncScript('const h = arguments[0]; window.__kvd.stav().then((s) => h(s.polozky.length))')) === 1, cas);
+  await driver.wait(async () => (await driver.executeScript('return document.body.innerText')).includes('2026045'), cas);
+  over(await driver.executeScript('return !!document.querySelector(".detail-lista")'), 'the sample opens in the detail view');
+  await snimka('samostatna-detail');
 } catch (e) {
   over(false, 'the standalone page in WebKitGTK', String(e && e.stack || e));
   await snimka('samostatna-chyba').catch(() => {});
