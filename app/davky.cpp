@@ -1,5 +1,7 @@
 #include "app/davky.h"
 
+#include <algorithm>
+
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
 #include "app/vystup.h"
@@ -268,7 +270,7 @@ std::vector<std::pair<std::string, Obsluha>> akcieDavok() {
   auto vyber = [](std::string Stav::*pole, const std::vector<std::string>& (*schemy)()) -> Obsluha {
     return [=](Kontext& k, const Json& a) {
       const auto it = a.find("hodnota");
-      if (it != a.end() && it->is_string() && std::ranges::find(schemy(), it->get<std::string>()) != schemy().end())
+      if (it != a.end() && it->is_string() && std::find(schemy().begin(), schemy().end(), it->get<std::string>()) != schemy().end())
         k.stav.*pole = it->get<std::string>();
       return Odpoved{};
     };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,9 @@ struct Relacia::Impl {
   explicit Impl(NastaveniaRelacie n) : nastavenia(std::move(n)), nacitavac(nastavenia.dnes, nastavenia.pravidla) {
     stav.dnes = nastavenia.dnes;
     stav.pravidla = nastavenia.pravidla;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    nastavenia.bezVlakien = true;
+#endif
   }
 
   NastaveniaRelacie nastavenia;
@@ -46,6 +50,7 @@ struct Relacia::Impl {
   std::mutex behyZamok;  // guards `behy`, `bezi` and `koniec`
   std::condition_variable behyZmena;
   std::vector<Beh> behy;
+  std::deque<std::function<void()>> odlozene;  // without threads: work that `pockaj` runs
   std::size_t bezi = 0;
   bool koniec = false;
   std::map<std::size_t, Nacitavanie> priebehy;  // by load
@@ -143,6 +148,10 @@ struct Relacia::Impl {
   void spusti(std::function<void()> f) {
     std::lock_guard l(behyZamok);
     if (koniec) return;
+    if (nastavenia.bezVlakien) {
+      odlozene.push_back(std::move(f));
+      return;
+    }
     // Threads of finished work are joined here, so a long session does not keep them.
     std::erase_if(behy, [](Beh& b) {
       if (!b.hotovy->load()) return false;
@@ -266,6 +275,16 @@ std::optional<Subor> Relacia::subor(std::string_view id) {
 }
 
 void Relacia::pockaj() {
+  while (true) {
+    std::function<void()> f;
+    {
+      std::lock_guard l(p_->behyZamok);
+      if (p_->odlozene.empty() || p_->koniec) break;
+      f = std::move(p_->odlozene.front());
+      p_->odlozene.pop_front();
+    }
+    f();
+  }
   std::unique_lock l(p_->behyZamok);
   p_->behyZmena.wait(l, [&] { return p_->bezi == 0; });
 }

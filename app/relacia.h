@@ -23,6 +23,9 @@ struct NastaveniaRelacie {
   // The front end passes the file library's function, so the shell stays independent of it.
   std::function<std::vector<Vstup>(const std::vector<std::string>& cesty, bool rekurzivne)> vstupyZCiest;
   std::string dnes;                // reference date of checks and filters (YYYY-MM-DD); empty: today
+  // No threads (a WebAssembly build without them; always so there): loads and batches wait in a queue
+  // that `pockaj` runs, so the front end answers first and then calls `pockaj`.
+  bool bezVlakien = false;
   SadaPravidiel pravidla = SadaPravidiel::ziadna;  // the second level of checks a new session starts with
 };
 
@@ -53,7 +56,8 @@ class Relacia {
   void nastavOdber(std::function<void(std::string udalostJson)> odber);
   // The bytes of a prepared download by its id.
   std::optional<Subor> subor(std::string_view id);
-  // Waits until every running load has finished (front ends closing, tests).
+  // Waits until every running load has finished (front ends closing, tests); without threads, runs
+  // the waiting loads and batches here, in order.
   void pockaj();
 
  private:

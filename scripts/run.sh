@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset release >/dev/null
+wasm_dir=$(scripts/wasm-build.sh | tail -n 1)
+cmake --preset release -DKVADREL_WASM_DIR="$wasm_dir" >/dev/null
 cmake --build --preset release -j "$(nproc)" --target kvadrel kvadrel-okno kvadrel-serve
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/cli/kvadrel open assets/ukazka-peppol-bis3.xml "$@"

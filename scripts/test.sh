@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset asan
+# The page's WebAssembly worker first: the native build packs it, and its tests compare it with serve.
+wasm_dir=$(scripts/wasm-build.sh | tail -n 1)
+icu_dat="$(scripts/wasm-deps.sh | tail -n 1)/share/icu/icudt72l.dat"
+cmake --preset asan -DKVADREL_WASM_DIR="$wasm_dir" -DKVADREL_WASM_ICU_DAT="$icu_dat"
 cmake --build --preset asan -j "$(nproc)"
 # The window test types paths into real GTK panels and has failed intermittently on those steps: a
 # failed test gets up to two more runs.

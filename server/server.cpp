@@ -17,6 +17,7 @@
 
 #include <httplib.h>
 
+#include "app/nahravka.h"
 #include "intake/zip.h"
 #include "subory/subory.h"
 #include "web/web.h"
@@ -29,10 +30,10 @@ namespace {
 
 using Hodiny = std::chrono::steady_clock;
 
-// Per-file and per-opening limits of uploads: the loader's own (a file it would read from disk,
-// the bytes of one container).
-constexpr std::uint64_t kMaxSubor = subory::kMaxVelkost;
-const std::uint64_t kMaxNahravka = LimityZip{}.spolu;
+// Uploads keep the application's per-file and per-opening limits (app/nahravka.h); a file the page
+// uploads may be as large as one the loader reads from disk.
+static_assert(app::kMaxNahranySubor == subory::kMaxVelkost);
+const std::uint64_t kMaxNahravka = LimityZip{}.spolu;  // a request's body: one opening's bytes at most
 constexpr std::size_t kMaxRelativna = 4096;
 // Connections are served each on a thread of a pool that grows while all are busy (an open event
 // stream holds one for its page's lifetime), up to this many; past it, connections wait.
@@ -344,10 +345,15 @@ void Server::Impl::nastavTrasy() {
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  http.Get(R"(/(index\.html|kvadrel\.js|kvadrel\.css)?)", [](const httplib::Request& req, httplib::Response& res) {
+  // The standalone page holds no data and talks to no server: it needs no token (Host and Origin are
+  // still checked above), and goes out under its own policy, which allows no network at all.
+  http.Get(R"(/(index\.html|kvadrel\.js|kvadrel\.css|kvadrel\.html)?)", [](const httplib::Request& req, httplib::Response& res) {
     const auto a = web::najdiAsset(req.path);
     if (!a) return odmietni(res, 404, "nenajdene");
-    if (a->typ.starts_with("text/html")) res.set_header("Content-Security-Policy", std::string(web::bezpecnostnaPolitika()));
+    if (!a->politika.empty()) res.set_header("Content-Security-Policy", std::string(a->politika));
+    // `?stiahni=1` offers the standalone page as a file to keep (the address to give users).
+    if (req.path == "/kvadrel.html" && req.get_param_value("stiahni") == "1")
+      res.set_header("Content-Disposition", "attachment; filename=\"kvadrel.html\"");
     res.set_content(a->data.data(), a->data.size(), std::string(a->typ).c_str());
   });
 
@@ -450,14 +456,11 @@ void Server::Impl::nahraj(const httplib::Request& req, httplib::Response& res, c
         } else if (cast == Cast::subor) {
           auto& s = n.subory.back();
           if (s.chyba) return true;
-          if (s.data.size() + dlzka > kMaxSubor) {
+          // The opening's bytes count with those of the session's other unfinished openings.
+          if (auto chyba = app::chybaNahravky(s.data.size() + dlzka, n.bajtov + dlzka + (kMaxNahravka - limit))) {
             n.bajtov -= s.data.size();
             std::string().swap(s.data);
-            s.chyba = "súbor je príliš veľký";
-          } else if (n.bajtov + dlzka > limit) {
-            n.bajtov -= s.data.size();
-            std::string().swap(s.data);
-            s.chyba = "nahrávka je príliš veľká";
+            s.chyba = std::move(chyba);
           } else {
             s.data.append(data, dlzka);
             n.bajtov += dlzka;

@@ -11,48 +11,209 @@
 
   const PAUZA_HLADANIA = 120;  // ms after the last keystroke
   const OKRAJ_RIADKOV = 10;    // rows drawn beyond the visible ones, above and below
-  const NAHRAVKA_BAJTOV = 16 << 20;  // one upload request carries about this much …
-  const NAHRAVKA_SUBOROV = 400;      // … or this many files
 
   // ---- transport ---------------------------------------------------------------------------------
+  // The one place that knows how the application shell is reached. The page picks a channel at start:
+  // the desktop window (host bridge present), `kvadrel serve` (the token in the address), else the
+  // shell compiled to WebAssembly in a worker (the standalone file). Every channel offers the same
+  // small object; nothing else in the script tells them apart:
+  //   prikaz(meno, argumenty) → answer object          nahraj(subory [{file, relativna}]) → answer object
+  //   stiahni(id, nazov) → a prepared file downloaded    zdroj(id) → {adresa, uvolni} for a preview
+  //   odoberaj(f) → events go to f (held until then)
 
-  let relaciaId = '';
-  const hlavicky = () => ({ 'X-Kvadrel-Token': token, 'X-Kvadrel-Relacia': relaciaId });
-  const adresaApi = (cesta, parametre = {}) =>
-    cesta + '?' + new URLSearchParams({ t: token, r: relaciaId, ...parametre }).toString();
+  // A Blob address that is released 30 s after a download took it.
+  function stiahniBlob(blob, nazov) {
+    const adresa = URL.createObjectURL(blob);
+    stiahniAdresu(adresa, nazov);
+    setTimeout(() => URL.revokeObjectURL(adresa), 30000);
+  }
+  const zBase64 = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+  const zdrojZBlobu = (blob) => {
+    const adresa = URL.createObjectURL(blob);
+    return { adresa, uvolni: () => URL.revokeObjectURL(adresa) };
+  };
 
-  const relacia = most ? Promise.resolve() : fetch('/api/relacia', { method: 'POST', headers: { 'X-Kvadrel-Token': token } })
-    .then((r) => { if (!r.ok) throw new Error('session refused: ' + r.status); return r.json(); })
-    .then((j) => { relaciaId = j.relacia; });
-
-  async function prikaz(meno, argumenty = {}) {
-    if (most) {
+  // Desktop window: commands through the script message handler, events delivered by the host.
+  function kanalOkna() {
+    const prikaz = async (meno, argumenty) => {
       const odpoved = await most.postMessage({ prikaz: meno, argumenty });
       return typeof odpoved === 'string' ? JSON.parse(odpoved) : odpoved;
-    }
-    await relacia;
-    const r = await fetch('/api/prikaz/' + encodeURIComponent(meno), {
-      method: 'POST', headers: { ...hlavicky(), 'Content-Type': 'application/json' }, body: JSON.stringify(argumenty),
-    });
-    if (!r.ok) throw new Error(meno + ': ' + r.status);
-    return r.json();
+    };
+    const subor = async (id) => {
+      const f = data(await prikaz('subor', { id }));
+      return f ? new Blob([zBase64(f.dataB64)], { type: f.typMedia }) : null;
+    };
+    return {
+      prikaz,
+      nahraj: () => Promise.reject(new Error('the window reads files from disk')),
+      stiahni: async (id, nazov) => { const b = await subor(id); if (b) stiahniBlob(b, nazov); },
+      zdroj: async (id) => { const b = await subor(id); return b ? zdrojZBlobu(b) : null; },
+      // The host delivers events to __kvdJadro.udalost(obj) and holds them until this object is
+      // assigned: a plain assignment, which the bridge's setter sees (a new definition would bypass it).
+      odoberaj: (f) => { window.__kvdJadro = Object.freeze({ udalost: f }); },
+    };
   }
+
+  // `kvadrel serve`: one session per page load, commands and uploads by POST, events as a stream.
+  function kanalServera() {
+    const NAHRAVKA_BAJTOV = 16 << 20;  // one upload request carries about this much …
+    const NAHRAVKA_SUBOROV = 400;      // … or this many files
+    let relaciaId = '';
+    const hlavicky = () => ({ 'X-Kvadrel-Token': token, 'X-Kvadrel-Relacia': relaciaId });
+    const adresaApi = (cesta, parametre = {}) =>
+      cesta + '?' + new URLSearchParams({ t: token, r: relaciaId, ...parametre }).toString();
+    const relacia = fetch('/api/relacia', { method: 'POST', headers: { 'X-Kvadrel-Token': token } })
+      .then((r) => { if (!r.ok) throw new Error('session refused: ' + r.status); return r.json(); })
+      .then((j) => { relaciaId = j.relacia; });
+
+    // Sends the chosen files in requests of bounded size; the shell loads them as one opening.
+    async function nahraj(subory) {
+      await relacia;
+      const davka = Math.random().toString(36).slice(2) + Date.now().toString(36);
+      let i = 0, posledna = null;
+      while (i < subory.length) {
+        const formular = new FormData();
+        let bajtov = 0, n = 0;
+        while (i < subory.length && (n === 0 || (bajtov + subory[i].file.size <= NAHRAVKA_BAJTOV && n < NAHRAVKA_SUBOROV))) {
+          formular.append('relativna', subory[i].relativna || '');
+          formular.append('subor', subory[i].file, subory[i].file.name);
+          bajtov += subory[i].file.size;
+          n++;
+          i++;
+        }
+        const r = await fetch(adresaApi('/api/nahraj', { davka, koniec: i >= subory.length ? '1' : '0' }), {
+          method: 'POST', headers: hlavicky(), body: formular,
+        });
+        if (!r.ok) throw new Error('upload: ' + r.status);
+        posledna = await r.json();
+      }
+      return posledna;
+    }
+
+    return {
+      prikaz: async (meno, argumenty) => {
+        await relacia;
+        const r = await fetch('/api/prikaz/' + encodeURIComponent(meno), {
+          method: 'POST', headers: { ...hlavicky(), 'Content-Type': 'application/json' }, body: JSON.stringify(argumenty),
+        });
+        if (!r.ok) throw new Error(meno + ': ' + r.status);
+        return r.json();
+      },
+      nahraj,
+      stiahni: async (id, nazov) => { await relacia; stiahniAdresu(adresaApi('/api/subor/' + encodeURIComponent(id)), nazov); },
+      zdroj: async (id) => { await relacia; return { adresa: adresaApi('/api/subor/' + encodeURIComponent(id), { zobraz: '1' }), uvolni: () => {} }; },
+      odoberaj: (f) => {
+        relacia.then(() => {
+          const zdroj = new EventSource(adresaApi('/api/udalosti'));
+          zdroj.onmessage = (e) => { try { f(JSON.parse(e.data)); } catch (chyba) { console.error(chyba); } };
+        }).catch((e) => console.error(e));
+      },
+    };
+  }
+
+  // The standalone page: the shell's WebAssembly module in a worker, both carried by the page itself
+  // gzipped in Base64 (elements #kvd-pracovnik-js and #kvd-pracovnik-wasm), inflated by the browser.
+  function kanalPracovnika() {
+    const cakajuce = new Map();  // request id → {ok, zle}
+    let dalsieId = 0;
+    let naUdalost = null;
+    const odlozene = [];
+
+    async function rozbal(id, text) {
+      const prvok = document.getElementById(id);
+      if (!prvok) throw new Error('the page carries no ' + id);
+      const b = atob(prvok.textContent);
+      prvok.remove();  // the text is needed once
+      const bajty = new Uint8Array(b.length);
+      for (let i = 0; i < b.length; i++) bajty[i] = b.charCodeAt(i);
+      const odpoved = new Response(new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip')));
+      return text ? odpoved.text() : odpoved.arrayBuffer();
+    }
+
+    const zlyhaj = (chyba) => {
+      for (const c of cakajuce.values()) c.zle(chyba);
+      cakajuce.clear();
+    };
+    function prijmi(m) {
+      if (!m) return;
+      if (m.typ === 'udalost') {
+        if (naUdalost) naUdalost(m.udalost); else odlozene.push(m.udalost);
+      } else if (m.id !== undefined && cakajuce.has(m.id)) {
+        const c = cakajuce.get(m.id);
+        cakajuce.delete(m.id);
+        if (typeof m.chyba === 'string') c.zle(new Error(m.chyba)); else c.ok(m);
+      } else if (m.typ === 'chyba') {
+        zlyhaj(new Error(m.text));
+      }
+    }
+
+    const pracovnik = (async () => {
+      // The carried files follow the script in the page.
+      if (document.readyState === 'loading') await new Promise((ok) => document.addEventListener('DOMContentLoaded', ok, { once: true }));
+      const [zdroj, wasm] = await Promise.all([rozbal('kvd-pracovnik-js', true), rozbal('kvd-pracovnik-wasm', false)]);
+      const adresa = URL.createObjectURL(new Blob([zdroj], { type: 'text/javascript' }));
+      const w = new Worker(adresa);
+      await new Promise((ok, zle) => {
+        w.onmessage = (e) => {
+          const m = e.data || {};
+          if (m.typ === 'pripraveny') ok();
+          else if (m.typ === 'chyba' && !cakajuce.size) zle(new Error(m.text));
+          else prijmi(m);
+        };
+        w.onerror = (e) => { const chyba = new Error(e.message || 'worker error'); zle(chyba); zlyhaj(chyba); };
+        w.postMessage({ typ: 'start', wasm, nastavenia: window.__kvdNastavenia || {} }, [wasm]);
+      });
+      URL.revokeObjectURL(adresa);
+      return w;
+    })();
+
+    async function posli(sprava, prenos = []) {
+      const w = await pracovnik;
+      const id = ++dalsieId;
+      return new Promise((ok, zle) => {
+        cakajuce.set(id, { ok, zle });
+        w.postMessage({ id, ...sprava }, prenos);
+      });
+    }
+    const subor = async (id) => {
+      const f = (await posli({ typ: 'subor', subor: id })).subor;
+      return f && f.data ? f : null;
+    };
+
+    return {
+      prikaz: async (meno, argumenty) => JSON.parse((await posli({ typ: 'prikaz', prikaz: meno, argumenty: argumenty || {} })).odpoved),
+      // The bytes go to the worker as transferred buffers; a file the browser cannot read goes with
+      // its error, so that it becomes an entry saying why.
+      nahraj: async (subory) => {
+        const zoznam = await Promise.all(subory.map(async (s) => {
+          const f = { nazov: s.file.name, relativna: s.relativna || null, data: new ArrayBuffer(0) };
+          try { f.data = await s.file.arrayBuffer(); } catch (chyba) { f.chyba = textChyby(chyba); }
+          return f;
+        }));
+        return JSON.parse((await posli({ typ: 'nahraj', subory: zoznam }, zoznam.map((f) => f.data))).odpoved);
+      },
+      stiahni: async (id, nazov) => { const f = await subor(id); if (f) stiahniBlob(f.data, nazov || f.nazov); },
+      zdroj: async (id) => { const f = await subor(id); return f ? zdrojZBlobu(f.data) : null; },
+      odoberaj: (f) => {
+        naUdalost = f;
+        for (const u of odlozene.splice(0)) f(u);
+      },
+    };
+  }
+
+  const kanal = most ? kanalOkna() : token ? kanalServera() : kanalPracovnika();
+  const prikaz = (meno, argumenty = {}) => kanal.prikaz(meno, argumenty);
 
   // Runs a command and applies its answer; a failed call is logged, never thrown at the user.
   const posli = (meno, argumenty) => prikaz(meno, argumenty).then(aplikuj).catch((e) => console.error(e));
 
-  function odoberajUdalosti() {
-    if (most) {
-      // The host delivers events to __kvdJadro.udalost(obj) and holds them until this object is
-      // assigned: a plain assignment, which the bridge's setter sees (a new definition would bypass it).
-      window.__kvdJadro = Object.freeze({ udalost });
-      return;
-    }
-    relacia.then(() => {
-      const zdroj = new EventSource(adresaApi('/api/udalosti'));
-      zdroj.onmessage = (e) => { try { udalost(JSON.parse(e.data)); } catch (chyba) { console.error(chyba); } };
-    }).catch((e) => console.error(e));
+  // Sends the chosen files to the shell, which loads them as one opening.
+  async function nahraj(subory) {
+    if (!subory.length) return;
+    aplikuj(await kanal.nahraj(subory));
   }
+
+  // ---- events -------------------------------------------------------------------------------------
 
   function udalost(u) {
     if (!u) return;
@@ -357,7 +518,7 @@
     try { return localStorage.getItem(kluc); } catch (_) { return null; }
   }
 
-  function stiahni(adresa, nazov) {
+  function stiahniAdresu(adresa, nazov) {
     const a = document.createElement('a');
     a.href = adresa;
     a.download = nazov || '';
@@ -432,7 +593,7 @@
             const cesta = await h.invoke('uloz_subor', { navrhNazvu: e.nazov, dataB64: f.data.dataB64 });
             v = { ulozene: !!cesta };
           } else {
-            stiahni(adresaApi('/api/subor/' + encodeURIComponent(e.id)), e.nazov);
+            await kanal.stiahni(e.id, e.nazov);
             v = { ulozene: true };
           }
         } catch (chyba) {
@@ -471,7 +632,6 @@
 
   const DAVKA_SUBOROV = 100;  // files per host write and per slice fetched from the shell
   const textChyby = (chyba) => (chyba && chyba.message) || String(chyba);
-  const zBase64 = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
 
   // The browser's folder picker with write access; automation may put its own in its place.
   function vyberPriecinka() {
@@ -533,7 +693,7 @@
     // One file, or no folder to write: the shell packs the batch into one ZIP.
     const z = data(await prikaz('davka_zip', { id: e.id }));
     if (!z) return null;
-    if (z.id) stiahni(adresaApi('/api/subor/' + encodeURIComponent(z.id)), z.nazov);
+    if (z.id) await kanal.stiahni(z.id, z.nazov);
     return z.vysledok;
   }
 
@@ -591,20 +751,14 @@
     return r;
   }
 
-  // A preview's frame or picture shows a prepared file: served by the server under the session, or,
-  // in the desktop window, made from the bytes the shell hands over.
+  // A preview's frame or picture shows a prepared file; its address is released with the dialog.
   async function nastavZdroj(el) {
-    const id = el.getAttribute('data-subor');
-    if (!most) {
-      el.src = adresaApi('/api/subor/' + encodeURIComponent(id), { zobraz: '1' });
-      return;
-    }
-    const f = await prikaz('subor', { id });
-    if (!f || !f.data || !el.isConnected) return;
-    const adresa = URL.createObjectURL(new Blob([zBase64(f.data.dataB64)], { type: f.data.typMedia }));
-    el.src = adresa;
+    const z = await kanal.zdroj(el.getAttribute('data-subor'));
+    if (!z) return;
+    if (!el.isConnected) { z.uvolni(); return; }
+    el.src = z.adresa;
     const uvolni = new MutationObserver(() => {
-      if (!el.isConnected) { URL.revokeObjectURL(adresa); uvolni.disconnect(); }
+      if (!el.isConnected) { z.uvolni(); uvolni.disconnect(); }
     });
     uvolni.observe(document.body, { childList: true });
   }
@@ -692,31 +846,6 @@
   };
   // A file of a picked folder: a candidate by name, and nothing under a hidden folder.
   const kandidatPriecinka = (file) => kandidat(file.name) && !(file.webkitRelativePath || '').split('/').some((c) => c.startsWith('.'));
-
-  // Sends the chosen files in requests of bounded size; the shell loads them as one opening.
-  async function nahraj(subory) {
-    if (!subory.length) return;
-    await relacia;
-    const davka = Math.random().toString(36).slice(2) + Date.now().toString(36);
-    let i = 0;
-    while (i < subory.length) {
-      const formular = new FormData();
-      let bajtov = 0, n = 0;
-      while (i < subory.length && (n === 0 || (bajtov + subory[i].file.size <= NAHRAVKA_BAJTOV && n < NAHRAVKA_SUBOROV))) {
-        formular.append('relativna', subory[i].relativna || '');
-        formular.append('subor', subory[i].file, subory[i].file.name);
-        bajtov += subory[i].file.size;
-        n++;
-        i++;
-      }
-      const r = await fetch(adresaApi('/api/nahraj', { davka, koniec: i >= subory.length ? '1' : '0' }), {
-        method: 'POST', headers: hlavicky(), body: formular,
-      });
-      if (!r.ok) throw new Error('upload: ' + r.status);
-      const o = await r.json();
-      if (i >= subory.length) aplikuj(o);
-    }
-  }
 
   function zPickera(input, priecinok) {
     const subory = [];
@@ -857,7 +986,7 @@
     window.addEventListener('resize', naSnimku);
     window.addEventListener('blur', fokusMimoStranky);
     for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
-    odoberajUdalosti();
+    kanal.odoberaj(udalost);
     posli('zaciatok', {
       jazyk: citajNastavenie('kvd.jazyk'),
       jazykPrehliadaca: navigator.language || '',

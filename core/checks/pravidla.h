@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +30,7 @@ struct Pravidlo {
   bool implementovane = false;
 };
 // Every rule of both sets, in the official order.
-std::span<const Pravidlo> vsetkyPravidla();
+const std::vector<Pravidlo>& vsetkyPravidla();
 const Pravidlo* najdiPravidlo(std::string_view id);
 
 // The message key of a rule finding (the dictionary looks rule texts up under "k." + key).

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
 #include "collection/zbierka.h"
+#include "zaklad/cisla.h"
 #include "export/mksoft.h"
 #include "present/slovnik.h"
 #include "reader/operacie.h"
@@ -89,13 +89,10 @@ Tabulka riadkyDokladov(Jazyk jazyk, const std::vector<const Zaznam*>& zaznamy) {
 
 std::string cisloNaText(double x) {
   if (x == 0) return "0";
-  char b[64];
   // Shortest round-trip form, fixed notation between 1e-6 and 1e21 as the script engine writes it.
   const double a = std::fabs(x);
-  const auto [p, ec] = (a >= 1e-6 && a < 1e21) ? std::to_chars(b, b + sizeof b, x, std::chars_format::fixed)
-                                                : std::to_chars(b, b + sizeof b, x);
-  if (ec != std::errc()) return {};
-  std::string s(b, p);
+  std::string s = cisla::naText(x, a >= 1e-6 && a < 1e21 ? cisla::Zapis::pevny : cisla::Zapis::najkratsi);
+  if (s.empty()) return {};
   // Exponents as the script engine writes them: "1e-7", "1e+21" (no leading zeros).
   if (const auto e = s.find('e'); e != std::string::npos) {
     std::size_t i = e + 2;

@@ -63,7 +63,7 @@ const std::vector<std::string>& schemyTriedenia() {
   return s;
 }
 
-bool jeSchemaTriedenia(std::string_view s) { return std::ranges::find(schemyTriedenia(), s) != schemyTriedenia().end(); }
+bool jeSchemaTriedenia(std::string_view s) { return std::find(schemyTriedenia().begin(), schemyTriedenia().end(), s) != schemyTriedenia().end(); }
 
 std::string roztriedenaCesta(const Zaznam& z, std::string_view schema) {
   const std::string datum = z.doklad ? z.doklad->datumVystavenia.value_or("") : "";
@@ -114,7 +114,7 @@ const std::vector<std::string>& schemyPdf() {
   return s;
 }
 
-bool jeSchemaPdf(std::string_view schema) { return std::ranges::find(schemyPdf(), schema) != schemyPdf().end(); }
+bool jeSchemaPdf(std::string_view schema) { return std::find(schemyPdf().begin(), schemyPdf().end(), schema) != schemyPdf().end(); }
 
 std::string cestaPdf(const Zaznam& z, std::string_view schema) {
   const auto meno = nazovPdf(z);

@@ -575,10 +575,16 @@ std::vector<Zaznam> Nacitavac::citajVsetky(const std::vector<Vstup>& vstupy, uns
       }
     }
   };
-  std::vector<std::jthread> pool;
-  for (unsigned k = 1; k < vlakna; ++k) pool.emplace_back(pracuj);
-  pracuj();
-  pool.clear();
+  {
+    struct Vlakna {
+      std::vector<std::thread> v;
+      ~Vlakna() {
+        for (auto& t : v) t.join();
+      }
+    } pool;
+    for (unsigned k = 1; k < vlakna; ++k) pool.v.emplace_back(pracuj);
+    pracuj();
+  }
   // A folder often holds an invoice's XML beside its hybrid PDF: the PDF adds no second entry.
   // Equal texts are stored as equal bytes, so the stored forms stand for the texts.
   std::unordered_set<std::string_view> texty;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <deque>
 #include <unordered_map>
 
 #include "checks/pravidla.h"
 #include "present/slovnik_data.h"
+#include "zaklad/cisla.h"
 
 namespace kvadrel {
 
@@ -60,10 +60,7 @@ std::vector<std::string_view> klucSlovnika() {
 
 std::string najkratsieCislo(double x) {
   if (x == 0) return "0";  // also for -0
-  // Fixed notation, never an exponent: the largest double has 309 digits, the smallest 324 decimals.
-  char b[400];
-  const auto [p, ec] = std::to_chars(b, b + sizeof b, x, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(b, p) : std::string();
+  return cisla::naText(x, cisla::Zapis::pevny);  // fixed notation, never an exponent
 }
 
 Parametre parametre(const std::map<std::string, HodnotaParametra>& param) {

@@ -1,9 +1,9 @@
 #include "reader/operacie.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "reader/text.h"
+#include "zaklad/cisla.h"
 
 namespace kvadrel {
 
@@ -52,10 +52,9 @@ Cislo parsujCislo(std::string_view vstup) {
     if (b + 1 == normal.size() || !cislica(normal[b + 1])) normal.insert(b + 1, "0");
     if (b == 0 || !cislica(normal[b - 1])) normal.insert(b, "0");
   }
-  double d = 0;
-  const auto [p, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), d);
-  if (ec != std::errc() || p != normal.data() + normal.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
+  const auto d = cisla::zTextu(normal);
+  if (!d || !std::isfinite(*d)) return std::nullopt;
+  return *d;
 }
 
 Cislo parsujCislo(const Text& text) { return text ? parsujCislo(std::string_view(*text)) : std::nullopt; }

@@ -82,7 +82,7 @@ void naPoziadavku(WebKitURISchemeRequest* poziadavka, gpointer data) {
   if (cesta.empty() || cesta == "/") cesta = "/index.html";
   auto asset = a->pripojenie.aktiva ? a->pripojenie.aktiva(cesta) : std::nullopt;
   const bool najdene = asset.has_value();
-  if (!najdene) asset = Asset{"nenájdené: " + cesta, "text/plain; charset=utf-8"};
+  if (!najdene) asset = Asset{"nenájdené: " + cesta, "text/plain; charset=utf-8", ""};
   auto* obsah = new std::string(std::move(asset->data));
   GBytes* bajty = g_bytes_new_with_free_func(obsah->data(), obsah->size(),
                                              [](gpointer d) { delete static_cast<std::string*>(d); }, obsah);
@@ -92,7 +92,8 @@ void naPoziadavku(WebKitURISchemeRequest* poziadavka, gpointer data) {
   webkit_uri_scheme_response_set_content_type(odpoved, asset->typ.c_str());
   SoupMessageHeaders* hlavicky = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(hlavicky, "Content-Type", asset->typ.c_str());
-  soup_message_headers_append(hlavicky, "Content-Security-Policy", hostitel::politikaObsahu(*obsah).c_str());
+  const auto politika = asset->politika.empty() ? hostitel::politikaObsahu(*obsah) : asset->politika;
+  soup_message_headers_append(hlavicky, "Content-Security-Policy", politika.c_str());
   soup_message_headers_append(hlavicky, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(odpoved, hlavicky);
   webkit_uri_scheme_request_finish_with_response(poziadavka, odpoved);

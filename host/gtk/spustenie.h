@@ -13,7 +13,8 @@ namespace kvadrel::desktop {
 
 struct Asset {
   std::string data;
-  std::string typ;  // media type, e.g. "text/html; charset=utf-8"
+  std::string typ;       // media type, e.g. "text/html; charset=utf-8"
+  std::string politika;  // a page's own content security policy; empty: derived from its inline scripts
 };
 
 struct Pripojenie {

@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
   p.aktiva = [](std::string_view cesta) -> std::optional<desktop::Asset> {
     const auto a = web::najdiAsset(cesta);
     if (!a) return std::nullopt;
-    return desktop::Asset{std::string(a->data), std::string(a->typ)};
+    // The standalone page keeps its own policy (its worker and module need it); the window's page gets
+    // the host's, derived from its scripts.
+    return desktop::Asset{std::string(a->data), std::string(a->typ), cesta == "/kvadrel.html" ? std::string(a->politika) : ""};
   };
   // One page session for the window; files chosen in the host's panels are read from disk directly.
   app::NastaveniaRelacie n;

@@ -108,6 +108,15 @@ try {
   krok('const chyba404');
   const chyba404 = await vPrehliadaci(`const s = []; for (const u of ['/index.html', '/nic.js']) { try { s.push((await fetch(u)).status); } catch (e) { s.push(String(e)); } } return s;`);
   over(JSON.stringify(chyba404.ok) === '[200,404]', 'a missing asset answers 404', chyba404);
+  // The standalone page, when the build carries it, is served whole under its own policy.
+  if (process.env.KVADREL_SAMOSTATNA) {
+    krok('kvadrel.html');
+    const s = await vPrehliadaci(`const r = await fetch('/kvadrel.html'); const t = await r.text();
+      return { stav: r.status, dlzka: t.length, politika: r.headers.get('Content-Security-Policy') || '' };`);
+    const dlzka = fs.readFileSync(process.env.KVADREL_SAMOSTATNA, 'utf8').length;
+    over(s.ok && s.ok.stav === 200 && s.ok.dlzka === dlzka && s.ok.politika.includes("worker-src blob:") && !s.ok.politika.includes('connect-src'),
+      'the window serves the standalone page whole, under its own policy', { ...s, dlzka });
+  }
 
   // The bridge: present, read-only, and the host commands round-trip.
   krok('const most = ');
@@ -261,10 +270,9 @@ try {
       over(p.includes(`window id # ${hlavne.id}`) && p.includes('_NET_WM_STATE_MODAL'), `"${titul}" is modal for the main window`, p);
     }
     if (!okno || !klavesy || !pis || !fs.existsSync(pis)) return undefined;
-    await pockaj(500);
-    execFileSync(pis, klavesy);
+    execFileSync(pis, ['!' + okno.id, ...klavesy]);
     let r;
-    for (let i = 0; i < 50 && r === undefined; i++) { await pockaj(100); r = await driver.executeScript(() => window.__panel); }
+    for (let i = 0; i < 150 && (r === undefined || r === null); i++) { await pockaj(100); r = await driver.executeScript(() => window.__panel); }
     return r;
   };
   over(JSON.stringify(await panel('vyber_subory', 'Otvoriť eFaktúry', ['{Escape}'])) === '{"ok":[]}', 'a cancelled open panel gives []');
@@ -305,10 +313,9 @@ try {
       let okno = null;
       for (let i = 0; i < 50 && !okno; i++) { await pockaj(100); okno = najdiOkno('Vybrať priečinok s eFaktúrami'); }
       over(okno, 'the sorted copy asks for the target folder');
-      await pockaj(1000);
-      execFileSync(pis, [ciel + '/', '{Return}', '{Return}']);
+      execFileSync(pis, [...(okno ? ['!' + okno.id] : []), ciel + '/', '{Return}', '{Return}']);
       let sprava = null;
-      for (let i = 0; i < 100 && !sprava; i++) {
+      for (let i = 0; i < 200 && !sprava; i++) {
         await pockaj(100);
         sprava = await driver.executeScript(() => window.__sprava);
       }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CTest entry: the desktop window under a virtual X server and its own D-Bus session.
-# Usage: okno.sh KVADREL OUTDIR SNIMKA TAHAJ PIS SPOJENIE (the helpers built beside the tests).
+# Usage: okno.sh KVADREL OUTDIR SNIMKA TAHAJ PIS SPOJENIE [KVADREL.html] (the helpers built beside the
+# tests; the standalone page, when the build made it, is opened from disk in WebKitGTK's own browser).
 # Skipped (exit 77) where WebKitWebDriver or the X tools are missing.
 set -euo pipefail
 kvadrel=$(realpath "$1")
@@ -9,6 +10,7 @@ snimka=$(realpath "$3")
 tahaj=$(realpath "$4")
 pis=$(realpath "$5")
 spojenie=$(realpath "$6")
+samostatna=${7:+$(realpath "$7")}
 cd "$(dirname "$0")"
 testy=$PWD
 for n in WebKitWebDriver xvfb-run dbus-run-session node xwininfo xprop; do
@@ -21,5 +23,8 @@ domov=$(mktemp -d)
 trap 'rm -rf "$domov"' EXIT
 export HOME="$domov" XDG_CONFIG_HOME="$domov/.config" XDG_DATA_HOME="$domov/.local/share" XDG_CACHE_HOME="$domov/.cache"
 cd "$domov"
-xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/okno.mjs" "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
+KVADREL_SAMOSTATNA="$samostatna" xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/okno.mjs" "$kvadrel" "$vystup" "$snimka" "$tahaj" "$pis"
 xvfb-run -a dbus-run-session -- node "$testy/spojenie.mjs" "$spojenie"
+if [ -n "$samostatna" ]; then
+  xvfb-run -a -s "-screen 0 1400x1000x24" dbus-run-session -- node "$testy/samostatna.mjs" "$samostatna" "$vystup/samostatna"
+fi

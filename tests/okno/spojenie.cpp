@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   p.aktiva = [](std::string_view cesta) -> std::optional<Asset> {
     if (cesta == "/index.html")
       return Asset{"<!doctype html><title>spojenie</title><script>window.__skript = 1;</script><p>spojenie</p>",
-                   "text/html; charset=utf-8"};
+                   "text/html; charset=utf-8", ""};
     return std::nullopt;
   };
   auto odber = std::make_shared<std::function<void(std::string)>>();

@@ -14,7 +14,8 @@ export const pockaj = (ms) => new Promise((r) => setTimeout(r, ms));
 export const krok = (t) => process.stderr.write(t + '\n');
 
 // Starts WebKitWebDriver with `env` and a session on `binary` (given `args`); stops the driver at exit.
-export async function relacia(binary, args, env) {
+// `prehliadac` names the browser: our window (default) or WebKitGTK's own MiniBrowser.
+export async function relacia(binary, args, env, prehliadac = 'kvadrel') {
   const port = await new Promise((r) => {
     const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); });
   });
@@ -27,7 +28,7 @@ export async function relacia(binary, args, env) {
   }
   const driver = await new Builder()
     .usingServer(`http://127.0.0.1:${port}`)
-    .withCapabilities({ browserName: 'kvadrel', 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } })
+    .withCapabilities({ browserName: prehliadac, 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } })
     .build();
   // Runs `telo` (the body of an async function with `h` = window.__kvdHostitel and `a` = the arguments).
   const vPrehliadaci = (telo, ...argumenty) => driver.executeAsyncScript(`

@@ -1,14 +1,18 @@
-// The whole application in Debian's Chromium against a real `kvadrel serve --port 0`: start screen,
-// sample, detail tabs, a generated folder of 2,000 invoices in the virtual list, search, filters,
-// sort, overview, directory, theme and language across a reload, dialogs, narrow layouts, and the
-// API's refusals. Screenshots of each view land in OUT_DIR. Usage: node aplikacia.mjs KVADREL OUT_DIR
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// The whole application in Debian's Chromium, over the transport KVADREL_PRENOS names (spolocne.mjs):
+// start screen, sample, detail tabs, a generated folder of 2,000 invoices in the virtual list, search,
+// filters, sort, overview, directory, theme and language across a reload, dialogs, narrow layouts,
+// and, against `kvadrel serve`, the API's refusals. Screenshots of each view land in OUT_DIR.
+// Usage: node aplikacia.mjs KVADREL OUT_DIR
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { tmpdir } from 'node:os';
-import { novaStranka as stranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
+import { cakajNaStav, novaStranka as stranka, spustiAplikaciu, spustiPrehliadac, zoSuboru } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-aplikacia-'))] = process.argv.slice(2);
+const koren = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 mkdirSync(out, { recursive: true });
 const chyby = [];
 const over = (ok, sprava) => { if (!ok) chyby.push(sprava); };
@@ -41,10 +45,10 @@ writeFileSync(join(faktury, '.skryta.xml'), faktura(6000));
 writeFileSync(join(faktury, '.skryty', 'x.xml'), faktura(6001));
 writeFileSync(join(faktury, 'poznamka.txt'), 'nie faktúra');
 
-// ---- the server ----
-const server = await spustiServer(kvadrel);
+// ---- the application ----
+const server = await spustiAplikaciu(kvadrel);
 const { adresa, url } = server;
-over(url.hostname === '127.0.0.1' && /^[0-9a-f]{64}$/.test(url.searchParams.get('t') || ''), `address ${adresa}`);
+if (!zoSuboru) over(url.hostname === '127.0.0.1' && /^[0-9a-f]{64}$/.test(url.searchParams.get('t') || ''), `address ${adresa}`);
 
 // Raw HTTP, so that Host and Origin can be anything.
 const surovy = (cesta, hlavicky, metoda = 'POST') => new Promise((ok, zle) => {
@@ -60,19 +64,24 @@ const browser = await spustiPrehliadac();
 const novaStranka = (kontext, meno) => stranka(kontext, meno, adresa, chyby);
 const stav = (page) => page.evaluate(() => window.__kvd.stav());
 const snimka = (page, meno) => page.screenshot({ path: join(out, meno + '.png') });
+const cakajStav = async (page, podmienka, meno) => {
+  try { await cakajNaStav(page, podmienka); return true; } catch { chyby.push('timed out: ' + meno); return false; }
+};
 const cakaj = async (page, podmienka, arg, meno) => {
   try { await page.waitForFunction(podmienka, arg, { timeout: 60000 }); return true; } catch { chyby.push('timed out: ' + meno); return false; }
 };
 
 try {
   // The API refuses a wrong token, another Host and another Origin; the right ones pass.
-  const t = url.searchParams.get('t');
-  const host = url.host;
-  over(await surovy('/api/relacia', { Host: host, 'X-Kvadrel-Token': 'x'.repeat(64) }) === 403, 'wrong token accepted');
-  over(await surovy('/api/relacia', { Host: 'localhost:' + url.port, 'X-Kvadrel-Token': t }) === 403, 'other Host accepted');
-  over(await surovy('/api/relacia', { Host: host, Origin: 'http://example.com', 'X-Kvadrel-Token': t }) === 403, 'other Origin accepted');
-  over(await surovy('/api/relacia', { Host: host, Origin: url.origin, 'X-Kvadrel-Token': t }) === 200, 'right caller refused');
-  over(await surovy('/', { Host: host }, 'GET') === 403, 'page without token served');
+  if (!zoSuboru) {
+    const t = url.searchParams.get('t');
+    const host = url.host;
+    over(await surovy('/api/relacia', { Host: host, 'X-Kvadrel-Token': 'x'.repeat(64) }) === 403, 'wrong token accepted');
+    over(await surovy('/api/relacia', { Host: 'localhost:' + url.port, 'X-Kvadrel-Token': t }) === 403, 'other Host accepted');
+    over(await surovy('/api/relacia', { Host: host, Origin: 'http://example.com', 'X-Kvadrel-Token': t }) === 403, 'other Origin accepted');
+    over(await surovy('/api/relacia', { Host: host, Origin: url.origin, 'X-Kvadrel-Token': t }) === 200, 'right caller refused');
+    over(await surovy('/', { Host: host }, 'GET') === 403, 'page without token served');
+  }
 
   for (const jazyk of ['sk', 'en']) {
     const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: jazyk === 'sk' ? 'sk-SK' : 'en-GB' });
@@ -116,17 +125,24 @@ try {
   // A folder of 2,000 invoices through the folder picker: hidden files and non-invoices stay out,
   // nested folders come in; the progress bar moves; the list keeps few rows in the page.
   const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: 'sk-SK' });
-  // Records the progress events of the session's stream: the bar is driven by them, but when the
-  // load ends before the answer that shows the bar arrives, the page rightly goes straight to the list.
+  // Records the progress events of the session's stream (or of the worker's messages): the bar is
+  // driven by them, but when the load ends before the answer that shows the bar arrives, the page
+  // rightly goes straight to the list.
   await kontext.addInitScript(() => {
     window.__udalostiPriebehu = [];
+    const zapis = (u) => { if (u && u.udalost === 'priebeh') window.__udalostiPriebehu.push([u.n, u.spolu]); };
     const Povodny = window.EventSource;
     window.EventSource = class extends Povodny {
       constructor(...a) {
         super(...a);
-        this.addEventListener('message', (e) => {
-          try { const u = JSON.parse(e.data); if (u.udalost === 'priebeh') window.__udalostiPriebehu.push([u.n, u.spolu]); } catch { /* not ours */ }
-        });
+        this.addEventListener('message', (e) => { try { zapis(JSON.parse(e.data)); } catch { /* not ours */ } });
+      }
+    };
+    const PovodnyPracovnik = window.Worker;
+    window.Worker = class extends PovodnyPracovnik {
+      constructor(...a) {
+        super(...a);
+        this.addEventListener('message', (e) => { if (e.data && e.data.typ === 'udalost') zapis(e.data.udalost); });
       }
     };
   });
@@ -182,11 +198,13 @@ try {
     `search shows ${poHladani.zobrazene.length}`);
   over(await page.locator('#zoz-telo .riadok').first().textContent().then((x) => x.includes('Alfa')), 'rows not narrowed');
   await page.fill('#f-text', '');
-  await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
+  await cakajStav(page, (x) => x.zobrazene.length === 2002, 'list after clearing search');
+  await cakaj(page, () => document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search');
 
   // A whole page answered late (a view click) must not undo the search typed after it: the page asks
-  // for the current page instead of drawing the older one.
-  {
+  // for the current page instead of drawing the older one. (Held back at the HTTP layer; the worker
+  // answers in order.)
+  if (!zoSuboru) {
     let pusti;
     const drzane = new Promise((r) => { pusti = r; });
     let odpovedane;
@@ -214,12 +232,13 @@ try {
     over(poNeskorej.text === 'Alfa' && poNeskorej.riadky.length > 0 && poNeskorej.riadky.every(Boolean),
       `a late whole page undid the search: ${JSON.stringify({ text: poNeskorej.text, riadkov: poNeskorej.riadky.length, mimo: poNeskorej.riadky.filter((x) => !x).length })}`);
     await page.fill('#f-text', '');
-    await cakaj(page, async () => (await window.__kvd.stav()).zobrazene.length === 2002 && document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search again');
+    await cakajStav(page, (x) => x.zobrazene.length === 2002, 'list after clearing search again');
+    await cakaj(page, () => document.querySelectorAll('#zoz-telo .riadok').length > 10, null, 'rows after clearing search again');
   }
 
   // Filter controls and the sort indicator.
   await page.selectOption('select[name="rok"]', '2025');
-  await cakaj(page, () => window.__kvd.stav().then((x) => x.filter.rok === '2025'), null, 'year filter');
+  await cakajStav(page, (x) => x.filter.rok === '2025', 'year filter');
   const poFiltri = await stav(page);
   over(poFiltri.zobrazene.length === 1001, `year filter shows ${poFiltri.zobrazene.length}`);
   await page.click('.zoz-hlavicka [data-akcia="zorad"][data-hodnota="sDph"]');
@@ -229,7 +248,7 @@ try {
   await cakaj(page, (x) => document.querySelector('.zoz-hlavicka .zoradene').getAttribute('aria-sort') !== x, smer1, 'sort direction');
   over(await page.locator('.zoz-hlavicka .zoradene .smer').count() === 1, 'sort indicator missing');
   await page.click('[data-akcia="filtre-zrus"]');
-  await cakaj(page, () => window.__kvd.stav().then((x) => x.zobrazene.length === 2002), null, 'filter reset');
+  await cakajStav(page, (x) => x.zobrazene.length === 2002, 'filter reset');
 
   // Selection: a checkbox updates its row and the count only.
   const app = await page.evaluateHandle(() => document.querySelector('.lista'));
@@ -246,7 +265,7 @@ try {
     await snimka(page, `prehlad-sk-${tema}`);
   }
   await page.locator('[data-akcia="prehlad-filter"]').first().click();
-  await cakaj(page, () => window.__kvd.stav().then((x) => x.pohlad === 'zoznam' && x.zobrazene.length < 2002), null, 'overview row narrowing the list');
+  await cakajStav(page, (x) => x.pohlad === 'zoznam' && x.zobrazene.length < 2002, 'overview row narrowing the list');
   await page.click('[data-akcia="filtre-zrus"]');
 
   // Directory with its checkboxes.
@@ -308,6 +327,60 @@ try {
     await snimka(page, `zoznam-${sirka}`);
   }
   await page.setViewportSize({ width: 1200, height: 860 });
+
+  // A drop: a folder walked depth first through entries read in portions (hidden names skipped with
+  // everything under them, only invoice files inside); a PDF carrying its invoice, a ZIP and an ISDOCX
+  // container each give their document.
+  {
+    const cli = (...a) => execFileSync(kvadrel, a, { stdio: ['ignore', 'pipe', 'pipe'] });
+    const ukazka = join(koren, 'assets', 'ukazka-peppol-bis3.xml');
+    const isdoc = join(koren, '..', 'shared', 'corpus', 'isdoc', 'samples', 'tests', 'fixtures', 'sample.isdoc');
+    const b64 = (b) => Buffer.from(b).toString('base64');
+    const zip = join(priecinok, 'b.zip'), isdocx = join(priecinok, 'd.isdocx');
+    cli('sort', ukazka, '--zip', zip, '-q');
+    const pdfFaktura = join(priecinok, 'pdf-faktura.xml');  // not the ZIP's invoice: a PDF beside its own XML adds nothing
+    writeFileSync(pdfFaktura, faktura(7006));
+    if (existsSync(isdoc)) cli('sort', isdoc, '--zip', isdocx, '-q');
+    const strom = [
+      { meno: 'dropnute', deti: [
+        { meno: 'a.xml', data: b64(faktura(7001)) },
+        { meno: '.skryta.xml', data: b64(faktura(7002)) },
+        { meno: '.skryty', deti: [{ meno: 'x.xml', data: b64(faktura(7003)) }] },
+        { meno: 'poznamka.txt', data: b64('nie faktúra') },
+        { meno: 'vnorene', deti: [{ meno: 'b.xml', data: b64(faktura(7004)) }, { meno: 'c.XML', data: b64(faktura(7005)) }] },
+      ] },
+      { meno: 'citaj-ma.xml', data: b64(faktura(7007)) },
+      { meno: 'faktura.pdf', data: b64(cli('pdf', pdfFaktura, '-o', '-', '-q')) },
+      { meno: 'balik.zip', data: b64(readFileSync(zip)) },
+      ...(existsSync(isdocx) ? [{ meno: 'doklad.isdocx', data: b64(readFileSync(isdocx)) }] : []),
+    ];
+    const kontext = await browser.newContext({ viewport: { width: 1200, height: 860 }, locale: 'sk-SK' });
+    const page = await novaStranka(kontext, 'pretiahnutie');
+    await page.evaluate((strom) => {
+      const subor = (u) => new File([Uint8Array.from(atob(u.data), (c) => c.charCodeAt(0))], u.meno);
+      const polozka = (u) => u.deti
+        ? { name: u.meno, isFile: false, isDirectory: true, createReader: () => {
+          let i = 0;  // two entries per portion, then an empty one
+          return { readEntries: (ok) => setTimeout(() => { ok(u.deti.slice(i, i + 2).map(polozka)); i += 2; }) };
+        } }
+        : { name: u.meno, isFile: true, isDirectory: false, file: (ok) => setTimeout(() => ok(subor(u))) };
+      const data = { types: ['Files'], files: [], items: strom.map((u) => ({ webkitGetAsEntry: () => polozka(u) })) };
+      const udalost = new Event('drop', { cancelable: true });
+      Object.defineProperty(udalost, 'dataTransfer', { value: data });
+      window.dispatchEvent(udalost);
+    }, strom);
+    const ocakavane = ['dropnute/a.xml', 'dropnute/vnorene/b.xml', 'dropnute/vnorene/c.XML', 'citaj-ma.xml', 'faktura.pdf', 'balik.zip',
+                       ...(existsSync(isdocx) ? ['doklad.isdocx'] : [])];
+    await cakajStav(page, (x) => x.polozky.length >= ocakavane.length && !x.nacitavanie, 'drop loaded');
+    const s = await stav(page);
+    const mena = s.polozky.map((z) => z.zdroj.relativna || z.zdroj.nazov);
+    over(s.polozky.length === ocakavane.length, `drop: ${s.polozky.length} entries ${JSON.stringify(mena)}`);
+    // A container's entries name it: "doklad.isdocx › sample.isdoc", "balik/2026/…" for a ZIP's files.
+    for (const o of ocakavane) over(mena.some((m) => m === o || m.startsWith(o + ' ') || m.startsWith(o.replace(/\.zip$/, '') + '/')), `drop: no entry from ${o} in ${JSON.stringify(mena)}`);
+    over(!mena.some((m) => m.includes('.skryt') || m === 'dropnute/poznamka.txt'), `drop: hidden or non-invoice file loaded: ${JSON.stringify(mena)}`);
+    over(s.polozky.every((z) => z.doklad), `drop: documents ${JSON.stringify(s.polozky.map((z) => [z.zdroj.nazov, !!z.doklad]))}`);
+    await kontext.close();
+  }
 
   // Theme and language survive a reload.
   const temaPred = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));

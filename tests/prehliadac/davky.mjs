@@ -1,13 +1,13 @@
-// Batches that leave the page, in Debian's Chromium against a real `kvadrel serve --port 0`: the PDF
-// dialog with each scheme written into a folder of the origin private file system (standing in for
-// the folder picker) and read back, the combined PDF, the ZIP when no picker exists, the sorted copy,
+// Batches that leave the page, in Debian's Chromium over the transport KVADREL_PRENOS names
+// (spolocne.mjs): the PDF dialog with each scheme written into a folder tree in memory (standing in
+// for the folder picker) and read back, the combined PDF, the ZIP when no picker exists, the sorted copy,
 // a failing file, a cancelled choice, and the host's path with a stand-in host (batches of 100).
 // Screenshots of the dialogs and done messages land in OUT_DIR. Usage: node davky.mjs KVADREL OUT_DIR
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { novaStranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
+import { cakajNaStav, novaStranka, spustiAplikaciu, spustiPrehliadac } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-davky-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -42,7 +42,7 @@ mkdirSync(vela);
 for (let i = 0; i < 250; i++) writeFileSync(join(vela, `v${i}.xml`), faktura(`V${i}`, `2025-${String(1 + (i % 12)).padStart(2, '0')}-05`, `Firma ${i % 7}`));
 
 // ---- the server and the browser ----
-const server = await spustiServer(kvadrel);
+const server = await spustiAplikaciu(kvadrel);
 const adresa = server.adresa;
 const browser = await spustiPrehliadac();
 
@@ -55,8 +55,7 @@ async function stranka(meno, { jazyk = 'sk', init = null } = {}) {
 }
 async function nahraj(page, priecinok, pocet) {
   await page.setInputFiles('#vstup-priecinok', priecinok);
-  await page.waitForFunction((n) => window.__kvd.stav().then((s) => s.polozky.length === n && !s.nacitavanie), pocet, { timeout: 60000 })
-    .catch(() => chyby.push(`load of ${pocet} files did not finish`));
+  await cakajNaStav(page, (s) => s.polozky.length === pocet && !s.nacitavanie).catch(() => chyby.push(`load of ${pocet} files did not finish`));
   await page.waitForSelector('.akcie-lista [data-akcia="pdf-dialog"]');
 }
 const snimka = async (page, meno) => {
@@ -98,47 +97,66 @@ async function spusti(page, dialog, schema, { snimat = null, ocakavaj = true, pr
 }
 const zavri = (page) => page.click('#modal .modal-zavri');
 
-// The private file system of the origin as the picked folder: a fresh folder per name. The wrapper
-// refuses to create files whose name starts with `zly`, to stand for a file that cannot be written.
+// A folder tree in memory as the picked folder, a fresh one per name (`__kvdCiel`); a page opened
+// from disk has no origin file system to stand in. It refuses to create files whose name starts with
+// `__kvdZly`, to stand for a file that cannot be written.
 const vyberOpfs = () => {
-  window.__kvdVyberPriecinka = async () => {
-    const koren = await navigator.storage.getDirectory();
-    const meno = window.__kvdCiel || 'ciel';
-    await koren.removeEntry(meno, { recursive: true }).catch(() => {});
-    const h = await koren.getDirectoryHandle(meno, { create: true });
-    const zly = window.__kvdZly;
-    const obal = (p) => ({
-      kind: 'directory',
-      name: p.name,
-      getDirectoryHandle: async (n, o) => obal(await p.getDirectoryHandle(n, o)),
-      getFileHandle: async (n, o) => {
-        if (zly && o && o.create && n.startsWith(zly)) throw new DOMException('zápis odmietnutý', 'NoModificationAllowedError');
-        return p.getFileHandle(n, o);
+  window.__kvdStromy = {};
+  const chyba = (druh, sprava) => new DOMException(sprava, druh);
+  const priecinok = (name) => {
+    const polozky = new Map();
+    return {
+      kind: 'directory', name, polozky,
+      async getDirectoryHandle(n, o = {}) {
+        const x = polozky.get(n);
+        if (x) { if (x.kind !== 'directory') throw chyba('TypeMismatchError', n); return x; }
+        if (!o.create) throw chyba('NotFoundError', n);
+        const novy = priecinok(n);
+        polozky.set(n, novy);
+        return novy;
       },
-    });
-    return obal(h);
+      async getFileHandle(n, o = {}) {
+        const x = polozky.get(n);
+        if (x) { if (x.kind !== 'file') throw chyba('TypeMismatchError', n); return x; }
+        if (!o.create) throw chyba('NotFoundError', n);
+        if (window.__kvdZly && n.startsWith(window.__kvdZly)) throw chyba('NoModificationAllowedError', 'zápis odmietnutý');
+        const f = {
+          kind: 'file', name: n, bajty: new Uint8Array(0),
+          async createWritable() {
+            const casti = [];
+            return {
+              async write(b) { casti.push(new Uint8Array(b instanceof ArrayBuffer ? b : b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength))); },
+              async close() { f.bajty = new Uint8Array(await new Blob(casti).arrayBuffer()); },
+              async abort() {},
+            };
+          },
+        };
+        polozky.set(n, f);
+        return f;
+      },
+    };
+  };
+  window.__kvdVyberPriecinka = async () => {
+    const meno = window.__kvdCiel || 'ciel';
+    return (window.__kvdStromy[meno] = priecinok(meno));
   };
 };
-// The tree written into the private folder: path → {size, b64 of the first file asked for}.
-const citajStrom = (page, meno, plny = '') => page.evaluate(async ([meno, plny]) => {
+// The tree written into the folder: path → {size, b64 of the one file asked for}.
+const citajStrom = (page, meno, plny = '') => page.evaluate(([meno, plny]) => {
   const r = {};
-  const prejdi = async (h, pred) => {
-    for await (const [n, x] of h.entries()) {
-      if (x.kind === 'directory') await prejdi(x, pred + n + '/');
-      else {
-        const f = await x.getFile();
-        let b64 = '';
-        if (pred + n === plny) {
-          const bajty = new Uint8Array(await f.arrayBuffer());
-          let t = '';
-          for (let i = 0; i < bajty.length; i += 8192) t += String.fromCharCode(...bajty.subarray(i, i + 8192));
-          b64 = btoa(t);
-        }
-        r[pred + n] = { velkost: f.size, b64 };
+  const prejdi = (h, pred) => {
+    for (const [n, x] of h.polozky) {
+      if (x.kind === 'directory') { prejdi(x, pred + n + '/'); continue; }
+      let b64 = '';
+      if (pred + n === plny) {
+        let t = '';
+        for (let i = 0; i < x.bajty.length; i += 8192) t += String.fromCharCode(...x.bajty.subarray(i, i + 8192));
+        b64 = btoa(t);
       }
+      r[pred + n] = { velkost: x.bajty.length, b64 };
     }
   };
-  await prejdi(await (await navigator.storage.getDirectory()).getDirectoryHandle(meno), '');
+  prejdi(window.__kvdStromy[meno], '');
   return r;
 }, [meno, plny]);
 const qpdfOk = (bajty) => {

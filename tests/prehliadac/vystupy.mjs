@@ -1,5 +1,6 @@
-// Every one-file output of the page, checked in Debian's Chromium against one real `kvadrel serve`
-// preloaded with the public samples and a few fixtures: each export button's download equals the
+// Every one-file output of the page, checked in Debian's Chromium over the transport KVADREL_PRENOS
+// names (spolocne.mjs), with the public samples and a few fixtures (preloaded by `kvadrel serve`,
+// uploaded through the folder picker into the standalone page): each export button's download equals the
 // command line's export of the same list byte for byte (the list, a selection, another language,
 // a sort, the directory with and without suppliers); a saved XML equals its file (windows-1250
 // included); a saved PDF passes `qpdf --check` under the command line's name and text; printing a
@@ -11,7 +12,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFile
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { tmpdir } from 'node:os';
-import { novaStranka, spustiPrehliadac, spustiServer } from './spolocne.mjs';
+import { cakajNaStav, novaStranka, spustiAplikaciu, spustiPrehliadac, zoSuboru } from './spolocne.mjs';
 
 const [kvadrel, out = mkdtempSync(join(tmpdir(), 'kvadrel-vystupy-'))] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -70,6 +71,23 @@ writeFileSync(join(fixtury, 'prilohy.xml'), faktura('VYPRILOHY-1', 'Príjemca pr
 const vstupy = [fixtury, ...(existsSync(korpus) ? [korpus] : [])];
 if (vstupy.length === 1) console.log('public samples missing: the exports run on the fixtures only');
 const dnes = new Date().toISOString().slice(0, 10);  // the session's reference date is UTC today
+
+// A folder's files as the command line lists them: hidden names skipped, candidates by their ending,
+// relative paths from the folder's name, sorted by the lower-cased path's bytes.
+function suboryAkoCli(priecinok) {
+  const vysledok = [];
+  const prejdi = (cesta, pred) => {
+    for (const e of readdirSync(cesta, { withFileTypes: true })) {
+      if (e.name.startsWith('.') || e.name === '__MACOSX' || e.name.toLowerCase() === 'thumbs.db') continue;
+      if (e.isDirectory()) prejdi(join(cesta, e.name), pred + e.name + '/');
+      else if (/\.(xml|isdoc|isdocx|pdf|zip)$/i.test(e.name) || e.name.toLowerCase() === 'index.json')
+        vysledok.push({ cesta: join(cesta, e.name), relativna: pred + e.name });
+    }
+  };
+  prejdi(priecinok, priecinok.split('/').pop() + '/');
+  const kluc = (x) => Buffer.from(x.toLowerCase());
+  return vysledok.sort((a, b) => Buffer.compare(kluc(a.relativna), kluc(b.relativna)) || Buffer.compare(Buffer.from(a.relativna), Buffer.from(b.relativna)));
+}
 
 // Byte comparison with the first differing offset. A ZIP (XLSX) carries its writing time in each
 // entry header, so both sides lose those four bytes first; everything else must be equal.
@@ -130,11 +148,24 @@ const temy = async (page, meno) => {
   await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
 };
 
-const server = await spustiServer(kvadrel, vstupy);
+const server = await spustiAplikaciu(kvadrel, zoSuboru ? [] : vstupy);
 try {
   const kontext = await browser.newContext({ viewport: { width: 1280, height: 900 }, locale: 'sk-SK', acceptDownloads: true });
   const page = await novaStranka(kontext, 'vystupy', server.adresa, chyby);
-  const vsetky = JSON.parse(cli(['list', ...vstupy, '--json', '--no-attachment-data', '--lang', 'sk'])).zobrazene.length;
+  const pocetCli = (cesty) => JSON.parse(cli(['list', ...cesty, '--json', '--no-attachment-data', '--lang', 'sk'])).zobrazene.length;
+  const vsetky = pocetCli(vstupy);
+  if (zoSuboru) {
+    // One opening of the files in the command line's order (a picker gives them in the disk's order,
+    // and the order decides ties in sorts and the directory), with the same relative paths.
+    const subory = vstupy.flatMap(suboryAkoCli).map((f) => ({ ...f, b64: readFileSync(f.cesta).toString('base64') }));
+    await page.evaluate((zoznam) => window.__kvd.pridajVstupy(zoznam.map((f) => {
+      const file = new File([Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0))], f.relativna.split('/').pop());
+      Object.defineProperty(file, 'webkitRelativePath', { value: f.relativna });
+      return file;
+    })), subory);
+    await cakajNaStav(page, (s) => s.polozky.length === vsetky && !s.nacitavanie, { timeout: 120000 })
+      .catch(() => chyby.push(`upload did not end with ${vsetky} entries`));
+  }
   await zobrazenych(page, vsetky, `${vsetky} preloaded entries`);
   await page.waitForSelector('.akcie-lista [data-akcia="export-csv"]');
   over(await page.evaluate(() => document.documentElement.lang) === 'sk', 'page not in Slovak');
@@ -278,6 +309,10 @@ try {
   };
   const skontrolujNahlad = async (meno, selektor, typ, bajty) => {
     const src = await page.evaluate((s) => document.querySelector(s).src, selektor);
+    if (zoSuboru) {  // the worker's bytes as a Blob of their media type; the bytes are compared when saved
+      over(src && src.startsWith('blob:'), `${meno}: preview src ${src}`);
+      return;
+    }
     over(src && src.startsWith(server.url.origin + '/api/subor/') && new URL(src).searchParams.get('zobraz') === '1', `${meno}: preview src ${src}`);
     if (!src) return;
     const r = await hlavicky(src);
@@ -311,6 +346,7 @@ try {
     }
     over(nakreslene, `${jazyk}: the PDF preview stayed blank`);
     await temy(page, `priloha-pdf-${jazyk}`);
+    if (zoSuboru) porovnaj(`${jazyk} saved PDF attachment`, (await stiahni(page, '#modal [data-akcia="priloha-uloz"]')).bajty, priloha.pdf);
     await page.keyboard.press('Escape');
     await cakaj(page, () => !document.getElementById('modal'), null, 'PDF dialog closing');
 
@@ -342,11 +378,15 @@ try {
     over(await page.locator('#modal').count() === 0, `${jazyk}: HTML attachment opened a dialog`);
     over(kontext.pages().length === stranok && page.frames().length === 1, `${jazyk}: HTML attachment opened a page or frame`);
     over(await page.evaluate(() => window.__kvdZle === undefined), `${jazyk}: the HTML attachment's script ran in the page`);
-    const zobrazene = new URL(html.adresa);
-    zobrazene.searchParams.set('zobraz', '1');
-    const r = await hlavicky(zobrazene.href);
-    over(/^attachment;/.test(r.h['content-disposition'] || '') && /\bsandbox\b/.test(r.h['content-security-policy'] || '') &&
-      r.h['x-content-type-options'] === 'nosniff', `${jazyk}: HTML attachment asked inline: ${JSON.stringify(r.h)}`);
+    if (zoSuboru) {
+      over(html.adresa.startsWith('blob:'), `${jazyk}: HTML attachment downloaded from ${html.adresa}`);
+    } else {
+      const zobrazene = new URL(html.adresa);
+      zobrazene.searchParams.set('zobraz', '1');
+      const r = await hlavicky(zobrazene.href);
+      over(/^attachment;/.test(r.h['content-disposition'] || '') && /\bsandbox\b/.test(r.h['content-security-policy'] || '') &&
+        r.h['x-content-type-options'] === 'nosniff', `${jazyk}: HTML attachment asked inline: ${JSON.stringify(r.h)}`);
+    }
   }
   await kontext.close();
 } catch (e) {

@@ -13,10 +13,13 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <openssl/sha.h>
 
 #include "intake/ukazka.h"
 #include "server/server.h"
 #include "subory/subory.h"
+#include "web/web.h"
+#include "zaklad/base64.h"
 
 namespace kvadrel {
 namespace {
@@ -124,6 +127,40 @@ TEST_F(ServerTest, PageUnderTheSecurityPolicyAssetsWithoutToken) {
   }
   EXPECT_EQ(klient_->Get("/../etc/passwd")->status, 404);
   EXPECT_EQ(klient_->Get("/kvadrel.json")->status, 404);
+}
+
+// The standalone page needs no token (it holds no data) but passes the Host check; it goes out under
+// its own policy, which names its one inline script by hash and allows no network. Without the
+// WebAssembly build the address does not exist.
+TEST_F(ServerTest, StandalonePageWithoutTokenUnderItsOwnPolicy) {
+  EXPECT_EQ(klient_->Get("/kvadrel.html", {{"Host", "evil.example"}})->status, 403);
+  auto r = klient_->Get("/kvadrel.html");
+  ASSERT_TRUE(r);
+  if (web::politikaSamostatnej().empty()) {
+    EXPECT_EQ(r->status, 404);
+    GTEST_SKIP() << "this build carries no standalone page";
+  }
+  ASSERT_EQ(r->status, 200);
+  const auto csp = r->get_header_value("Content-Security-Policy");
+  EXPECT_EQ(csp, web::politikaSamostatnej());
+  EXPECT_NE(r->body.find("<meta http-equiv=\"Content-Security-Policy\" content=\"" + csp + "\">"), std::string::npos);
+  for (const char* zakazane : {"connect-src", "'self'", "'unsafe-eval'", "http:", "https:"})
+    EXPECT_EQ(csp.find(zakazane), std::string::npos) << zakazane << " in " << csp;
+  EXPECT_NE(csp.find("default-src 'none'"), std::string::npos) << csp;
+  // Exactly one script runs, and the policy names it by its SHA-256.
+  const auto od = r->body.find("<script>");
+  ASSERT_NE(od, std::string::npos);
+  const auto po = r->body.find("</script>", od);
+  EXPECT_EQ(r->body.find("<script>", od + 1), std::string::npos) << "a second inline script";
+  const auto skript = r->body.substr(od + 8, po - od - 8);
+  unsigned char hash[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(skript.data()), skript.size(), hash);
+  EXPECT_NE(csp.find("'sha256-" + kodujBase64({reinterpret_cast<const char*>(hash), sizeof hash}) + "'"), std::string::npos) << csp;
+  EXPECT_EQ(r->body.find(" src="), std::string::npos) << "the page refers to a file beside it";
+  auto stiahni = klient_->Get("/kvadrel.html?stiahni=1");
+  ASSERT_TRUE(stiahni);
+  EXPECT_EQ(stiahni->get_header_value("Content-Disposition"), "attachment; filename=\"kvadrel.html\"");
+  EXPECT_EQ(stiahni->body, r->body);
 }
 
 TEST_F(ServerTest, SessionsAreSeparateAndDroppedWhenIdle) {

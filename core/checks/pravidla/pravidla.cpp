@@ -67,7 +67,7 @@ const char* nazovSady(SadaPravidiel s) {
   return s == SadaPravidiel::en16931 ? "en16931" : s == SadaPravidiel::peppol ? "peppol" : "";
 }
 
-std::span<const Pravidlo> vsetkyPravidla() { return tabulka(); }
+const std::vector<Pravidlo>& vsetkyPravidla() { return tabulka(); }
 
 const Pravidlo* najdiPravidlo(std::string_view id) {
   const auto it = podlaId().find(id);

@@ -1,10 +1,10 @@
 #include "checks/pravidla/spolocne.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_map>
 
 #include "checks/pravidla/data.h"
+#include "zaklad/cisla.h"
 
 namespace kvadrel::pravidla {
 
@@ -82,10 +82,7 @@ std::optional<double> decTextu(std::string_view s) {
   }
   if (!cifra) return std::nullopt;
   std::string kopia(s.front() == '+' ? s.substr(1) : s);
-  double v = 0;
-  const auto [p, ec] = std::from_chars(kopia.data(), kopia.data() + kopia.size(), v);
-  if (ec != std::errc() || p != kopia.data() + kopia.size()) return std::nullopt;
-  return v;
+  return cisla::zTextu(kopia);
 }
 
 std::optional<double> dec(Prvok p, std::string_view cesta) {

@@ -1,0 +1,101 @@
+// The application shell for the page's worker: `app::Relacia` behind a small JavaScript class
+// (embind). The worker script (pracovnik.js) speaks the page's messages over it; this file holds
+// no rule of its own.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/nahravka.h"
+#include "app/relacia.h"
+#include "prikazy/prikazy.h"
+
+namespace {
+
+using emscripten::val;
+
+class Jadro {
+ public:
+  // `nastaveniaJson`: {"dnes": "YYYY-MM-DD"} or {}.
+  explicit Jadro(const std::string& nastaveniaJson) : relacia_(nastavenia(nastaveniaJson)) {}
+
+  std::string vykonaj(const std::string& prikaz, const std::string& argumentyJson) {
+    return relacia_.vykonaj(prikaz, argumentyJson);
+  }
+
+  // One opening is gathered file by file, then handed over as one call. `pridajSubor` says whether
+  // the file's bytes are wanted (the application's limits); if so, `dataSuboru` brings them, so bytes
+  // over a limit never cross into the module and the file becomes an entry saying why.
+  bool pridajSubor(const std::string& nazov, const val& relativna, double velkost) {
+    kvadrel::app::NahranySubor s;
+    s.nazov = nazov;
+    if (relativna.isString()) s.relativna = relativna.as<std::string>();
+    const auto bajty = static_cast<std::uint64_t>(velkost);
+    s.chyba = kvadrel::app::chybaNahravky(bajty, bajtov_ + bajty);
+    if (!s.chyba) bajtov_ += bajty;
+    cakajuce_.push_back(std::move(s));
+    return !cakajuce_.back().chyba;
+  }
+  void dataSuboru(const std::string& data) {
+    if (!cakajuce_.empty()) cakajuce_.back().data = data;
+  }
+  std::string nahraj() {
+    auto subory = std::move(cakajuce_);
+    cakajuce_.clear();
+    bajtov_ = 0;
+    return relacia_.pridajSubory(std::move(subory));
+  }
+
+  // A prepared file: {nazov, typMedia, data: Uint8Array over the module's memory} or null. The view
+  // is valid until the next call; the worker copies it into a Blob at once.
+  val subor(const std::string& id) {
+    posledny_ = relacia_.subor(id);
+    if (!posledny_) return val::null();
+    val o = val::object();
+    o.set("nazov", posledny_->nazov);
+    o.set("typMedia", posledny_->typ);
+    o.set("data", val(emscripten::typed_memory_view(posledny_->data.size(),
+                                                    reinterpret_cast<const unsigned char*>(posledny_->data.data()))));
+    return o;
+  }
+
+  // Events go to the JavaScript function as JSON text, as they happen.
+  void nastavOdber(val funkcia) {
+    relacia_.nastavOdber([funkcia](std::string udalost) { funkcia(udalost); });
+  }
+
+  // Runs the loads and batches that wait (there are no threads here).
+  void pockaj() { relacia_.pockaj(); }
+
+ private:
+  static kvadrel::app::NastaveniaRelacie nastavenia(const std::string& json) {
+    kvadrel::app::NastaveniaRelacie n;
+    const kvadrel::hostitel::NastaveniaHostitela web;  // the footer names the product's web page as elsewhere
+    n.webSk = web.webSk;
+    n.webEn = web.webEn;
+    const auto j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_object())
+      if (const auto it = j.find("dnes"); it != j.end() && it->is_string()) n.dnes = it->get<std::string>();
+    n.bezVlakien = true;
+    return n;
+  }
+
+  kvadrel::app::Relacia relacia_;
+  std::vector<kvadrel::app::NahranySubor> cakajuce_;
+  std::uint64_t bajtov_ = 0;
+  std::optional<kvadrel::app::Subor> posledny_;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(kvadrel) {
+  emscripten::class_<Jadro>("Jadro")
+      .constructor<const std::string&>()
+      .function("vykonaj", &Jadro::vykonaj)
+      .function("pridajSubor", &Jadro::pridajSubor)
+      .function("dataSuboru", &Jadro::dataSuboru)
+      .function("nahraj", &Jadro::nahraj)
+      .function("subor", &Jadro::subor)
+      .function("nastavOdber", &Jadro::nastavOdber)
+      .function("pockaj", &Jadro::pockaj);
+}
