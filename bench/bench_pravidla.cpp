@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "intake/nacitanie.h"
+#include "intake/zaloha.h"
 #include "subory/vstupy.h"
 
 using namespace kvadrel;
