@@ -15,8 +15,12 @@
   async function start(s) {
     if (jadro) return posli({ typ: 'chyba', text: 'started already' });
     try {
+      // The page sends the module compiled (WebAssembly.Module); test clients send its bytes.
+      const zkompilovany = s.wasm instanceof WebAssembly.Module;
       const modul = await KvadrelModul({
-        wasmBinary: s.wasm,
+        ...(zkompilovany
+          ? { instantiateWasm: (importy, hotovo) => { WebAssembly.instantiate(s.wasm, importy).then((i) => hotovo(i, s.wasm), (e) => posli({ typ: 'chyba', text: text(e) })); return {}; } }
+          : { wasmBinary: s.wasm }),
         print: (t) => console.log(t),
         printErr: (t) => console.error(t),
       });

@@ -119,15 +119,23 @@
     let naUdalost = null;
     const odlozene = [];
 
-    async function rozbal(id, text) {
+    // A carried file as a stream of its inflated bytes.
+    function rozbal(id) {
       const prvok = document.getElementById(id);
       if (!prvok) throw new Error('the page carries no ' + id);
       const b = atob(prvok.textContent);
       prvok.remove();  // the text is needed once
       const bajty = new Uint8Array(b.length);
       for (let i = 0; i < b.length; i++) bajty[i] = b.charCodeAt(i);
-      const odpoved = new Response(new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip')));
-      return text ? odpoved.text() : odpoved.arrayBuffer();
+      return new Response(bajty).body.pipeThrough(new DecompressionStream('gzip'));
+    }
+    // The module compiles while it is inflated (where the browser compiles streams), and the worker
+    // gets it compiled.
+    async function modul() {
+      const prud = rozbal('kvd-pracovnik-wasm');
+      if (WebAssembly.compileStreaming)
+        return WebAssembly.compileStreaming(new Response(prud, { headers: { 'Content-Type': 'application/wasm' } }));
+      return WebAssembly.compile(await new Response(prud).arrayBuffer());
     }
 
     const zlyhaj = (chyba) => {
@@ -150,7 +158,7 @@
     const pracovnik = (async () => {
       // The carried files follow the script in the page.
       if (document.readyState === 'loading') await new Promise((ok) => document.addEventListener('DOMContentLoaded', ok, { once: true }));
-      const [zdroj, wasm] = await Promise.all([rozbal('kvd-pracovnik-js', true), rozbal('kvd-pracovnik-wasm', false)]);
+      const [zdroj, wasm] = await Promise.all([new Response(rozbal('kvd-pracovnik-js')).text(), modul()]);
       const adresa = URL.createObjectURL(new Blob([zdroj], { type: 'text/javascript' }));
       const w = new Worker(adresa);
       await new Promise((ok, zle) => {
@@ -161,7 +169,7 @@
           else prijmi(m);
         };
         w.onerror = (e) => { const chyba = new Error(e.message || 'worker error'); zle(chyba); zlyhaj(chyba); };
-        w.postMessage({ typ: 'start', wasm, nastavenia: window.__kvdNastavenia || {} }, [wasm]);
+        w.postMessage({ typ: 'start', wasm, nastavenia: window.__kvdNastavenia || {} });
       });
       URL.revokeObjectURL(adresa);
       return w;
