@@ -45,7 +45,8 @@
     for (const f of s.subory || []) {
       const data = f.data instanceof ArrayBuffer ? f.data : new ArrayBuffer(0);
       const relativna = typeof f.relativna === 'string' ? f.relativna : null;
-      if (jadro.pridajSubor(String(f.nazov), relativna, data.byteLength)) jadro.dataSuboru(new Uint8Array(data));
+      const chyba = typeof f.chyba === 'string' ? f.chyba : null;  // the page could not read it
+      if (jadro.pridajSubor(String(f.nazov), relativna, data.byteLength, chyba)) jadro.dataSuboru(new Uint8Array(data));
     }
     posli({ id: s.id, odpoved: jadro.nahraj() });
     jadro.pockaj();

@@ -26,12 +26,16 @@ class Jadro {
   // One opening is gathered file by file, then handed over as one call. `pridajSubor` says whether
   // the file's bytes are wanted (the application's limits); if so, `dataSuboru` brings them, so bytes
   // over a limit never cross into the module and the file becomes an entry saying why.
-  bool pridajSubor(const std::string& nazov, const val& relativna, double velkost) {
+  // `chybaCitania`: the browser could not read the file (its message); the entry says so.
+  bool pridajSubor(const std::string& nazov, const val& relativna, double velkost, const val& chybaCitania) {
     kvadrel::app::NahranySubor s;
     s.nazov = nazov;
     if (relativna.isString()) s.relativna = relativna.as<std::string>();
     const auto bajty = static_cast<std::uint64_t>(velkost);
-    s.chyba = kvadrel::app::chybaNahravky(bajty, bajtov_ + bajty);
+    if (chybaCitania.isString())
+      s.chyba = "súbor sa nedá prečítať: " + chybaCitania.as<std::string>();
+    else
+      s.chyba = kvadrel::app::chybaNahravky(bajty, bajtov_ + bajty);
     if (!s.chyba) bajtov_ += bajty;
     cakajuce_.push_back(std::move(s));
     return !cakajuce_.back().chyba;

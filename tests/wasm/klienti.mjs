@@ -162,7 +162,7 @@ export class KlientVazieb {
     return o;
   }
   async nahraj(subory) {
-    for (const s of subory) if (this.jadro.pridajSubor(s.nazov, s.relativna, s.data.length)) this.jadro.dataSuboru(s.data);
+    for (const s of subory) if (this.jadro.pridajSubor(s.nazov, s.relativna, s.data.length, null)) this.jadro.dataSuboru(s.data);
     const o = this.jadro.nahraj();
     setTimeout(() => this.jadro.pockaj(), 0);
     return o;

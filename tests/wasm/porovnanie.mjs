@@ -121,6 +121,17 @@ for (const jazyk of ['sk', 'en']) {
     porovnaj('worker', vp.filter(([n]) => mena.has(n)), 'module with the full ICU data', vf, chyby);
   }
 }
+// A file the page could not read (it sends the browser's message instead of bytes) is an entry saying so.
+{
+  const pracovnik = new KlientPracovnika(js);
+  await pracovnik.start(wasm);
+  await pracovnik.posli_({ typ: 'nahraj', subory: [{ nazov: 'necitatelny.xml', relativna: null, data: new ArrayBuffer(0), chyba: 'NotReadableError' }] });
+  await pracovnik.udalosti.cakaj((u) => u.udalost === 'nacitane');
+  const stav = await pracovnik.prikaz('stav');
+  if (dataOdpovede(stav).polozky.length !== 1 || !stav.includes('súbor sa nedá prečítať: NotReadableError'))
+    chyby.push('an unreadable file: ' + stav.slice(0, 400));
+  await pracovnik.koniec();
+}
 if (chyby.length) {
   console.error(chyby.join('\n'));
   process.exit(1);
