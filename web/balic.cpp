@@ -1,6 +1,6 @@
 // Build tool: packs the page into one self-contained file, kvadrel.html, that runs opened from disk.
 // Styles and script go inline; the worker's script and its WebAssembly module are carried gzipped in
-// Base64 (inflated by the page with the browser's DecompressionStream). The page's content security
+// Base64 (inflated by the page with the browser's DecompressionStream), the module in parts. The page's content security
 // policy allows no network at all and the inline script only by its SHA-256 hash; it goes into a
 // <meta> of the page and, as text, into a second output for servers that send it as a header.
 //
@@ -53,6 +53,18 @@ std::optional<std::string> gzip(std::string_view data) {
 std::string male(std::string_view s) {
   std::string r(s);
   std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return r;
+}
+
+// The module's Base64 in parts of 256 KiB (whole 4-character groups, so each decodes alone), elements
+// kvd-pracovnik-wasm-0, -1, …: the page inflates and compiles the parts already parsed while the
+// browser still parses the rest.
+std::string castiModulu(const std::string& b64) {
+  constexpr std::size_t kCast = 256 * 1024;
+  std::string r;
+  for (std::size_t i = 0, n = 0; i < b64.size(); i += kCast, ++n)
+    r += "<script type=\"application/octet-stream\" id=\"kvd-pracovnik-wasm-" + std::to_string(n) + "\">" +
+         b64.substr(i, kCast) + "</script>\n";
   return r;
 }
 
@@ -110,8 +122,7 @@ int main(int argc, char** argv) {
       nahradRaz(stranka, "<script src=\"kvadrel.js\" defer></script>", "<script>" + *js + "</script>") &&
       nahradRaz(stranka, "</body>",
                 "<script type=\"application/octet-stream\" id=\"kvd-pracovnik-js\">" + kvadrel::kodujBase64(*gzPracovnik) +
-                    "</script>\n<script type=\"application/octet-stream\" id=\"kvd-pracovnik-wasm\">" +
-                    kvadrel::kodujBase64(*gzWasm) + "</script>\n</body>");
+                    "</script>\n" + castiModulu(kvadrel::kodujBase64(*gzWasm)) + "</body>");
   if (!ok) {
     std::cerr << "kvadrel_balic: " << argv[1] << " lacks the charset, stylesheet, script or body tag it expects\n";
     return 1;

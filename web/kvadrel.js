@@ -112,31 +112,13 @@
   }
 
   // The standalone page: the shell's WebAssembly module in a worker, both carried by the page itself
-  // gzipped in Base64 (elements #kvd-pracovnik-js and #kvd-pracovnik-wasm), inflated by the browser.
+  // gzipped in Base64 (element #kvd-pracovnik-js, and the module in parts #kvd-pracovnik-wasm-0, -1, …
+  // after it), inflated by the browser.
   function kanalPracovnika() {
     const cakajuce = new Map();  // request id → {ok, zle}
     let dalsieId = 0;
     let naUdalost = null;
     const odlozene = [];
-
-    // A carried file as a stream of its inflated bytes.
-    function rozbal(id) {
-      const prvok = document.getElementById(id);
-      if (!prvok) throw new Error('the page carries no ' + id);
-      const b = atob(prvok.textContent);
-      prvok.remove();  // the text is needed once
-      const bajty = new Uint8Array(b.length);
-      for (let i = 0; i < b.length; i++) bajty[i] = b.charCodeAt(i);
-      return new Response(bajty).body.pipeThrough(new DecompressionStream('gzip'));
-    }
-    // The module compiles while it is inflated (where the browser compiles streams), and the worker
-    // gets it compiled.
-    async function modul() {
-      const prud = rozbal('kvd-pracovnik-wasm');
-      if (WebAssembly.compileStreaming)
-        return WebAssembly.compileStreaming(new Response(prud, { headers: { 'Content-Type': 'application/wasm' } }));
-      return WebAssembly.compile(await new Response(prud).arrayBuffer());
-    }
 
     const zlyhaj = (chyba) => {
       for (const c of cakajuce.values()) c.zle(chyba);
@@ -155,12 +137,63 @@
       }
     }
 
+    // Resolves once `podmienka` holds, checked as the parser adds elements and at the document's end.
+    const pockajNa = (podmienka) => new Promise((ok) => {
+      if (podmienka()) return ok();
+      const hotovo = () => {
+        if (!podmienka()) return;
+        pozor.disconnect();
+        document.removeEventListener('DOMContentLoaded', hotovo);
+        ok();
+      };
+      const pozor = new MutationObserver(hotovo);
+      pozor.observe(document.documentElement, { childList: true, subtree: true });
+      document.addEventListener('DOMContentLoaded', hotovo);
+    });
+    const koniecDokumentu = () => document.readyState !== 'loading';
+    const cast = (n) => document.getElementById('kvd-pracovnik-wasm-' + n);
+    // A part's text is whole once the element after it is there (or the document has ended).
+    const hotovaCast = (n) => !!cast(n + 1) || koniecDokumentu();
+    const bajtyPrvku = (prvok) => {
+      const b = atob(prvok.textContent);
+      prvok.remove();  // the text is needed once
+      const bajty = new Uint8Array(b.length);
+      for (let i = 0; i < b.length; i++) bajty[i] = b.charCodeAt(i);
+      return bajty;
+    };
+    // The module's gzipped bytes as a stream, each part as soon as the parser has finished it.
+    function castiModulu() {
+      let n = 0;
+      return new ReadableStream({
+        async pull(ovladac) {
+          await pockajNa(() => hotovaCast(n));
+          const prvok = cast(n);
+          if (!prvok) { ovladac.close(); return; }
+          ovladac.enqueue(bajtyPrvku(prvok));
+          n++;
+        },
+      });
+    }
+    // The module compiles while it is inflated, and that while the page is still parsed (where the
+    // browser compiles streams); the worker gets it compiled.
+    async function modul() {
+      const prud = castiModulu().pipeThrough(new DecompressionStream('gzip'));
+      if (WebAssembly.compileStreaming)
+        return WebAssembly.compileStreaming(new Response(prud, { headers: { 'Content-Type': 'application/wasm' } }));
+      return WebAssembly.compile(await new Response(prud).arrayBuffer());
+    }
+
     const pracovnik = (async () => {
-      // The carried files follow the script in the page.
-      if (document.readyState === 'loading') await new Promise((ok) => document.addEventListener('DOMContentLoaded', ok, { once: true }));
-      const [zdroj, wasm] = await Promise.all([new Response(rozbal('kvd-pracovnik-js')).text(), modul()]);
+      const wasm = modul();
+      wasm.catch(() => {});  // awaited below; a failure is not also an unhandled rejection
+      // The worker's script is whole once the module's first part follows it.
+      await pockajNa(() => !!cast(0) || koniecDokumentu());
+      const prvok = document.getElementById('kvd-pracovnik-js');
+      if (!prvok) throw new Error('the page carries no kvd-pracovnik-js');
+      const zdroj = await new Response(new Response(bajtyPrvku(prvok)).body.pipeThrough(new DecompressionStream('gzip'))).text();
       const adresa = URL.createObjectURL(new Blob([zdroj], { type: 'text/javascript' }));
       const w = new Worker(adresa);
+      const skompilovany = await wasm;
       await new Promise((ok, zle) => {
         w.onmessage = (e) => {
           const m = e.data || {};
@@ -169,7 +202,7 @@
           else prijmi(m);
         };
         w.onerror = (e) => { const chyba = new Error(e.message || 'worker error'); zle(chyba); zlyhaj(chyba); };
-        w.postMessage({ typ: 'start', wasm, nastavenia: window.__kvdNastavenia || {} });
+        w.postMessage({ typ: 'start', wasm: skompilovany, nastavenia: window.__kvdNastavenia || {} });
       });
       URL.revokeObjectURL(adresa);
       return w;

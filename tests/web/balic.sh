@@ -13,13 +13,15 @@ chyby=0
 over() { if ! eval "$1"; then echo "FAIL: $2"; chyby=$((chyby + 1)); fi; }
 
 printf 'self.onmessage = () => postMessage({typ: "pripraveny"});\n' > "$tmp/p.js"
-head -c 200000 /dev/urandom > "$tmp/p.wasm"
+head -c 600000 /dev/urandom > "$tmp/p.wasm"
 "$balic" "$web/index.html" "$web/kvadrel.css" "$web/kvadrel.js" "$tmp/p.js" "$tmp/p.wasm" "$tmp/k.html" "$tmp/politika.txt"
 
 # The carried files: Base64 of gzip, back to the very bytes.
 blok() { sed -n "s/.*<script type=\"application\/octet-stream\" id=\"$1\">\([^<]*\)<\/script>.*/\1/p" "$tmp/k.html"; }
 blok kvd-pracovnik-js | base64 -d | gzip -dc > "$tmp/p.js.spat"
-blok kvd-pracovnik-wasm | base64 -d | gzip -dc > "$tmp/p.wasm.spat"
+# The module comes in numbered parts, in order.
+for i in $(seq 0 99); do blok "kvd-pracovnik-wasm-$i"; done | tr -d '\n' | base64 -d | gzip -dc > "$tmp/p.wasm.spat"
+over '[ "$(grep -o "id=\"kvd-pracovnik-wasm-[0-9]*\"" "$tmp/k.html" | wc -l)" -gt 1 ]' "the module is not in parts"
 over 'cmp -s "$tmp/p.js" "$tmp/p.js.spat"' "the worker script does not come back"
 over 'cmp -s "$tmp/p.wasm" "$tmp/p.wasm.spat"' "the module does not come back"
 
