@@ -118,7 +118,7 @@ if command -v qpdf >/dev/null; then
   qpdf --empty --add-attachment "$fixtures/../../README.md" -- --add-attachment "$fixtures/pohoda-export/odpoved-sklad.xml" -- "$tmp/skeny/prilohy.pdf"
   row 0 "2026001" "prazdny.pdf: No e-invoice inside: no embedded files." "$kvadrel" list "$tmp/skeny/prazdny.pdf" "$pohoda" --lang en
   row 0 "2026001" "prilohy.pdf: V PDF nie je e-faktúra: vložené súbory 2, žiadny nie je faktúra." "$kvadrel" list "$tmp/skeny/prilohy.pdf" "$pohoda" --lang sk
-  row 0 "2026001" "2 PDF files without an e-invoice skipped" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang en
+  row 0 "2026001" "PDF files without an e-invoice skipped: 2" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang en
   row 0 "2026001" "Preskočené PDF súbory bez e-faktúry: 2" "$kvadrel" list "$tmp/skeny" "$pohoda" --lang sk
 fi
 # ZUGFeRD 1.0 has its own format code in the format filter; a POHODA export reads like a data pack.

@@ -125,7 +125,7 @@ const std::span<const HeslaSlovnika> slovnikData() {
     {"pdf.bezPriloh", "V PDF nie je e-faktúra: nemá vložené súbory.", "No e-invoice inside: no embedded files."},
     {"pdf.bezFakturyJedna", "V PDF nie je e-faktúra: má 1 vložený súbor a ten nie je faktúra.", "No e-invoice inside: 1 attachment, which is not an invoice."},
     {"pdf.bezFaktury", "V PDF nie je e-faktúra: vložené súbory {e}, žiadny nie je faktúra.", "No e-invoice inside: {e} attachments, none is an invoice."},
-    {"pdfBezFaktury", "Preskočené PDF súbory bez e-faktúry: {n}", "{n} PDF files without an e-invoice skipped"},
+    {"pdfBezFaktury", "Preskočené PDF súbory bez e-faktúry: {n}", "PDF files without an e-invoice skipped: {n}"},
     {"pdf.pricela", "PDF má viac vložených súborov, než sa dá preskúmať (najviac {e}).", "The PDF has more embedded files than are examined (at most {e})."},
     {"pdf.velky", "Vložený súbor {e} je väčší, než sa dá načítať.", "The embedded file {e} is too large to read."},
     {"isdocx.poskodeny", "Balík ISDOCX je poškodený alebo to nie je ZIP.", "The ISDOCX container is damaged or not a ZIP file."},
