@@ -41,12 +41,24 @@
     jadro.pockaj();
   }
 
+  // Each file comes as the page's File (read here, synchronously, only when the shell wants its bytes)
+  // or as bytes (test clients); `chyba`: the page could not read it.
   function nahraj(s) {
     for (const f of s.subory || []) {
+      const subor = typeof Blob !== 'undefined' && f.subor instanceof Blob ? f.subor : null;
       const data = f.data instanceof ArrayBuffer ? f.data : new ArrayBuffer(0);
       const relativna = typeof f.relativna === 'string' ? f.relativna : null;
-      const chyba = typeof f.chyba === 'string' ? f.chyba : null;  // the page could not read it
-      if (jadro.pridajSubor(String(f.nazov), relativna, data.byteLength, chyba)) jadro.dataSuboru(new Uint8Array(data));
+      const chyba = typeof f.chyba === 'string' ? f.chyba : null;
+      if (!jadro.pridajSubor(String(f.nazov), relativna, subor ? subor.size : data.byteLength, chyba)) continue;
+      if (!subor) {
+        jadro.dataSuboru(new Uint8Array(data));
+        continue;
+      }
+      try {
+        jadro.dataSuboru(new Uint8Array(new FileReaderSync().readAsArrayBuffer(subor)));
+      } catch (e) {
+        jadro.chybaSuboru(text(e));
+      }
     }
     posli({ id: s.id, odpoved: jadro.nahraj() });
     jadro.pockaj();

@@ -37,8 +37,15 @@ class Jadro {
     else
       s.chyba = kvadrel::app::chybaNahravky(bajty, bajtov_ + bajty);
     if (!s.chyba) bajtov_ += bajty;
+    poslednyVelkost_ = s.chyba ? 0 : bajty;
     cakajuce_.push_back(std::move(s));
     return !cakajuce_.back().chyba;
+  }
+  // The file announced last could not be read after all (the browser's message): the entry says so.
+  void chybaSuboru(const std::string& text) {
+    if (cakajuce_.empty() || cakajuce_.back().chyba) return;
+    cakajuce_.back().chyba = "súbor sa nedá prečítať: " + text;
+    bajtov_ -= poslednyVelkost_;
   }
   void dataSuboru(const std::string& data) {
     if (!cakajuce_.empty()) cakajuce_.back().data = data;
@@ -87,6 +94,7 @@ class Jadro {
   kvadrel::app::Relacia relacia_;
   std::vector<kvadrel::app::NahranySubor> cakajuce_;
   std::uint64_t bajtov_ = 0;
+  std::uint64_t poslednyVelkost_ = 0;  // the bytes the last announced file counted
   std::optional<kvadrel::app::Subor> posledny_;
 };
 
@@ -97,6 +105,7 @@ EMSCRIPTEN_BINDINGS(kvadrel) {
       .constructor<const std::string&>()
       .function("vykonaj", &Jadro::vykonaj)
       .function("pridajSubor", &Jadro::pridajSubor)
+      .function("chybaSuboru", &Jadro::chybaSuboru)
       .function("dataSuboru", &Jadro::dataSuboru)
       .function("nahraj", &Jadro::nahraj)
       .function("subor", &Jadro::subor)

@@ -223,15 +223,11 @@
 
     return {
       prikaz: async (meno, argumenty) => JSON.parse((await posli({ typ: 'prikaz', prikaz: meno, argumenty: argumenty || {} })).odpoved),
-      // The bytes go to the worker as transferred buffers; a file the browser cannot read goes with
-      // its error, so that it becomes an entry saying why.
+      // The files go to the worker as they are (File objects), which reads the bytes it wants; a file
+      // the browser cannot read becomes an entry saying why.
       nahraj: async (subory) => {
-        const zoznam = await Promise.all(subory.map(async (s) => {
-          const f = { nazov: s.file.name, relativna: s.relativna || null, data: new ArrayBuffer(0) };
-          try { f.data = await s.file.arrayBuffer(); } catch (chyba) { f.chyba = textChyby(chyba); }
-          return f;
-        }));
-        return JSON.parse((await posli({ typ: 'nahraj', subory: zoznam }, zoznam.map((f) => f.data))).odpoved);
+        const zoznam = subory.map((s) => ({ nazov: s.file.name, relativna: s.relativna || null, subor: s.file }));
+        return JSON.parse((await posli({ typ: 'nahraj', subory: zoznam })).odpoved);
       },
       stiahni: async (id, nazov) => { const f = await subor(id); if (f) stiahniBlob(f.data, nazov || f.nazov); },
       zdroj: async (id) => { const f = await subor(id); return f ? zdrojZBlobu(f.data) : null; },
