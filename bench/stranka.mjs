@@ -1,5 +1,6 @@
 // The standalone page as a user feels it, in Debian's Chromium (playwright-core of tests/prehliadac):
-//  1. start screen after opening kvadrel.html from disk: goto → the start screen drawn, median of 5;
+//  1. start screen after opening kvadrel.html from disk: navigation start → the start screen drawn,
+//     timed inside the page, median of 5;
 //  2. loading a folder (the public samples) in the page vs `kvadrel list` of it on one core
 //     (taskset -c 0), interleaved, 3 rounds each: picker → every entry loaded and rows drawn;
 //  3. a search keystroke over a large collection (10,000 generated invoices): from the moment the page
@@ -20,23 +21,43 @@ const median = (a) => { const b = [...a].sort((x, y) => x - y); return b[b.lengt
 const ms = (x) => x.toFixed(0) + ' ms';
 const browser = await spustiPrehliadac();
 
+// The moment a selector first matches, timed inside the page (performance.now(), from the page's
+// navigation start) by an observer: Playwright's waitForSelector polls at growing intervals (up to
+// 500 ms apart), which would add its own delay to what a user sees.
+function hlidac({ selektor, kluc }) {
+  const pozri = () => {
+    if (window[kluc] === undefined && document.querySelector(selektor)) window[kluc] = performance.now();
+  };
+  new MutationObserver(pozri).observe(document, { childList: true, subtree: true });
+  pozri();
+}
+
 async function otvor() {
   const kontext = await browser.newContext({ viewport: { width: 1280, height: 900 }, locale: 'sk-SK' });
   const page = await kontext.newPage();
   page.on('pageerror', (e) => console.error('page error:', e.message));
-  const t0 = performance.now();
+  // From the navigation's start (the moment the user opens the file) to the start screen drawn.
+  await page.addInitScript(hlidac, { selektor: '#drop', kluc: '__kvdStart' });
   await page.goto(adresa);
   await page.waitForSelector('#drop', { timeout: 60000 });
-  return { kontext, page, start: performance.now() - t0 };
+  return { kontext, page, start: await page.evaluate(() => window.__kvdStart) };
 }
 
-// Picks the folder and waits for the list's rows (drawn once the whole opening is loaded); then
-// checks that the collection holds `n` entries (the state is not polled meanwhile: it costs the worker).
+// Picks the folder and times, inside the page, from the pick to the list's first row drawn (once the
+// whole opening is loaded); then checks that the collection holds `n` entries (the state is not
+// polled meanwhile: it costs the worker).
 async function nacitaj(page, priecinok, n) {
-  const t0 = performance.now();
+  await page.evaluate(() => {
+    window.__kvdRiadky = undefined;
+    document.getElementById('vstup-priecinok').addEventListener('change', () => { window.__kvdVyber = performance.now(); }, { once: true, capture: true });
+    const pozri = () => {
+      if (window.__kvdRiadky === undefined && document.querySelector('#zoz-telo .riadok')) window.__kvdRiadky = performance.now();
+    };
+    new MutationObserver(pozri).observe(document, { childList: true, subtree: true });
+  });
   await page.setInputFiles('#vstup-priecinok', priecinok);
   await page.waitForSelector('#zoz-telo .riadok', { timeout: 1800000 });
-  const t = performance.now() - t0;
+  const t = await page.evaluate(() => window.__kvdRiadky - window.__kvdVyber);
   const s = await page.evaluate(() => window.__kvd.stav());
   if (s.polozky.length !== n) throw new Error(`loaded ${s.polozky.length} entries, expected ${n}`);
   return t;
