@@ -27,7 +27,12 @@
     stiahniAdresu(adresa, nazov);
     setTimeout(() => URL.revokeObjectURL(adresa), 30000);
   }
-  const zBase64 = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+  function zBase64(b64) {
+    const b = atob(b64);
+    const bajty = new Uint8Array(b.length);
+    for (let i = 0; i < b.length; i++) bajty[i] = b.charCodeAt(i);
+    return bajty;
+  }
   const zdrojZBlobu = (blob) => {
     const adresa = URL.createObjectURL(blob);
     return { adresa, uvolni: () => URL.revokeObjectURL(adresa) };
@@ -155,10 +160,8 @@
     // A part's text is whole once the element after it is there (or the document has ended).
     const hotovaCast = (n) => !!cast(n + 1) || koniecDokumentu();
     const bajtyPrvku = (prvok) => {
-      const b = atob(prvok.textContent);
+      const bajty = zBase64(prvok.textContent);
       prvok.remove();  // the text is needed once
-      const bajty = new Uint8Array(b.length);
-      for (let i = 0; i < b.length; i++) bajty[i] = b.charCodeAt(i);
       return bajty;
     };
     // The module's gzipped bytes as a stream, each part as soon as the parser has finished it.
