@@ -16,10 +16,10 @@ namespace app {
 std::string_view stylesheet() { return zdroje::stylKvadrel(); }
 
 namespace {
-// A container's or pack's error: "pdf:<code>[:<detail>]", "isdocx:<code>" or "pohoda:<code>[:<detail>]",
-// worded by the key "pdf.<code>" / "isdocx.<code>" / "pohoda.<code>" with the detail as {e}.
+// A container's, pack's or envelope's error: "pdf:<code>[:<detail>]", "isdocx:<code>", "pohoda:<code>[:<detail>]"
+// or "obalka:<code>[:<detail>]", worded by the key "<kind>.<code>" with the detail as {e}.
 std::optional<std::string> textChybyKontajnera(Jazyk jazyk, std::string_view chyba) {
-  for (const std::string_view druh : {"pdf:", "isdocx:", "pohoda:"}) {
+  for (const std::string_view druh : {"pdf:", "isdocx:", "pohoda:", "obalka:"}) {
     if (!chyba.starts_with(druh)) continue;
     const auto zvysok = chyba.substr(druh.size());
     const auto dvojbodka = zvysok.find(':');

@@ -40,13 +40,15 @@ void priradVstupy(const std::vector<Zaznam>& zaznamy, std::span<const Vstup> vst
 }  // namespace
 
 void posudPravidlami(Zaznam& z, SadaPravidiel sada) {
-  if (z.pravidla == sada) return;
+  // Already judged as the asked set judges this document (a CII invoice asked for Peppol is judged
+  // as EN 16931; other formats not at all): nothing to do.
+  if (z.pravidla == sada || (z.doklad && z.pravidla == sadaPreFormat(z.doklad->format, sada))) return;
   std::erase_if(z.upozornenia, [](const Upozornenie& u) { return !u.sada.empty(); });
   z.pravidla = SadaPravidiel::ziadna;
   if (sada == SadaPravidiel::ziadna || !z.doklad || z.xml.empty()) return;
-  if (auto nalezy = skontrolujPravidlaTextu(z.xml.text(), sada)) {
-    z.upozornenia.insert(z.upozornenia.end(), nalezy->begin(), nalezy->end());
-    z.pravidla = sada;
+  if (auto posudok = skontrolujPravidlaTextu(z.xml.text(), sada)) {
+    z.upozornenia.insert(z.upozornenia.end(), posudok->nalezy.begin(), posudok->nalezy.end());
+    z.pravidla = posudok->sada;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "app/detail.h"
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
+#include "export/anonymizacia.h"
 #include "export/triedenie.h"
 #include "pdf/pdf_xml.h"
 #include "zaklad/base64.h"
@@ -147,6 +148,23 @@ std::vector<std::pair<std::string, Obsluha>> akcieVystupu() {
          // An invoice read from inside a container is saved under its own name inside it.
          const auto nazov = !z->zdroj ? std::string("doklad.xml") : z->zdroj->vlozeny ? *z->zdroj->vlozeny : z->zdroj->nazov;
          return ponukniNaUlozenie(k.stav, nazov, kXml, std::move(bajty));
+       }},
+      {"uloz-anonym",
+       [](Kontext& k, const Json&) {
+         auto& s = k.stav;
+         const Zaznam* z = detailovy(s);
+         if (!z || !z->xml || !z->doklad) return Odpoved{};
+         // The file as it was opened with its data replaced: in its own encoding, under its own name
+         // with "-anonym" before the ending.
+         const auto kopia = anonymizuj((z->bajty ? z->bajty : z->xml).text());
+         if (kopia.chyba)
+           return otvorDialog(s, "<h2>" + txt(s.jazyk, "ulozAnonym") + "</h2><p class=\"sprava\">" + txt(s.jazyk, "anonymChyba") +
+                                     "</p>");
+         const auto povodny = !z->zdroj ? std::string("doklad.xml") : nazovXml(*z->zdroj);
+         const auto bodka = povodny.rfind('.');
+         const auto nazov = bodka == std::string::npos || bodka == 0 ? povodny + "-anonym"
+                                                                     : povodny.substr(0, bodka) + "-anonym" + povodny.substr(bodka);
+         return ponukniNaUlozenie(s, bezpecnyNazov(nazov, 120), kXml, kopia.bajty);
        }},
       {"pdf-jeden",
        [](Kontext& k, const Json&) {

@@ -33,6 +33,7 @@
 #include "app/nacitanie.h"
 #include "app/pohlad.h"
 #include "app/verzia.h"
+#include "export/anonymizacia.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
 #include "intake/jadra.h"
@@ -226,6 +227,13 @@ void blok(Jazyk jazyk, const Zaznam& z) {
     riadok("sum.dph", formatujSumu(jazyk, s.dph, d->mena));
     riadok("sum.sDph", formatujSumu(jazyk, s.sDph, d->mena));
     riadok("sum.naUhradu", formatujSumu(jazyk, s.naUhradu, d->mena));
+  }
+  if (const auto& o = z.obalka) {
+    riadok("sbdh.odosielatel", o->odosielatel.value_or(""));
+    riadok("sbdh.prijemca", o->prijemca.value_or(""));
+    riadok("sbdh.typDokumentu", o->typDokumentu.value_or(""));
+    riadok("sbdh.proces", o->proces.value_or(""));
+    riadok("sbdh.vytvorena", o->vytvorena.value_or(""));
   }
   if (z.zaloha) riadok("zaloha.nadpis", textZalohy(jazyk, *z.zaloha));
   if (z.chyba) std::cout << "  " << app::textChyby(jazyk, *z.chyba) << "\n";
@@ -726,6 +734,33 @@ int qr(const Argumenty& a) {
   return kNalezy;
 }
 
+// The first document's file with its data replaced, for sharing. With --amounts the amounts are
+// multiplied by one factor, refused when no factor keeps the totals' findings.
+int anonymize(const Argumenty& a) {
+  const auto subor = a.hodnota("--output");
+  if (!subor) {
+    chyba(a, "anonymize", "e.anonymCiel");
+    return kPouzitie;
+  }
+  for (const auto& z : nacitaj(a).polozky) {
+    if (!z.doklad || !z.xml) continue;
+    const auto bajty = (z.bajty ? z.bajty : z.xml).text();
+    const auto kopia = anonymizuj(bajty, {.sumy = a.ma("--amounts")});
+    if (kopia.chyba) {
+      chyba(a, "anonymize", kopia.chyba == "sumy" ? "e.anonymSumy" : "e.anonymKopia", {{"chyba", *kopia.chyba}});
+      return kNalezy;
+    }
+    if (!zapis(a, "anonymize", *subor, kopia.bajty, false, text(a.jazyk, "n.zapisane", {{"s", *subor}}))) return kZapis;
+    if (kopia.nasobok != 1) potvrd(a, text(a.jazyk, "n.anonymSumy", {{"n", std::to_string(kopia.nasobok)}}));
+    std::string rozdiely;
+    for (const auto& r : kopia.rozdiely) rozdiely += (rozdiely.empty() ? "" : ", ") + r;
+    if (!rozdiely.empty()) chyba(a, "anonymize", "w.anonymRozdiely", {{"k", rozdiely}});
+    return kOk;
+  }
+  chyba(a, "anonymize", "e.ziadenDoklad");
+  return kNalezy;
+}
+
 int render(const Argumenty& a) {
   const auto& n = nacitaj(a);
   if (n.polozky.empty()) {
@@ -889,6 +924,8 @@ const std::vector<Prikaz>& prikazy() {
        pdf},
       {"qr", "-o FILE [OPTIONS] [PATH...]", "p.qr", "kvadrel qr faktura.xml -o kod.svg", C::vzorka,
        {{"--output", 'o', "FILE", "o.outputQr"}}, qr},
+      {"anonymize", "-o FILE [OPTIONS] PATH", "p.anonymize", "kvadrel anonymize faktura.xml -o na-zdielanie.xml", C::povinne,
+       {{"--output", 'o', "FILE", "o.outputAnonymize"}, {"--amounts", 0, "", "o.amounts"}}, anonymize},
       {"render", "[OPTIONS] [PATH...]", "p.render", "kvadrel render faktura.xml -o faktura.html --theme dark", C::vzorka,
        {{"--output", 'o', "FILE", "o.outputRender"}, {"--theme", 0, "THEME", "o.theme", temy}}, render},
       {"completion", "bash|zsh", "p.completion", "kvadrel completion bash > /etc/bash_completion.d/kvadrel", C::volitelne, {},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds core/checks/pravidla/data.cpp from the official validation artefacts: every rule of the
 EN 16931 (UBL and CII) and Peppol BIS 3.0 rule sets with its flag and short English message, the
-code lists of the code-list rules and the paths of the UBL elements that shall not be used.
+code lists of the code-list rules, the paths of the UBL elements that shall not be used and the CII
+syntax rules that test only whether (or how often) a path occurs.
 
 Usage: scripts/generuj_pravidla.py VALIDATION_DIR > core/checks/pravidla/data.cpp
 The test `pravidla_data` runs it again and compares its output with the committed file."""
@@ -25,6 +26,25 @@ def sprava(a):
     return t
 
 
+def kontext_cii(k):
+    """A CII rule context in the compact form syntax_cii.cpp reads: '/A/B' from the document root,
+    '//A/B' anywhere, '//*Suffix' any element whose name ends so ('-Name' excludes one), alternatives
+    joined by '|'. Unknown shapes stop the generator, so a new artefact cannot be misread."""
+    alt = []
+    for a in k.split('|'):
+        a = ' '.join(a.split())
+        m = re.fullmatch(r"//(?:ram:)?\*\[ends-with\(name\(\), '(\w+)'\)(?: and not \(self::ram:(\w+)\))?\]", a)
+        if m:
+            alt.append('//*' + m.group(1) + ('-' + m.group(2) if m.group(2) else ''))
+            continue
+        a = a.replace("[@format = '102']", '')
+        a = re.sub(r'\b[a-z]+:', '', a)
+        if not re.fullmatch(r'/{1,2}[A-Za-z]+(/[A-Za-z]+)*', a):
+            raise SystemExit('unknown CII context: ' + k)
+        alt.append(a)
+    return '|'.join(alt)
+
+
 def c(s):
     return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
@@ -41,8 +61,18 @@ def main():
     poradie = []
     kody = {}
     zakazane = []
+    kontexty_cii = []  # every context of the CII syntax pattern, in rule order
+    syntax_cii = []    # (id, context index, path, at most once)
     for sada, syntax, subor in sady:
         for kontext, a in asserts(subor):
+            if sada == 'en16931' and syntax == 'cii' and a.get('id').startswith('CII-'):
+                k = kontext_cii(kontext)
+                if not kontexty_cii or kontexty_cii[-1] != k:
+                    kontexty_cii.append(k)
+                test = ' '.join(a.get('test', '').split())
+                m = re.fullmatch(r"not\(\(?([A-Za-z:/@]+)\)?\)", test) or re.fullmatch(r"\(? ?count\(([A-Za-z:/@]+)\) ?<= ?1\)?", test)
+                if m:
+                    syntax_cii.append((a.get('id'), len(kontexty_cii) - 1, re.sub(r'\b[a-z]+:', '', m.group(1)), 'count(' in test))
             i = a.get('id')
             kluc = (sada, i)
             if kluc not in pravidla:
@@ -50,6 +80,9 @@ def main():
                 poradie.append(kluc)
             pravidla[kluc][2].add(syntax)
             test = a.get('test', '')
+            if sada == 'en16931' and syntax == 'cii' and (i.startswith('BR-CL-') or i == 'BR-CO-09') and i != 'BR-CL-24':
+                for k, z in enumerate(re.findall(r"'( [^']+ )'", test)):
+                    kody['CII/' + i if k == 0 else f'CII/{i}/{k + 1}'] = ' '.join(z.split())
             if sada == 'en16931' and syntax == 'ubl':
                 zoznamy = re.findall(r"contains\(\s*'( [^']+ )'\s*,", test)
                 if (i.startswith('BR-CL-') or i == 'BR-CO-09') and i not in kody:
@@ -95,6 +128,22 @@ def main():
     print('  static constexpr ZakazanyPrvok k[] = {')
     for i, p in zakazane:
         print(f'    {{{c(i)}, {c(p)}}},')
+    print('  };')
+    print('  return k;')
+    print('}')
+    print()
+    print('const std::span<const char* const> kontextyCii() {')
+    print('  static constexpr const char* k[] = {')
+    for k in kontexty_cii:
+        print(f'    {c(k)},')
+    print('  };')
+    print('  return k;')
+    print('}')
+    print()
+    print('const std::span<const SyntaxCii> cestyCii() {')
+    print('  static constexpr SyntaxCii k[] = {')
+    for i, k, p, raz in syntax_cii:
+        print(f'    {{{c(i)}, {k}, {c(p)}, {"true" if raz else "false"}}},')
     print('  };')
     print('  return k;')
     print('}')

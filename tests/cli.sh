@@ -63,7 +63,7 @@ row 0 "values: plocho, rokMesiac, firma" - "$kvadrel" pdf --help
 row 0 "values: cislo, datum, odberatel" - "$kvadrel" export --help
 row 0 "Example:" - "$kvadrel" overview --help
 row 0 "Možnosti:" - env LC_ALL=sk_SK.UTF-8 "$kvadrel" check --help
-for prikaz in check verify list overview directory export sort pdf qr render completion help; do
+for prikaz in check verify list overview directory export sort pdf qr render anonymize completion help; do
   for jazyk in sk en; do
     "$kvadrel" "$prikaz" --help --lang "$jazyk" >"$tmp/pomoc" 2>&1 || zle "$prikaz --help --lang $jazyk failed"
     ! grep -q '??' "$tmp/pomoc" || zle "$prikaz --help --lang $jazyk: a text is missing: $(grep -o '??[^?]*??' "$tmp/pomoc")"
@@ -125,6 +125,10 @@ fi
 row 0 "RE-2017-0815" "" "$kvadrel" list "$fixtures/zugferd1" "$fixtures/pohoda-export" -f format=zugferd1
 row 0 "Format: ZUGFeRD 1.0 (EXTENDED)" "" "$kvadrel" check "$fixtures/zugferd1/extended-dobropis.xml" --lang en
 [ -z "$korpus" ] || row 1 "holds no invoice" "" "$kvadrel" check "$korpus/pohoda/samples/spec/fixtures/empty_response_pack.xml" --lang en
+# A Peppol envelope around a response: what its header says, and that it holds no invoice.
+row 1 "holds no invoice or credit note but <ApplicationResponse>" "" "$kvadrel" check "$fixtures/peppol/sbdh-odpoved.xml" --lang en
+row 1 "Odosielateľ (Peppol): 0245:2020123456" "" "$kvadrel" check "$fixtures/peppol/sbdh-odpoved.xml" --lang sk
+row 1 '"prijemca": "0245:2021987654"' "" "$kvadrel" check "$fixtures/peppol/sbdh-odpoved.xml" --json
 row 0 "2026003" "" "$kvadrel" list "$pohoda" -f "druh=credit note"
 row 0 "" "" "$kvadrel" overview "$pohoda" -b mesiac --json
 row 0 "" "Written: $tmp/q.svg" "$kvadrel" qr -o"$tmp/q.svg"
@@ -182,6 +186,19 @@ cmp -s "$tmp/out" "$tmp/r.html" || zle "render -o - differs from the file"
 row 0 "" "" "$kvadrel" qr "$nusk/faktura.xml" -o "$tmp/q2.svg"
 row 0 "<svg" - "$kvadrel" qr "$nusk/faktura.xml" -o -
 cmp -s "$tmp/out" "$tmp/q2.svg" || zle "qr -o - differs from the file"
+# The anonymised copy: the same document (same findings, exit status of check) without the parties'
+# data, in the original's encoding; --amounts multiplies the amounts; -o is required.
+row 0 "" "Written: $tmp/anon.xml" "$kvadrel" anonymize "$pohoda/balik-3-faktury-cp1250.xml" -o "$tmp/anon.xml"
+head -c 60 "$tmp/anon.xml" | grep -q 'encoding="Windows-1250"' || zle "anonymize: the declaration changed"
+! grep -q '12345679\|SK2020123456' "$tmp/anon.xml" || zle "anonymize: an identifier of the original remains"
+"$kvadrel" check "$pohoda/balik-3-faktury-cp1250.xml" --json | grep -o '"kluc": "[^"]*"' >"$tmp/k1"
+"$kvadrel" check "$tmp/anon.xml" --json | grep -o '"kluc": "[^"]*"' >"$tmp/k2"
+cmp -s "$tmp/k1" "$tmp/k2" || zle "anonymize: the copy's findings differ"
+row 0 "<CELKEMKUHRADE>369</CELKEMKUHRADE>" "Amounts multiplied by 3" "$kvadrel" anonymize "$nusk/faktura.xml" --amounts -o -
+row 0 "<FORM>" - "$kvadrel" anonymize "$nusk/faktura.xml" -o - --quiet
+row 2 - "-o FILE.xml is missing" "$kvadrel" anonymize "$nusk/faktura.xml"
+row 1 - "no document found" "$kvadrel" anonymize "$pohoda/balik-bez-faktur.xml" -o "$tmp/nic.xml"
+[ ! -e "$tmp/nic.xml" ] || zle "anonymize wrote a file for an entry without a document"
 row 0 "Subor;Typ;" - "$kvadrel" export "$pohoda" -o - --format csv
 row 0 "%PDF-" - "$kvadrel" pdf "$pohoda" --all -o -
 [ "$(pdfinfo "$tmp/out" | awk '/^Pages:/ {print $2}')" = 3 ] || zle "pdf --all -o -: three pages expected"
@@ -376,7 +393,7 @@ if command -v man >/dev/null; then
   env LC_ALL=C.UTF-8 man -l "$tmp/out" 2>/dev/null | grep -q 'kvadrel - prehliadač elektronických' || zle "man loses č"
   env LC_ALL=C LANG=C man -l "$tmp/out" 2>/dev/null | grep -q 'kvadrel - prehliadac elektronickych' || zle "man under LANG=C loses č"
 fi
-for prikaz in check verify list overview directory export sort pdf qr render; do
+for prikaz in check verify list overview directory export sort pdf qr render anonymize; do
   grep -q "^\.SS \"kvadrel $prikaz " "$tmp/out" || zle "man page lacks $prikaz"
 done
 if command -v groff >/dev/null; then

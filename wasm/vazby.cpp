@@ -8,6 +8,8 @@
 
 #include "app/nahravka.h"
 #include "app/relacia.h"
+#include "intake/nacitanie.h"
+#include "intake/ukazka.h"
 #include "prikazy/prikazy.h"
 
 namespace {
@@ -23,10 +25,11 @@ class Jadro {
     return relacia_.vykonaj(prikaz, argumentyJson);
   }
 
-  // One opening is gathered file by file, then handed over as one call. `pridajSubor` says whether
-  // the file's bytes are wanted (the application's limits); if so, `dataSuboru` brings them, so bytes
-  // over a limit never cross into the module and the file becomes an entry saying why.
-  // `chybaCitania`: the browser could not read the file (its message); the entry says so.
+  // One opening is gathered file by file, then handed over as one call. `pridajSubor` announces the
+  // next file (they are numbered from 0 in that order) and says whether its bytes are wanted (the
+  // application's limits); if so, `dataSuboru` brings them, in any order, so bytes over a limit never
+  // cross into the module and the file becomes an entry saying why. `chybaCitania`, or a later
+  // `chybaSuboru`: the browser could not read the file (its message); the entry says so.
   bool pridajSubor(const std::string& nazov, const val& relativna, double velkost, const val& chybaCitania) {
     kvadrel::app::NahranySubor s;
     s.nazov = nazov;
@@ -37,22 +40,26 @@ class Jadro {
     else
       s.chyba = kvadrel::app::chybaNahravky(bajty, bajtov_ + bajty);
     if (!s.chyba) bajtov_ += bajty;
-    poslednyVelkost_ = s.chyba ? 0 : bajty;
+    velkosti_.push_back(s.chyba ? 0 : bajty);
     cakajuce_.push_back(std::move(s));
     return !cakajuce_.back().chyba;
   }
-  // The file announced last could not be read after all (the browser's message): the entry says so.
-  void chybaSuboru(const std::string& text) {
-    if (cakajuce_.empty() || cakajuce_.back().chyba) return;
-    cakajuce_.back().chyba = "súbor sa nedá prečítať: " + text;
-    bajtov_ -= poslednyVelkost_;
+  void chybaSuboru(std::size_t i, const std::string& text) {
+    if (i >= cakajuce_.size() || cakajuce_[i].chyba) return;
+    cakajuce_[i].chyba = "súbor sa nedá prečítať: " + text;
+    bajtov_ -= velkosti_[i];
   }
-  void dataSuboru(const std::string& data) {
-    if (!cakajuce_.empty()) cakajuce_.back().data = data;
+  // `bajty`: a Uint8Array, copied into the module's memory in one block.
+  void dataSuboru(std::size_t i, const val& bajty) {
+    if (i >= cakajuce_.size() || cakajuce_[i].chyba) return;
+    std::string data(bajty["length"].as<std::size_t>(), '\0');
+    val(emscripten::typed_memory_view(data.size(), reinterpret_cast<unsigned char*>(data.data()))).call<void>("set", bajty);
+    cakajuce_[i].data = std::move(data);
   }
   std::string nahraj() {
     auto subory = std::move(cakajuce_);
     cakajuce_.clear();
+    velkosti_.clear();
     bajtov_ = 0;
     return relacia_.pridajSubory(std::move(subory));
   }
@@ -75,6 +82,14 @@ class Jadro {
     relacia_.nastavOdber([funkcia](std::string udalost) { funkcia(udalost); });
   }
 
+  // Reads the built-in sample `krat` times outside the session, so that the browser has compiled
+  // the reading code (and begun optimising it) before the user's first opening.
+  void zahrej(int krat) {
+    kvadrel::Nacitavac n;
+    const std::string bajty(kvadrel::ukazkaXml());
+    for (int i = 0; i < krat; ++i) n.citajSubor(bajty, kvadrel::ukazkovyVstup());
+  }
+
   // Runs the loads and batches that wait (there are no threads here).
   void pockaj() { relacia_.pockaj(); }
 
@@ -93,8 +108,8 @@ class Jadro {
 
   kvadrel::app::Relacia relacia_;
   std::vector<kvadrel::app::NahranySubor> cakajuce_;
+  std::vector<std::uint64_t> velkosti_;  // the bytes each announced file counted against the limit
   std::uint64_t bajtov_ = 0;
-  std::uint64_t poslednyVelkost_ = 0;  // the bytes the last announced file counted
   std::optional<kvadrel::app::Subor> posledny_;
 };
 
@@ -110,5 +125,6 @@ EMSCRIPTEN_BINDINGS(kvadrel) {
       .function("nahraj", &Jadro::nahraj)
       .function("subor", &Jadro::subor)
       .function("nastavOdber", &Jadro::nastavOdber)
-      .function("pockaj", &Jadro::pockaj);
+      .function("pockaj", &Jadro::pockaj)
+      .function("zahrej", &Jadro::zahrej);
 }

@@ -25,6 +25,33 @@ Html riadokKarty(const Html& popis, const Html& hodnota, std::string_view trieda
          Html::atribut("class", trieda.empty() ? std::string("v") : "v " + std::string(trieda)) + ">" + hodnota + "</span></div>";
 }
 
+// "2026-12-01T10:15:30+01:00" as the language's date followed by the time as written; anything
+// else as it stands.
+std::string formatujCasObalky(Jazyk j, const std::string& cas) {
+  if (cas.size() < 16 || cas[10] != 'T') return cas;
+  return formatujDatum(j, cas.substr(0, 10)) + " " + cas.substr(11);
+}
+
+// The Peppol envelope's header in the file card: participants with their schemes, document type,
+// process, creation time, message id and the sender's country.
+Html riadkyObalky(Jazyk j, const ObalkaSbdh& o) {
+  Html r = riadokKarty(txt(j, "extra.obalka"), Html("Peppol SBDH"));
+  auto ucastnik = [&](std::string_view kluc, const Text& id, const Text& schema) {
+    if (!id) return;
+    Html hodnota = Html::escapuj(*id);
+    if (schema) hodnota += " <span class=\"muted\">" + Html::escapuj(*schema) + "</span>";
+    r += riadokKarty(txt(j, kluc), hodnota, "mono mala zlom");
+  };
+  ucastnik("sbdh.odosielatel", o.odosielatel, o.odosielatelSchema);
+  ucastnik("sbdh.prijemca", o.prijemca, o.prijemcaSchema);
+  if (o.typDokumentu) r += riadokKarty(txt(j, "sbdh.typDokumentu"), Html::escapuj(*o.typDokumentu), "mono mala zlom");
+  if (o.proces) r += riadokKarty(txt(j, "sbdh.proces"), Html::escapuj(*o.proces), "mono mala zlom");
+  if (o.vytvorena) r += riadokKarty(txt(j, "sbdh.vytvorena"), Html::escapuj(formatujCasObalky(j, *o.vytvorena)));
+  if (o.idSpravy) r += riadokKarty(txt(j, "sbdh.idSpravy"), Html::escapuj(*o.idSpravy), "mono mala zlom");
+  if (o.krajina) r += riadokKarty(txt(j, "sbdh.krajina"), Html::escapuj(nazovKrajiny(o.krajina, kodJazyka(j)).value_or(*o.krajina)));
+  return r;
+}
+
 // The checks tab: the document checks, then the second level under its own heading with the
 // control that turns it on for the session.
 Html kontrolyZaznamu(const Stav& s, const Zaznam& z) {
@@ -98,6 +125,7 @@ Html bocnyPanel(const Stav& s, const Zaznam& z) {
   if (z.doklad)
     for (const auto& x : z.doklad->extra)
       if (x.kluc == "formular") r += riadokKarty(txt(j, "extra.formular"), Html::escapuj(x.hodnota));
+  if (z.obalka) r += riadkyObalky(j, *z.obalka);
   return r + "</div></aside>";
 }
 
@@ -138,6 +166,9 @@ Html detail(Stav& s) {
     r += "<button type=\"button\" class=\"tl\" data-akcia=\"tlac\">" + txt(j, "tlacit") +
          "</button><button type=\"button\" class=\"tl\" data-akcia=\"pdf-jeden\">" + txt(j, "ulozPdf") + "</button>";
   if (maXml(*z)) r += "<button type=\"button\" class=\"tl\" data-akcia=\"uloz-xml\">" + txt(j, "ulozXml") + "</button>";
+  if (maXml(*z) && z->doklad)
+    r += "<button type=\"button\" class=\"tl\" data-akcia=\"uloz-anonym\"" + Html::atribut("title", preklad(j, "ulozAnonymTitul")) +
+         ">" + txt(j, "ulozAnonym") + "</button>";
   r += "</div></div><div class=\"detail-telo\"><div class=\"detail-hlavna\">" + hlavnaCast(s, *z) + "</div>" + bocnyPanel(s, *z) +
        "</div>";
   return "<section class=\"detail-pohlad\">" + r + "</section>";

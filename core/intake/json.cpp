@@ -491,6 +491,21 @@ void zapisPoliaZaznamu(JsonCiel& c, const Zaznam& z, const VolbyJson& volby) {
   daj(c, "kodovanie", z.zdroj->kodovanie);
   daj(c, "vlozeny", z.zdroj->vlozeny);
   c.koniec();
+  if (z.obalka) {
+    const auto& o = *z.obalka;
+    c.kluc("obalka");
+    c.objekt();
+    daj(c, "odosielatel", o.odosielatel);
+    daj(c, "odosielatelSchema", o.odosielatelSchema);
+    daj(c, "prijemca", o.prijemca);
+    daj(c, "prijemcaSchema", o.prijemcaSchema);
+    daj(c, "typDokumentu", o.typDokumentu);
+    daj(c, "proces", o.proces);
+    daj(c, "vytvorena", o.vytvorena);
+    daj(c, "idSpravy", o.idSpravy);
+    daj(c, "krajina", o.krajina);
+    c.koniec();
+  }
   if (volby.sXml) c.kluc("xml"), c.text(z.xml.text());
   if (z.doklad) c.kluc("doklad"), zapisDoklad(c, *z.doklad, volby);
   daj(c, "chyba", z.chyba);

@@ -55,22 +55,6 @@ bool jeUblDobropis(const Prvok& p) {
   return p.lokalneMeno() == "CreditNote" && p.menoPriestoru() == kNsUblDobropis;
 }
 
-// The text after a leading byte-order mark, XML declaration and white space.
-std::string_view obsah(std::string_view t) {
-  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
-  if (t.starts_with("<?xml")) {
-    const auto koniec = t.find("?>");
-    if (koniec != std::string_view::npos && t.substr(0, koniec).find('>') == std::string_view::npos)
-      t.remove_prefix(koniec + 2);
-  }
-  while (!t.empty()) {
-    const auto n = text::dlzkaMedzery(t, 0);
-    if (!n) break;
-    t.remove_prefix(n);
-  }
-  return t;
-}
-
 std::string prvyRiadok(std::string_view sprava) {
   auto r = text::orez(sprava.substr(0, sprava.find('\n')));
   const auto s = text::prvychZnakov(r, 300);
@@ -119,9 +103,24 @@ std::uint64_t nahodneId() {
 }
 }  // namespace
 
+std::string_view obsahXml(std::string_view t) {
+  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+  if (t.starts_with("<?xml")) {
+    const auto koniec = t.find("?>");
+    if (koniec != std::string_view::npos && t.substr(0, koniec).find('>') == std::string_view::npos)
+      t.remove_prefix(koniec + 2);
+  }
+  while (!t.empty()) {
+    const auto n = text::dlzkaMedzery(t, 0);
+    if (!n) break;
+    t.remove_prefix(n);
+  }
+  return t;
+}
+
 Rozpoznanie rozpoznaj(std::string_view vstup, SadaPravidiel pravidla) {
   Rozpoznanie r;
-  const auto t = obsah(vstup);
+  const auto t = obsahXml(vstup);
   if (t.empty()) {
     r.chyba = "prazdny";
     return r;
@@ -137,11 +136,13 @@ Rozpoznanie rozpoznaj(std::string_view vstup, SadaPravidiel pravidla) {
     if (jeUblFaktura(koren) || jeUblDobropis(koren)) {
       r.doklady.push_back(citajUbl(koren));
       r.pravidla = skontrolujPravidla(koren, pravidla);
-      r.sada = pravidla;
+      r.sada = sadaPreDokument(koren, pravidla);
       return r;
     }
     if (jeCii(koren)) {
       r.doklady.push_back(citajCii(koren));
+      r.pravidla = skontrolujPravidla(koren, pravidla);
+      r.sada = sadaPreDokument(koren, pravidla);
       return r;
     }
     if (jeZugferd1(koren)) {
@@ -182,16 +183,26 @@ Rozpoznanie rozpoznaj(std::string_view vstup, SadaPravidiel pravidla) {
     if (!vnutri)
       for (const auto& p : potomkovia)
         if (jeCii(p) || jeZugferd1(p)) { vnutri = p; break; }
+    if (jeSbdh(koren)) r.obalka = std::make_shared<const ObalkaSbdh>(citajSbdh(koren));
     if (vnutri) {
       auto d = jeCii(vnutri) ? citajCii(vnutri) : jeZugferd1(vnutri) ? citajZugferd1(vnutri) : citajUbl(vnutri);
-      if (!jeCii(vnutri) && !jeZugferd1(vnutri)) {
+      if (!jeZugferd1(vnutri)) {
         r.pravidla = skontrolujPravidla(vnutri, pravidla);
-        r.sada = pravidla;
+        r.sada = sadaPreDokument(vnutri, pravidla);
       }
       std::string obalka(koren.lokalneMeno());
       if (!koren.menoPriestoru().empty()) obalka += " (" + std::string(koren.menoPriestoru()) + ")";
       d.extra.push_back({"obalka", std::move(obalka)});
       r.doklady.push_back(std::move(d));
+      return r;
+    }
+    if (r.obalka) {
+      // A Peppol envelope around something other than an invoice or credit note (a response, an
+      // order) or around nothing: an entry that says which.
+      Prvok vlozeny;
+      for (const auto& p : koren.deti())
+        if (p.lokalneMeno() != "StandardBusinessDocumentHeader") { vlozeny = p; break; }
+      r.chyba = vlozeny ? "obalka:inyDoklad:" + std::string(vlozeny.lokalneMeno()) : std::string("obalka:bezDokladu");
       return r;
     }
   } catch (const std::exception& e) {
@@ -345,7 +356,7 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
   auto r = rozpoznaj(text, posudok.pravidla);
   const UlozenyText xml(text);
   // Attachments keep their place in the kept text instead of a second copy of their Base64.
-  const auto posun = static_cast<std::size_t>(obsah(text).data() - text.data());
+  const auto posun = static_cast<std::size_t>(obsahXml(text).data() - text.data());
   for (auto& d : r.doklady)
     for (auto& a : d.prilohy) {
       a.data.posunMiesto(posun);
@@ -361,6 +372,7 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
       z.upozornenia = skontrolujDoklad(d, posudok.dnes);
       z.upozornenia.insert(z.upozornenia.end(), r.pravidla.begin(), r.pravidla.end());
       z.pravidla = r.sada;
+      z.obalka = r.obalka;
       z.doklad = std::move(d);
       vysledok.push_back(std::move(z));
     }
@@ -377,6 +389,7 @@ std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zd
     }
   }
   z.chyba = r.chyba ? *r.chyba : "neznamy:" + r.neznamyKoren.value_or("");
+  z.obalka = r.obalka;
   vysledok.push_back(std::move(z));
   return vysledok;
 }

@@ -16,6 +16,7 @@
 #include "zaklad/na_halde.h"
 #include "intake/vstup.h"
 #include "reader/doklad.h"
+#include "reader/obalka.h"
 #include "zaklad/ulozeny_text.h"
 
 namespace kvadrel {
@@ -80,6 +81,8 @@ struct Zaznam {
   // The container's files beside the document, shown and saved as attachments: the PDF around a
   // hybrid invoice, the other files of an ISDOCX.
   std::vector<Priloha> prilohy;
+  // The Peppol envelope's header the document was delivered in, shared by the entries of one file.
+  std::shared_ptr<const ObalkaSbdh> obalka;
 
   // Absent for entries made outside the loader; the collection then builds them on demand.
   std::shared_ptr<const KluceZaznamu> kluce;
@@ -87,13 +90,18 @@ struct Zaznam {
 
 struct Rozpoznanie {
   std::vector<Doklad> doklady;
-  std::vector<Upozornenie> pravidla;  // the second level's findings on a UBL document, when asked for
+  std::vector<Upozornenie> pravidla;  // the second level's findings on a UBL or CII document, when asked for
   SadaPravidiel sada = SadaPravidiel::ziadna;  // the set that judged it
   std::optional<std::string> chyba;
   std::optional<std::string> neznamyKoren;
+  std::shared_ptr<const ObalkaSbdh> obalka;  // the Peppol envelope's header, when the text is one
 };
 
-// Recognises the format of decoded text and reads its documents; judges a UBL document by the rule
+// The text after a leading byte-order mark, XML declaration and white space: what the XML parser reads
+// (a view into `text`).
+std::string_view obsahXml(std::string_view text);
+
+// Recognises the format of decoded text and reads its documents; judges a UBL or CII document by the rule
 // set when one is named.
 Rozpoznanie rozpoznaj(std::string_view text, SadaPravidiel pravidla = SadaPravidiel::ziadna);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -67,9 +68,44 @@ struct XmlStrom::Data {
     indexMien.emplace(std::string(s), i);
     return i;
   }
+  // Which pool a lookup was made in: changes when the pool is emptied, unique across trees.
+  std::uint64_t generacia = dalsiaGeneracia();
+  static std::uint64_t dalsiaGeneracia() {
+    static std::atomic<std::uint64_t> n{0};
+    return ++n;
+  }
   std::uint32_t najdi(std::string_view s) const {
+    // Readers and rules ask for the same literal names many times a document. The last answers
+    // are kept per thread by the name's address, each with a copy of the name that is compared
+    // before it is used (an address may hold another text by then) and with the pool it came
+    // from (its generation and size, so a name added since is not missed).
+    struct Hladane {
+      const char* adresa = nullptr;
+      std::uint64_t generacia = 0;
+      std::size_t mien = 0;
+      std::uint32_t id = kZiadny;
+      std::uint8_t dlzka = 0;
+      char kopia[31]{};
+    };
+    constexpr std::size_t kDlzka = sizeof(Hladane::kopia);
+    thread_local std::array<Hladane, 256> nedavneHladane{};
+    if (s.size() > kDlzka) {
+      auto it = indexMien.find(s);
+      return it == indexMien.end() ? kZiadny : it->second;
+    }
+    const auto a = reinterpret_cast<std::uintptr_t>(s.data());
+    auto& h = nedavneHladane[((a >> 3) ^ (a >> 11) ^ s.size()) & 255];
+    if (h.adresa == s.data() && h.dlzka == s.size() && h.generacia == generacia && h.mien == mena.size() &&
+        std::memcmp(h.kopia, s.data(), s.size()) == 0)
+      return h.id;
     auto it = indexMien.find(s);
-    return it == indexMien.end() ? kZiadny : it->second;
+    h.id = it == indexMien.end() ? kZiadny : it->second;
+    h.adresa = s.data();
+    h.dlzka = static_cast<std::uint8_t>(s.size());
+    h.generacia = generacia;
+    h.mien = mena.size();
+    std::memcpy(h.kopia, s.data(), s.size());
+    return h.id;
   }
   // Ready for the next document. The name pool stays (invoices share their element names) unless it
   // grew large, so a file with many distinct names does not make the thread hold them.
@@ -80,6 +116,7 @@ struct XmlStrom::Data {
     hodnoty.clear();
     otvorene.clear();
     if (mena.size() > 4096) {
+      generacia = dalsiaGeneracia();
       mena.clear();
       indexMien.clear();
       plneMena.clear();
@@ -128,6 +165,9 @@ XmlStrom::~XmlStrom() {
 }
 Prvok XmlStrom::koren() const { return d_->uzly.empty() ? Prvok{} : Prvok{this, 0}; }
 std::size_t XmlStrom::pocetPrvkov() const { return d_->uzly.size(); }
+Prvok XmlStrom::prvok(std::uint32_t index) const { return index < d_->uzly.size() ? Prvok{this, index} : Prvok{}; }
+std::uint32_t XmlStrom::idMena(std::string_view meno) const { return d_->najdi(meno); }
+std::size_t XmlStrom::pocetMien() const { return d_->mena.size(); }
 
 // ---- handle operations ----
 
@@ -141,6 +181,18 @@ std::string_view Prvok::prefix() const {
   return strom_ ? std::string_view(strom_->d_->mena[strom_->d_->uzly[i_].prefix]) : std::string_view{};
 }
 std::size_t Prvok::pocetDeti() const { return strom_ ? strom_->d_->uzly[i_].pocetDeti : 0; }
+std::uint32_t Prvok::idMena() const { return strom_ ? strom_->d_->uzly[i_].meno : kZiadny; }
+Prvok Prvok::rodic() const {
+  if (!strom_) return {};
+  const auto r = strom_->d_->uzly[i_].rodic;
+  return r == kZiadny ? Prvok{} : Prvok{strom_, r};
+}
+std::uint32_t Prvok::koniecPodstromu() const { return strom_ ? strom_->d_->uzly[i_].koniec : 0; }
+std::uint32_t Prvok::pocetAtributov() const { return strom_ ? strom_->d_->uzly[i_].atrPocet : 0; }
+std::uint32_t Prvok::idMenaAtributu(std::uint32_t k) const {
+  if (!strom_ || k >= strom_->d_->uzly[i_].atrPocet) return kZiadny;
+  return strom_->d_->atr[strom_->d_->uzly[i_].atrOd + k].meno;
+}
 
 std::vector<Prvok> Prvok::deti(std::string_view meno) const {
   std::vector<Prvok> r;
@@ -188,31 +240,74 @@ std::uint32_t prvyNaCeste(const std::vector<Uzol>& uzly, std::uint32_t u, const 
 }
 }  // namespace
 
-Prvok Prvok::prvy(std::string_view cesta) const {
-  if (!strom_) return {};
-  // The first match in document order equals the first of `vsetky`. Paths are short; longer ones
-  // than the fixed buffer take the general route.
-  const auto& d = *strom_->d_;
-  constexpr std::size_t kMax = 16;
-  std::uint32_t segmenty[kMax];
+namespace {
+constexpr std::size_t kMaxSegmentov = 16;
+constexpr std::size_t kNicNaCeste = SIZE_MAX, kDlhaCesta = SIZE_MAX - 1;
+// The name ids of a path's segments (empty segments skipped) and their count; `kNicNaCeste` when
+// a name is in no element of the tree, `kDlhaCesta` when the path has more segments than the buffer.
+std::size_t segmentyCesty(const XmlStrom::Data& d, std::string_view cesta, std::uint32_t* segmenty) {
   std::size_t n = 0;
-  std::size_t i = 0;
-  while (i <= cesta.size()) {
+  for (std::size_t i = 0; i <= cesta.size();) {
     auto j = cesta.find('/', i);
     if (j == std::string_view::npos) j = cesta.size();
     const auto segment = cesta.substr(i, j - i);
     i = j + 1;
     if (segment.empty()) continue;
     const auto id = d.najdi(segment);
-    if (id == kZiadny) return {};
-    if (n == kMax) {
-      const auto vsetkyNaCeste = vsetky(cesta);
-      return vsetkyNaCeste.empty() ? Prvok{} : vsetkyNaCeste.front();
-    }
-    segmenty[n++] = id;
+    if (id == kZiadny) return kNicNaCeste;
+    if (n < kMaxSegmentov) segmenty[n] = id;
+    ++n;
   }
-  const auto r = prvyNaCeste(d.uzly, i_, segmenty, n);
+  return n > kMaxSegmentov ? kDlhaCesta : n;
+}
+}  // namespace
+
+Prvok Prvok::prvy(std::string_view cesta) const {
+  if (!strom_) return {};
+  // The first match in document order equals the first of `vsetky`. Paths are short; longer ones
+  // than the fixed buffer take the general route.
+  std::uint32_t segmenty[kMaxSegmentov];
+  const auto n = segmentyCesty(*strom_->d_, cesta, segmenty);
+  if (n == kNicNaCeste) return {};
+  if (n == kDlhaCesta) {
+    const auto vsetkyNaCeste = vsetky(cesta);
+    return vsetkyNaCeste.empty() ? Prvok{} : vsetkyNaCeste.front();
+  }
+  const auto r = prvyNaCeste(strom_->d_->uzly, i_, segmenty, n);
   return r == kZiadny ? Prvok{} : Prvok{strom_, r};
+}
+
+namespace {
+// Calls `f` on every node along `segmenty` below `u` in document order until it returns true.
+bool navstivNaCeste(const XmlStrom* s, const std::vector<Uzol>& uzly, std::uint32_t u, const std::uint32_t* segmenty,
+                    std::size_t n, bool (*f)(void*, Prvok), void* k) {
+  if (n == 0) return f(k, s->prvok(u));
+  for (auto c = uzly[u].prveDieta; c != kZiadny; c = uzly[c].dalsiSurodenec)
+    if (uzly[c].meno == segmenty[0] && navstivNaCeste(s, uzly, c, segmenty + 1, n - 1, f, k)) return true;
+  return false;
+}
+}  // namespace
+
+bool Prvok::nejakyNaCeste(std::string_view cesta, bool (*f)(void*, Prvok), void* kontext) const {
+  if (!strom_) return false;
+  std::uint32_t segmenty[kMaxSegmentov];
+  const auto n = segmentyCesty(*strom_->d_, cesta, segmenty);
+  if (n == kNicNaCeste) return false;
+  if (n == kDlhaCesta) {
+    for (const auto& p : vsetky(cesta))
+      if (f(kontext, p)) return true;
+    return false;
+  }
+  return navstivNaCeste(strom_, strom_->d_->uzly, i_, segmenty, n, f, kontext);
+}
+
+std::size_t Prvok::pocet(std::string_view cesta) const {
+  std::size_t n = 0;
+  nejaky(cesta, [&](Prvok) {
+    ++n;
+    return false;
+  });
+  return n;
 }
 
 std::string_view Prvok::surovyText() const {

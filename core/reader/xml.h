@@ -9,6 +9,7 @@
 #include <memory>       // the tree is shared by its handles
 #include <string>       // texts
 #include <string_view>  // names
+#include <type_traits>  // the visitor's type
 #include <utility>      // byte ranges
 #include <variant>      // parse result
 #include <vector>       // lists
@@ -35,6 +36,15 @@ class Prvok {
   std::vector<Prvok> vsetky(std::string_view cesta) const;
   // The first element along a path; an empty path is the element itself.
   Prvok prvy(std::string_view cesta) const;
+  // Calls `f` (Prvok -> bool) on the elements along the path in document order, as `vsetky` lists
+  // them, until it returns true; says whether it did. Builds no list.
+  template <class F>
+  bool nejaky(std::string_view cesta, F&& f) const {
+    return nejakyNaCeste(cesta, [](void* k, Prvok p) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(k))(p)); },
+                         &f);
+  }
+  // How many elements lie along the path (the size of `vsetky`, without building it).
+  std::size_t pocet(std::string_view cesta) const;
   // All character data inside, trimmed; absent when empty.
   Text text(std::string_view cesta = {}) const;
   // All character data inside, untrimmed.
@@ -53,11 +63,20 @@ class Prvok {
   // Attributes as (name as written, value), namespace declarations not included.
   std::vector<std::pair<std::string_view, std::string_view>> atributy() const;
   std::size_t pocetDeti() const;
+  // For indexes over a tree: the id of the local name in the tree's name pool (equal names, equal
+  // ids), the parent, the end of the subtree (its elements are [index(), koniecPodstromu()) in
+  // document order) and the pool ids of the attributes' names as written.
+  std::uint32_t idMena() const;
+  Prvok rodic() const;
+  std::uint32_t koniecPodstromu() const;
+  std::uint32_t pocetAtributov() const;
+  std::uint32_t idMenaAtributu(std::uint32_t k) const;
   const XmlStrom* strom() const { return strom_; }
   std::uint32_t index() const { return i_; }
 
  private:
   friend class XmlStrom;
+  bool nejakyNaCeste(std::string_view cesta, bool (*f)(void*, Prvok), void* kontext) const;
   Prvok(const XmlStrom* s, std::uint32_t i) : strom_(s), i_(i) {}
   const XmlStrom* strom_ = nullptr;
   std::uint32_t i_ = 0;
@@ -68,6 +87,12 @@ class XmlStrom {
  public:
   Prvok koren() const;
   std::size_t pocetPrvkov() const;
+  // The element at an index in document order; the pool id of a name (`kZiadneMeno` when no element
+  // or attribute has it) and the size of the pool.
+  Prvok prvok(std::uint32_t index) const;
+  std::uint32_t idMena(std::string_view meno) const;
+  std::size_t pocetMien() const;
+  static constexpr std::uint32_t kZiadneMeno = UINT32_MAX;
   ~XmlStrom();
   XmlStrom(const XmlStrom&) = delete;
   XmlStrom& operator=(const XmlStrom&) = delete;

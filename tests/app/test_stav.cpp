@@ -240,6 +240,38 @@ TEST(Stav, RiadokDobropisuAEscapovanie) {
             preklad(Jazyk::sk, "druh.dobropis"));
 }
 
+// A document inside a Peppol envelope whose header names the sender, receiver and creation time.
+std::string sbdh(const std::string& dokument) {
+  return "<StandardBusinessDocument xmlns=\"http://www.unece.org/cefact/namespaces/StandardBusinessDocumentHeader\">"
+         "<StandardBusinessDocumentHeader><Sender><Identifier Authority=\"iso6523-actorid-upis\">0245:2020123456</Identifier></Sender>"
+         "<Receiver><Identifier>0245:2021987654</Identifier></Receiver>"
+         "<DocumentIdentification><CreationDateAndTime>2026-12-01T10:15:30Z</CreationDateAndTime></DocumentIdentification>"
+         "<BusinessScope><Scope><Type>COUNTRY_C1</Type><InstanceIdentifier>CZ</InstanceIdentifier></Scope></BusinessScope>"
+         "</StandardBusinessDocumentHeader>" + dokument + "</StandardBusinessDocument>";
+}
+
+// The file card names the envelope and shows its header; the invoice inside shows as usual.
+TEST(Stav, KartaSuboruUkazeObalkuPeppol) {
+  auto xml = test::faktura();
+  if (xml.starts_with("<?xml")) xml.erase(0, xml.find("?>") + 2);
+  for (const auto jazyk : {Jazyk::sk, Jazyk::en}) {
+    Zbierka z;
+    z.stav.jazyk = jazyk;
+    z.nacitaj({{"sbdh.xml", sbdh(xml)}});
+    ASSERT_EQ(z.stav.detailTab, "doklad");
+    test::HtmlDok h(detail(z.stav).text());
+    auto hodnota = [&](std::string_view kluc) {
+      return h.prvy("//aside//div[@class='kv'][span[@class='k']='" + preklad(jazyk, kluc) + "']/span[2]");
+    };
+    EXPECT_EQ(hodnota("extra.obalka"), "Peppol SBDH");
+    EXPECT_EQ(hodnota("sbdh.odosielatel"), "0245:2020123456 iso6523-actorid-upis");
+    EXPECT_EQ(hodnota("sbdh.prijemca"), "0245:2021987654");
+    EXPECT_EQ(hodnota("sbdh.vytvorena"), jazyk == Jazyk::sk ? "1. 12. 2026 10:15:30Z" : "01/12/2026 10:15:30Z");
+    EXPECT_EQ(hodnota("sbdh.krajina"), jazyk == Jazyk::sk ? "Česko" : "Czechia");
+    EXPECT_EQ(h.pocet("//div[@class='kv'][span[@class='k']='" + preklad(jazyk, "sbdh.proces") + "']"), 0u);  // absent: no row
+  }
+}
+
 TEST(Stav, DetailZaznamovBezDokladu) {
   struct Pripad {
     std::string nazov, bajty;
@@ -251,6 +283,8 @@ TEST(Stav, DetailZaznamovBezDokladu) {
       {"zly.xml", "<a><b></a>", {"strom", "surove"}, "strom", preklad(Jazyk::sk, "chybaXml", {{"e", "mismatched tag"}})},
       {"iny.xml", "<cennik><polozka/></cennik>", {"strom", "surove"}, "strom", preklad(Jazyk::sk, "neznamyFormat", {{"koren", "cennik"}})},
       {"Faktúra, 15.10.2026 Odberateľ s.r.o. 2026045.xml", "", {"doklad", "kontrola"}, "doklad", ""},
+      {"sbdh.xml", sbdh("<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\"/>"), {"strom", "surove"}, "strom",
+       preklad(Jazyk::sk, "obalka.inyDoklad", {{"e", "Order"}})},
   };
   for (const auto& p : pripady) {
     Zbierka z;
@@ -263,7 +297,7 @@ TEST(Stav, DetailZaznamovBezDokladu) {
       EXPECT_EQ(h.pocet("//p[@class='hlaska']"), 0u);
     }
     // The tree shows for text that parses.
-    EXPECT_EQ(h.pocet("//div[@class='strom']"), p.nazov == "iny.xml" ? 1u : 0u) << p.nazov;
+    EXPECT_EQ(h.pocet("//div[@class='strom']"), p.nazov == "iny.xml" || p.nazov == "sbdh.xml" ? 1u : 0u) << p.nazov;
   }
 }
 

@@ -126,6 +126,34 @@ TEST(Vystup, UlozXmlDavaBajtyAkoBoliPrecitane) {
   EXPECT_EQ(h.prvy("//p[@class='sprava']"), "Súbor stara.xml sa nepodarilo uložiť./ro/stara.xml: Permission denied");
 }
 
+TEST(Vystup, AnonymizovanaKopiaZDetailu) {
+  Relacia r(nastavenia());
+  prikaz(r, "zaciatok", {{"jazyk", "en"}});
+  // A windows-1250 invoice: the copy stays windows-1250 and is offered under the file's name.
+  std::string text = test::faktura({.cislo = "FA-77", .odberatel = "Žltá ťava s.r.o."});
+  test::nahradVsetky(text, "encoding=\"UTF-8\"", "encoding=\"windows-1250\"");
+  const auto bajty = kvadrel::kodujWin1250(text);
+  nahraj(r, {{"faktura.xml", std::nullopt, bajty}});
+  const auto stav = prikaz(r, "stav");
+  ASSERT_EQ(stav["data"]["pohlad"], "detail");
+  const test::HtmlDok h(akcia(r, "detail-tab", "doklad")["html"].value("app", ""));
+  EXPECT_EQ(h.prvy("//button[@data-akcia='uloz-anonym']"), "Anonymised copy");
+
+  const auto f = ponuknuty(r, akcia(r, "uloz-anonym"));
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->nazov, "faktura-anonym.xml");
+  EXPECT_EQ(f->typ, "application/xml");
+  EXPECT_TRUE(f->data.starts_with("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"));
+  EXPECT_EQ(f->data.find(kvadrel::kodujWin1250("Žltá ťava")), std::string::npos);
+  EXPECT_EQ(f->data.find("FA-77"), std::string::npos);
+  // The copy opens as an invoice again.
+  nahraj(r, {{f->nazov, std::nullopt, f->data}});
+  const auto polozky = prikaz(r, "stav")["data"]["polozky"];
+  ASSERT_EQ(polozky.size(), 2u);
+  EXPECT_EQ(polozky[1]["doklad"]["format"], "ubl");
+  EXPECT_EQ(polozky[1]["zdroj"]["kodovanie"], "WINDOWS-1250");
+}
+
 TEST(Vystup, PdfJednehoDokladuPodNazvomDokladu) {
   Relacia r(nastavenia());
   nahraj(r, {{"f.xml", std::nullopt, test::faktura({.cislo = "2026/45", .odberatel = "Odberateľ: \"X\""})}});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "intake/json.h"
@@ -313,5 +315,108 @@ TEST(Nacitanie, DataPrilohZUlozenehoTextu) {
     bezDat.dataPriloh = false;
     const auto jBez = jsonStrom([&](JsonCiel& c) { c.objekt(), zapisPoliaZaznamu(c, z[0], bezDat), c.koniec(); });
     EXPECT_FALSE(jBez["doklad"]["prilohy"][0].contains("data"));
+  }
+}
+
+namespace {
+// A Peppol envelope around a document, as access points store what they deliver.
+std::string vSbdh(std::string_view dokument) {
+  if (dokument.starts_with("\xEF\xBB\xBF")) dokument.remove_prefix(3);
+  if (dokument.starts_with("<?xml")) dokument.remove_prefix(dokument.find("?>") + 2);
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<StandardBusinessDocument xmlns="http://www.unece.org/cefact/namespaces/StandardBusinessDocumentHeader">
+<StandardBusinessDocumentHeader><HeaderVersion>1.0</HeaderVersion>
+<Sender><Identifier Authority="iso6523-actorid-upis">0245:2020123456</Identifier></Sender>
+<Receiver><Identifier Authority="iso6523-actorid-upis">9925:BE0123456749</Identifier></Receiver>
+<DocumentIdentification><Standard>urn:oasis:names:specification:ubl:schema:xsd:Invoice-2</Standard>
+<TypeVersion>2.1</TypeVersion><InstanceIdentifier>spr-42</InstanceIdentifier><Type>Invoice</Type>
+<CreationDateAndTime>2026-12-01T10:15:30Z</CreationDateAndTime></DocumentIdentification>
+<BusinessScope><Scope><Type>DOCUMENTID</Type><InstanceIdentifier>urn:oasis:names:specification:ubl:schema:xsd:Invoice-2::Invoice##urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0::2.1</InstanceIdentifier></Scope>
+<Scope><Type>PROCESSID</Type><InstanceIdentifier>urn:fdc:peppol.eu:2017:poacc:billing:01:1.0</InstanceIdentifier></Scope>
+<Scope><Type>COUNTRY_C1</Type><InstanceIdentifier>SK</InstanceIdentifier></Scope></BusinessScope>
+</StandardBusinessDocumentHeader>
+)" + std::string(dokument) + "\n</StandardBusinessDocument>\n";
+}
+}  // namespace
+
+// Every public UBL and CII example reads the same inside a Peppol envelope as bare, with the same
+// findings (also of the rule level), and the entry carries what the header says.
+TEST(Nacitanie, ObalkaPeppolKorpus) {
+  const auto korpus = std::filesystem::path(KVADREL_CORPUS);
+  std::vector<std::filesystem::path> subory;
+  for (const auto* priecinok : {"ubl/peppol-bis3/examples", "ubl/en16931/examples", "cii/en16931/examples", "cii/zugferd-2.4"})
+    if (std::filesystem::exists(korpus / priecinok))
+      for (const auto& e : std::filesystem::recursive_directory_iterator(korpus / priecinok))
+        if (e.is_regular_file() && jeSuborFaktury(e.path().filename().string())) subory.push_back(e.path());
+  if (subory.empty()) GTEST_SKIP() << "no corpus at " << KVADREL_CORPUS;
+  Nacitavac n("2026-12-17", SadaPravidiel::peppol);
+  std::size_t precitanych = 0;
+  for (const auto& cesta : subory) {
+    std::ifstream f(cesta, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const auto holy = citaj(n, "f.xml", text);
+    const auto zabaleny = citaj(n, "f.xml", vSbdh(text));
+    ASSERT_EQ(holy.size(), 1u);
+    ASSERT_EQ(zabaleny.size(), 1u) << cesta;
+    const auto& z = zabaleny[0];
+    if (!holy[0].doklad) continue;  // not an invoice (the corpus holds a few odd files)
+    ++precitanych;
+    ASSERT_TRUE(z.doklad) << cesta << ": " << z.chyba.value_or("");
+    auto bezObalky = dokladNaJson(*z.doklad);
+    auto& extra = bezObalky["extra"];
+    ASSERT_FALSE(extra.empty());
+    EXPECT_EQ(extra.back()["kluc"], "obalka");
+    extra.erase(extra.size() - 1);
+    EXPECT_EQ(bezObalky, dokladNaJson(*holy[0].doklad)) << cesta;
+    auto kody = [](const Zaznam& x) {
+      std::vector<std::string> r;
+      for (const auto& u : x.upozornenia) r.push_back(u.kod + "/" + u.sada);
+      return r;
+    };
+    EXPECT_EQ(kody(z), kody(holy[0])) << cesta;
+    EXPECT_EQ(z.pravidla, holy[0].pravidla) << cesta;
+    ASSERT_TRUE(z.obalka) << cesta;
+    EXPECT_FALSE(holy[0].obalka);
+  }
+  EXPECT_GT(precitanych, 50u);
+}
+
+TEST(Nacitanie, ObalkaPeppolHlavicka) {
+  Nacitavac n;
+  const auto z = citaj(n, "f.xml", vSbdh(kUbl));
+  ASSERT_TRUE(z[0].obalka);
+  const auto& o = *z[0].obalka;
+  EXPECT_EQ(o.odosielatel, "0245:2020123456");
+  EXPECT_EQ(o.odosielatelSchema, "iso6523-actorid-upis");
+  EXPECT_EQ(o.prijemca, "9925:BE0123456749");
+  EXPECT_EQ(o.typDokumentu, "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2::Invoice##urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0::2.1");
+  EXPECT_EQ(o.proces, "urn:fdc:peppol.eu:2017:poacc:billing:01:1.0");
+  EXPECT_EQ(o.vytvorena, "2026-12-01T10:15:30Z");
+  EXPECT_EQ(o.idSpravy, "spr-42");
+  EXPECT_EQ(o.krajina, "SK");
+  // check --json carries the header beside the source.
+  const auto j = zaznamNaJson(z[0]);
+  std::vector<std::string> kluce;
+  for (const auto& [k, v] : j.items()) kluce.push_back(k);
+  ASSERT_GE(kluce.size(), 3u);
+  EXPECT_EQ(kluce[1], "zdroj");
+  EXPECT_EQ(kluce[2], "obalka");
+  EXPECT_EQ(j["obalka"]["prijemcaSchema"], "iso6523-actorid-upis");
+  EXPECT_EQ(j["obalka"]["krajina"], "SK");
+
+  // An envelope without an invoice or credit note is an entry that says what it holds.
+  struct P { std::string text, chyba; };
+  const std::vector<P> pripady{
+      {vSbdh(R"(<ApplicationResponse xmlns="urn:oasis:names:specification:ubl:schema:xsd:ApplicationResponse-2"/>)"), "obalka:inyDoklad:ApplicationResponse"},
+      {vSbdh(""), "obalka:bezDokladu"},
+      // The header's namespace decides: the same names elsewhere are an unknown root.
+      {R"(<StandardBusinessDocument xmlns="urn:ine"><StandardBusinessDocumentHeader/></StandardBusinessDocument>)", "neznamy:StandardBusinessDocument"},
+  };
+  for (const auto& p : pripady) {
+    const auto e = citaj(n, "f.xml", p.text);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_FALSE(e[0].doklad);
+    EXPECT_EQ(e[0].chyba, p.chyba);
+    EXPECT_EQ(e[0].obalka != nullptr, p.chyba.starts_with("obalka:"));
   }
 }

@@ -114,6 +114,9 @@ try {
       }
     }
     await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
+    const anonym = page.locator('.detail-lista [data-akcia="uloz-anonym"]');
+    over((await anonym.count()) === 1, `${jazyk}: the detail offers no anonymised copy`);
+    await page.locator('.detail-lista').screenshot({ path: join(out, `detail-anonym-${jazyk}.png`) });
     const nalezy = page.locator('button.tl[data-akcia="detail-tab"][data-hodnota="kontrola"]');
     if (await nalezy.count()) {
       await nalezy.first().click();

@@ -249,6 +249,10 @@ try {
     const d = await stiahni(page, '.detail-lista [data-akcia="uloz-xml"]');
     porovnaj(`saved XML of ${text}`, d.bajty, readFileSync(subor));
     over(d.nazov === subor.split('/').pop(), `saved XML of ${text} named ${d.nazov}`);
+    // The anonymised copy: the command line's bytes, under the file's name with "-anonym".
+    const a = await stiahni(page, '.detail-lista [data-akcia="uloz-anonym"]');
+    porovnaj(`anonymised copy of ${text}`, a.bajty, cli(['anonymize', subor, '-o', '-', '-q']));
+    over(a.nazov === subor.split('/').pop().replace(/\.xml$/i, '-anonym.xml'), `anonymised copy of ${text} named ${a.nazov}`);
   }
   await otvorDetail(page, 'VY-1250');
   const pdf = await stiahni(page, '.detail-lista [data-akcia="pdf-jeden"]');

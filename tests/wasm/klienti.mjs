@@ -162,7 +162,7 @@ export class KlientVazieb {
     return o;
   }
   async nahraj(subory) {
-    for (const s of subory) if (this.jadro.pridajSubor(s.nazov, s.relativna, s.data.length, null)) this.jadro.dataSuboru(s.data);
+    subory.forEach((s, i) => { if (this.jadro.pridajSubor(s.nazov, s.relativna, s.data.length, null)) this.jadro.dataSuboru(i, s.data); });
     const o = this.jadro.nahraj();
     setTimeout(() => this.jadro.pockaj(), 0);
     return o;

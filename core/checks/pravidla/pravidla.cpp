@@ -30,8 +30,10 @@ const std::vector<Pravidlo>& tabulka() {
       p.ubl = u.syntaxy & 1;
       p.cii = u.syntaxy & 2;
       p.en = u.sprava;
-      // Every EN 16931 rule bound to UBL is judged on UBL; the Peppol ones as listed.
-      p.implementovane = p.sada == "en16931" ? p.ubl : implementovanePeppol().contains(p.id);
+      // Every EN 16931 rule is judged on each syntax it is bound to; the Peppol ones as listed (UBL).
+      p.naUbl = p.sada == "en16931" ? p.ubl : p.ubl && implementovanePeppol().contains(p.id);
+      p.naCii = p.sada == "en16931" && p.cii;
+      p.implementovane = p.naUbl || p.naCii;
       if (p.implementovane) p.sk = slovenskyText(p.id, p.en);
       r.push_back(std::move(p));
     }
@@ -53,6 +55,14 @@ bool jeUbl(Prvok p) {
   return (p.lokalneMeno() == "Invoice" || p.lokalneMeno() == "CreditNote") &&
          p.menoPriestoru().starts_with("urn:oasis:names:specification:ubl:schema:xsd:");
 }
+
+bool jeCii(Prvok p) {
+  return p.lokalneMeno() == "CrossIndustryInvoice" &&
+         p.menoPriestoru() == "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+}
+
+// The document elements the rules judge.
+bool posudzujePravidlami(Prvok p) { return jeUbl(p) || jeCii(p); }
 
 }  // namespace
 
@@ -78,16 +88,27 @@ std::string klucPravidla(std::string_view id) { return "pravidlo." + std::string
 
 std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada) {
   std::vector<Upozornenie> r;
-  if (sada == SadaPravidiel::ziadna || !jeUbl(dokument)) return r;
+  if (sada == SadaPravidiel::ziadna || !posudzujePravidlami(dokument)) return r;
   const Dokument d(dokument);
   Porusenia en, peppol;
-  en16931Ubl(d, en);
-  syntaxUbl(d, en);
-  kodyUbl(d, en);
-  if (sada == SadaPravidiel::peppol) peppolUbl(d, peppol);
+  if (jeUbl(dokument)) {
+    en16931Ubl(d, en);
+    syntaxUbl(d, en);
+    kodyUbl(d, en);
+    if (sada == SadaPravidiel::peppol) peppolUbl(d, peppol);
+  } else {
+    en16931Cii(d, en);
+    syntaxCii(d, en);
+    kodyCii(d, en);
+  }
   auto pridaj = [&](const Porusenia& v, const char* nazov) {
-    for (const auto& id : v.ids()) {
-      const auto* p = najdiPravidlo(id);
+    // In the order of the rule table, whatever order the modules found them in.
+    std::vector<std::pair<const Pravidlo*, std::string_view>> zoradene;
+    for (const auto& id : v.ids()) zoradene.emplace_back(najdiPravidlo(id), id);
+    std::stable_sort(zoradene.begin(), zoradene.end(), [](const auto& a, const auto& b) {
+      return a.first && (!b.first || a.first < b.first);
+    });
+    for (const auto& [p, id] : zoradene) {
       Upozornenie u;
       u.uroven = p && !p->fatalne ? Uroven::varovanie : Uroven::chyba;
       u.kluc = klucPravidla(id);
@@ -101,7 +122,17 @@ std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada) 
   return r;
 }
 
-std::optional<std::vector<Upozornenie>> skontrolujPravidlaTextu(std::string_view xml, SadaPravidiel sada) {
+SadaPravidiel sadaPreFormat(std::string_view format, SadaPravidiel sada) {
+  if (format == "cii") return sada == SadaPravidiel::peppol ? SadaPravidiel::en16931 : sada;
+  return format == "ubl" ? sada : SadaPravidiel::ziadna;
+}
+
+SadaPravidiel sadaPreDokument(Prvok dokument, SadaPravidiel sada) {
+  if (!posudzujePravidlami(dokument)) return SadaPravidiel::ziadna;
+  return sadaPreFormat(jeCii(dokument) ? "cii" : "ubl", sada);
+}
+
+std::optional<PosudokPravidiel> skontrolujPravidlaTextu(std::string_view xml, SadaPravidiel sada) {
   if (sada == SadaPravidiel::ziadna) return std::nullopt;
   // Skip a byte-order mark and the XML declaration, as the loader does.
   if (xml.starts_with("\xEF\xBB\xBF")) xml.remove_prefix(3);
@@ -115,9 +146,20 @@ std::optional<std::vector<Upozornenie>> skontrolujPravidlaTextu(std::string_view
   auto* s = std::get_if<std::shared_ptr<XmlStrom>>(&v);
   if (!s) return std::nullopt;
   const auto koren = (*s)->koren();
-  if (jeUbl(koren)) return skontrolujPravidla(koren, sada);
-  for (const auto& p : koren.potomkovia())
-    if (jeUbl(p)) return skontrolujPravidla(p, sada);
+  auto posud = [&](Prvok d) { return PosudokPravidiel{sadaPreDokument(d, sada), skontrolujPravidla(d, sada)}; };
+  if (posudzujePravidlami(koren)) return posud(koren);
+  // An envelope: the document the loader reads inside it (a UBL invoice, else a credit note, else
+  // a CII invoice).
+  const auto potomkovia = koren.potomkovia();
+  for (const auto& p : potomkovia)
+    if (jeUbl(p) && p.lokalneMeno() == "Invoice") return posud(p);
+  for (const auto& p : potomkovia)
+    if (jeUbl(p)) return posud(p);
+  for (const auto& p : potomkovia) {
+    if (jeCii(p)) return posud(p);
+    if (p.lokalneMeno() == "CrossIndustryDocument" && p.menoPriestoru() == "urn:ferd:CrossIndustryDocument:invoice:1p0")
+      return std::nullopt;  // ZUGFeRD 1.0 predates the rules
+  }
   return std::nullopt;
 }
 

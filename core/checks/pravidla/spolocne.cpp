@@ -1,6 +1,7 @@
 #include "checks/pravidla/spolocne.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "checks/pravidla/data.h"
@@ -9,26 +10,39 @@
 namespace kvadrel::pravidla {
 
 namespace {
-void pridajUzly(std::vector<Uzol>& u, Prvok p, int rodic) {
-  const int ja = static_cast<int>(u.size());
-  u.push_back(Uzol{p, rodic, p.lokalneMeno()});
-  for (const auto& d : p.deti()) pridajUzly(u, d, ja);
-}
 bool medzera(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 }  // namespace
 
 Dokument::Dokument(Prvok k) : koren(k) {
-  if (k) pridajUzly(uzly, k, -1);
-  for (int i = 0; i < static_cast<int>(uzly.size()); ++i) {
-    menom[uzly[i].meno].push_back(i);
-    for (const auto& [meno, hodnota] : uzly[i].p.atributy()) atributy.insert(meno);
+  if (!k) return;
+  const XmlStrom* s = k.strom();
+  const auto od = k.index(), po = k.koniecPodstromu();
+  const auto mien = s->pocetMien();
+  uzly.reserve(po - od);
+  zaciatky_.assign(mien + 1, 0);
+  atributy_.assign(mien, 0);
+  for (auto x = od; x < po; ++x) {
+    const Prvok p = s->prvok(x);
+    const int rodic = x == od ? -1 : static_cast<int>(p.rodic().index() - od);
+    const auto id = p.idMena();
+    uzly.push_back(Uzol{p, rodic, p.lokalneMeno(), id});
+    ++zaciatky_[id + 1];
+    for (std::uint32_t a = 0, n = p.pocetAtributov(); a < n; ++a) atributy_[p.idMenaAtributu(a)] = 1;
   }
+  for (std::size_t i = 1; i < zaciatky_.size(); ++i) zaciatky_[i] += zaciatky_[i - 1];
+  poradie_.resize(uzly.size());
+  std::vector<int> kurzor(zaciatky_.begin(), zaciatky_.end() - 1);
+  for (int i = 0; i < static_cast<int>(uzly.size()); ++i) poradie_[kurzor[uzly[i].idMena]++] = i;
 }
 
-const std::vector<int>& Dokument::sMenom(std::string_view meno) const {
-  static const std::vector<int> kZiadne;
-  const auto it = menom.find(meno);
-  return it == menom.end() ? kZiadne : it->second;
+std::uint32_t Dokument::id(std::string_view meno) const {
+  return koren ? koren.strom()->idMena(meno) : XmlStrom::kZiadneMeno;
+}
+
+std::span<const int> Dokument::sMenom(std::string_view meno) const {
+  const auto i = id(meno);
+  if (i >= atributy_.size()) return {};
+  return std::span<const int>(poradie_).subspan(zaciatky_[i], zaciatky_[i + 1] - zaciatky_[i]);
 }
 
 std::vector<int> Dokument::podlaMena(std::string_view meno, std::string_view rodic) const {
@@ -36,6 +50,82 @@ std::vector<int> Dokument::podlaMena(std::string_view meno, std::string_view rod
   for (int i : sMenom(meno))
     if (rodic.empty() || menoRodica(i) == rodic) r.push_back(i);
   return r;
+}
+
+namespace {
+// The first segment of a path and the rest ("" when none).
+std::pair<std::string_view, std::string_view> prvySegment(std::string_view cesta) {
+  while (cesta.starts_with('/')) cesta.remove_prefix(1);
+  const auto j = cesta.find('/');
+  if (j == std::string_view::npos) return {cesta, {}};
+  return {cesta.substr(0, j), cesta.substr(j + 1)};
+}
+}  // namespace
+
+Prvok Dokument::prvy(std::string_view cesta) const {
+  const auto [prve, zvysok] = prvySegment(cesta);
+  if (prve.empty()) return koren.prvy(cesta);
+  for (int i : sMenom(prve))
+    if (uzly[i].rodic == 0)
+      if (const auto p = uzly[i].p.prvy(zvysok)) return p;
+  return {};
+}
+
+std::vector<Prvok> Dokument::deti(std::string_view meno) const {
+  if (meno.empty()) return koren.deti();
+  std::vector<Prvok> r;
+  for (int i : sMenom(meno))
+    if (uzly[i].rodic == 0) r.push_back(uzly[i].p);
+  return r;
+}
+
+std::vector<Prvok> Dokument::vsetky(std::string_view cesta) const {
+  const auto [prve, zvysok] = prvySegment(cesta);
+  if (prve.empty()) return koren.vsetky(cesta);
+  std::vector<Prvok> r;
+  for (int i : sMenom(prve))
+    if (uzly[i].rodic == 0) {
+      if (zvysok.empty()) {
+        r.push_back(uzly[i].p);
+      } else {
+        uzly[i].p.nejaky(zvysok, [&](Prvok p) {
+          r.push_back(p);
+          return false;
+        });
+      }
+    }
+  return r;
+}
+
+std::size_t Dokument::pocet(std::string_view cesta) const {
+  const auto [prve, zvysok] = prvySegment(cesta);
+  if (prve.empty()) return koren.pocet(cesta);
+  std::size_t n = 0;
+  for (int i : sMenom(prve))
+    if (uzly[i].rodic == 0) n += zvysok.empty() ? 1 : uzly[i].p.pocet(zvysok);
+  return n;
+}
+
+std::vector<std::string_view> Dokument::mena() const {
+  std::vector<std::string_view> r;
+  for (std::size_t i = 0; i + 1 < zaciatky_.size(); ++i)
+    if (zaciatky_[i + 1] > zaciatky_[i]) r.push_back(uzly[poradie_[zaciatky_[i]]].meno);
+  return r;
+}
+
+std::vector<char> Dokument::maska(std::initializer_list<std::string_view> mena, bool (*aj)(std::string_view)) const {
+  std::vector<char> r(atributy_.size(), 0);
+  for (const auto m : mena)
+    if (const auto i = id(m); i < r.size()) r[i] = 1;
+  if (aj)
+    for (std::size_t i = 0; i + 1 < zaciatky_.size(); ++i)
+      if (zaciatky_[i + 1] > zaciatky_[i] && aj(uzly[poradie_[zaciatky_[i]]].meno)) r[i] = 1;
+  return r;
+}
+
+bool Dokument::maAtribut(std::string_view meno) const {
+  const auto i = id(meno);
+  return i < atributy_.size() && atributy_[i];
 }
 
 void Porusenia::pridaj(std::string_view id) {
@@ -81,6 +171,29 @@ std::optional<double> decTextu(std::string_view s) {
     else return std::nullopt;
   }
   if (!cifra) return std::nullopt;
+  // Most amounts have few digits: an integer of at most 2^53 divided by an exact power of ten is
+  // the correctly rounded value, the same the library's conversion gives; longer ones go to it.
+  static constexpr double kMocniny[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t m = 0;
+  int desatinnych = -1;
+  bool kratke = true;
+  for (char c : x) {
+    if (c == '.') {
+      desatinnych = 0;
+      continue;
+    }
+    m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    if (desatinnych >= 0) ++desatinnych;
+    if (m > (std::uint64_t{1} << 53) || desatinnych > 22) {
+      kratke = false;
+      break;
+    }
+  }
+  if (kratke) {
+    const double h = static_cast<double>(m) / kMocniny[desatinnych < 0 ? 0 : desatinnych];
+    return s.front() == '-' ? -h : h;
+  }
   std::string kopia(s.front() == '+' ? s.substr(1) : s);
   return cisla::zTextu(kopia);
 }
@@ -111,27 +224,173 @@ bool vZozname(std::string_view zoznam, std::string_view kod) {
   return false;
 }
 
-std::string_view kodyPravidla(std::string_view id) {
-  static const auto mapa = [] {
-    std::unordered_map<std::string_view, std::string_view> m;
-    for (const auto& z : zoznamyKodov()) m.emplace(z.id, z.kody);
-    return m;
-  }();
-  const auto it = mapa.find(id);
-  return it == mapa.end() ? std::string_view() : it->second;
+std::string_view orez(std::string_view s) {
+  while (!s.empty() && medzera(s.front())) s.remove_prefix(1);
+  while (!s.empty() && medzera(s.back())) s.remove_suffix(1);
+  return s;
 }
 
-std::optional<bool> indikator(Prvok ac) {
-  const auto s = t(ac, "ChargeIndicator");
+Kody::Kody(std::string_view zoznam) {
+  for (std::size_t i = 0; i < zoznam.size();) {
+    auto j = zoznam.find(' ', i);
+    if (j == std::string_view::npos) j = zoznam.size();
+    if (j > i) kody_.insert(zoznam.substr(i, j - i));
+    i = j + 1;
+  }
+}
+
+const Kody& kodyPravidla(std::string_view id) {
+  static const auto mapa = [] {
+    std::unordered_map<std::string_view, Kody> m;
+    for (const auto& z : zoznamyKodov()) m.emplace(z.id, Kody(z.kody));
+    return m;
+  }();
+  static const Kody kZiadne{std::string_view()};
+  const auto it = mapa.find(id);
+  return it == mapa.end() ? kZiadne : it->second;
+}
+
+std::optional<bool> indikator(Prvok ac, std::string_view cesta) {
+  const auto s = t(ac, cesta);
   if (s == "true" || s == "1") return true;
   if (s == "false" || s == "0") return false;
   return std::nullopt;
 }
 
+bool jeMimeTyp(std::string_view typ) {
+  static constexpr std::string_view kMime[] = {"application/pdf", "image/png", "image/jpeg", "text/csv",
+                                               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                                               "application/vnd.oasis.opendocument.spreadsheet"};
+  return std::find(std::begin(kMime), std::end(kMime), typ) != std::end(kMime);
+}
+
+void zlavaDokladu(Prvok a, bool prirazka, bool kategoria, bool dovod, std::string_view suma, std::string_view zaklad,
+                  Porusenia& v) {
+  v.over(ex(a, suma), prirazka ? "BR-36" : "BR-31");
+  v.over(kategoria, prirazka ? "BR-37" : "BR-32");
+  v.over(dovod, prirazka ? "BR-38" : "BR-33");
+  v.over(dovod, prirazka ? "BR-CO-22" : "BR-CO-21");
+  v.over(desatinne(a, suma) <= 2, prirazka ? "BR-DEC-05" : "BR-DEC-01");
+  v.over(desatinne(a, zaklad) <= 2, prirazka ? "BR-DEC-06" : "BR-DEC-02");
+}
+
+void zlavaRiadku(Prvok a, bool prirazka, bool dovod, std::string_view suma, std::string_view zaklad, Porusenia& v) {
+  v.over(ex(a, suma), prirazka ? "BR-43" : "BR-41");
+  v.over(dovod, prirazka ? "BR-44" : "BR-42");
+  v.over(dovod, prirazka ? "BR-CO-24" : "BR-CO-23");
+  v.over(desatinne(a, suma) <= 2, prirazka ? "BR-DEC-27" : "BR-DEC-24");
+  v.over(desatinne(a, zaklad) <= 2, prirazka ? "BR-DEC-28" : "BR-DEC-25");
+}
+
+void sumyUvedene(Prvok m, const SumyDokladu& n, Porusenia& v) {
+  v.over(ex(m, n.riadky), "BR-12");
+  v.over(ex(m, n.bezDane), "BR-13");
+  v.over(ex(m, n.sDanou), "BR-14");
+  v.over(ex(m, n.naUhradu), "BR-15");
+}
+
+void sumyVztahy(Prvok m, const SumyDokladu& n, Porusenia& v) {
+  const auto bezDane = dec(m, n.bezDane), riadky = dec(m, n.riadky), zlavy = dec(m, n.zlavy), prirazky = dec(m, n.prirazky);
+  const bool jeZlavy = ex(m, n.zlavy), jePrirazky = ex(m, n.prirazky);
+  bool ok = false;
+  if (bezDane && riadky) {
+    if (jeZlavy && jePrirazky) ok = zlavy && prirazky && rovne(*bezDane, r2(*riadky + *prirazky - *zlavy));
+    else if (jeZlavy) ok = zlavy && rovne(*bezDane, r2(*riadky - *zlavy));
+    else if (jePrirazky) ok = prirazky && rovne(*bezDane, r2(*riadky + *prirazky));
+    else ok = rovne(*bezDane, n.zaokruhliSamotneRiadky ? r2(*riadky) : *riadky);
+  }
+  v.over(ok, "BR-CO-13");
+  const auto naUhradu = dec(m, n.naUhradu), sDanou = dec(m, n.sDanou), uhradene = dec(m, n.uhradene),
+             zaokruhlenie = dec(m, n.zaokruhlenie);
+  const bool jeUhradene = ex(m, n.uhradene), jeZaokruhlenie = ex(m, n.zaokruhlenie);
+  auto z = [&](double x) { return n.zaokruhliNaUhradu ? r2(x) : x; };
+  ok = false;
+  if (naUhradu && sDanou) {
+    if (jeUhradene && jeZaokruhlenie)
+      ok = uhradene && zaokruhlenie && rovne(z(*naUhradu - *zaokruhlenie), z(*sDanou - *uhradene));
+    else if (jeUhradene) ok = uhradene && rovne(*naUhradu, z(*sDanou - *uhradene));
+    else if (jeZaokruhlenie) ok = zaokruhlenie && rovne(z(*naUhradu - *zaokruhlenie), *sDanou);
+    else ok = rovne(*naUhradu, *sDanou);
+  }
+  v.over(ok, "BR-CO-16");
+}
+
+void sumyDesatinne(Prvok m, const SumyDokladu& n, Porusenia& v) {
+  v.over(desatinne(m, n.riadky) <= 2, "BR-DEC-09");
+  v.over(desatinne(m, n.zlavy) <= 2, "BR-DEC-10");
+  v.over(desatinne(m, n.prirazky) <= 2, "BR-DEC-11");
+  v.over(desatinne(m, n.bezDane) <= 2, "BR-DEC-12");
+  v.over(desatinne(m, n.sDanou) <= 2, "BR-DEC-14");
+  v.over(desatinne(m, n.uhradene) <= 2, "BR-DEC-16");
+  v.over(desatinne(m, n.zaokruhlenie) <= 2, "BR-DEC-17");
+  v.over(desatinne(m, n.naUhradu) <= 2, "BR-DEC-18");
+}
+
+std::span<const PravidlaKategorie> kategorieDph() {
+  static constexpr PravidlaKategorie k[] = {
+      {"AE", "BR-AE", true, true, PravidlaKategorie::nula, false, true},
+      {"E", "BR-E", true, false, PravidlaKategorie::nula, false, true},
+      {"G", "BR-G", true, false, PravidlaKategorie::nula, false, true},
+      {"K", "BR-IC", true, true, PravidlaKategorie::nula, false, true},
+      {"L", "BR-AF", false, false, PravidlaKategorie::nezaporna, true, false},
+      {"M", "BR-AG", false, false, PravidlaKategorie::nezaporna, true, false},
+      {"O", "BR-O", true, false, PravidlaKategorie::ziadna, false, true},
+      {"S", "BR-S", false, false, PravidlaKategorie::kladna, true, false},
+      {"Z", "BR-Z", true, false, PravidlaKategorie::nula, false, false},
+  };
+  return k;
+}
+
 bool jeVat(Prvok k) {
-  for (const auto& s : k.vsetky("TaxScheme/ID"))
-    if (velke(t(s)) == "VAT") return true;
-  return false;
+  return k.nejaky("TaxScheme/ID", [](Prvok s) {
+    const auto h = orez(s.surovyText());
+    return h.size() == 3 && (h[0] | 0x20) == 'v' && (h[1] | 0x20) == 'a' && (h[2] | 0x20) == 't';
+  });
+}
+
+bool cifry(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool mod11(std::string_view s) {
+  if (!cifry(s)) return false;
+  const auto n = s.size() - 1;
+  int sucet = 0;
+  for (std::size_t i = 0; i < n; ++i) sucet += (s[n - 1 - i] - '0') * static_cast<int>(i % 6 + 2);
+  const bool nenulove = std::any_of(s.begin(), s.end(), [](char c) { return c != '0'; });
+  return nenulove && (11 - sucet % 11) % 11 == s[n] - '0';
+}
+
+bool luhnSe(std::string_view s) {
+  if (!cifry(s)) return false;
+  const auto hlavna = s.substr(0, 9);
+  int sucet = 0;
+  for (std::size_t pos = 1; pos <= hlavna.size(); ++pos) {
+    const int c = hlavna[hlavna.size() - pos] - '0';
+    sucet += pos % 2 == 1 ? (c * 2) % 10 + (c * 2) / 10 : c;
+  }
+  return s.size() >= 10 && (10 - sucet % 10) % 10 == s[9] - '0';
+}
+
+bool tin(std::string_view s) {
+  if (s.size() < 9 || !cifry(s.substr(0, 9))) return false;
+  int sucet = 0;
+  for (int i = 0; i < 8; ++i) sucet += (s[i] - '0') << (8 - i);
+  return sucet % 11 % 10 == s[8] - '0';
+}
+
+bool datum(std::string_view s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !cifry(s.substr(0, 4)) || !cifry(s.substr(5, 2)) || !cifry(s.substr(8, 2)))
+    return false;
+  const int r = std::stoi(std::string(s.substr(0, 4))), m = std::stoi(std::string(s.substr(5, 2))),
+            d = std::stoi(std::string(s.substr(8, 2)));
+  static constexpr int dni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || d < 1 || d > dni[m - 1]) return false;
+  return !(m == 2 && d == 29 && !((r % 4 == 0 && r % 100 != 0) || r % 400 == 0));
+}
+
+std::string krajinaStrany(Prvok r, std::string_view strana) {
+  return velke(t(r.prvy(std::string(strana) + "/Party/PostalAddress/Country/IdentificationCode")));
 }
 
 }  // namespace kvadrel::pravidla

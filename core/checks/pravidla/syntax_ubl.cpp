@@ -2,6 +2,7 @@
 // data types (UBL-DT-).
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/pravidla/data.h"
@@ -23,38 +24,99 @@ std::vector<std::string_view> casti(std::string_view c) {
   return r;
 }
 
-// Is there an element (or an attribute) along the path of a forbidden element?
-bool najdene(const Dokument& d, std::string_view cesta) {
-  const bool vsade = cesta.starts_with("//");
-  auto s = casti(cesta);
+// A forbidden element or attribute: the local names along its path, the attribute (empty for an
+// element), and whether the path may start anywhere ("//") or starts below the document element.
+// A rooted path without a line is looked up from the document element down (`zhora`, the path
+// after its first name in `zvysok`); the others from the elements of the last name up.
+struct Cesta {
+  std::vector<std::string_view> mena;
   std::string_view atribut;
-  if (!s.empty() && s.back().starts_with("@")) {
-    atribut = s.back().substr(1);
-    s.pop_back();
+  bool vsade = false;
+  bool zhora = false;
+  std::string zvysok;
+};
+
+Cesta rozober(std::string_view cesta) {
+  Cesta c;
+  c.vsade = cesta.starts_with("//");
+  c.mena = casti(cesta);
+  if (!c.mena.empty() && c.mena.back().starts_with("@")) {
+    c.atribut = c.mena.back().substr(1);
+    c.mena.pop_back();
   }
+  c.zhora = !c.vsade && !c.mena.empty() && std::find(c.mena.begin(), c.mena.end(), "Line") == c.mena.end();
+  for (std::size_t i = 1; i < c.mena.size(); ++i) c.zvysok += std::string(i > 1 ? "/" : "") + std::string(c.mena[i]);
+  return c;
+}
+
+// Is there an element (or an attribute) along the path?
+bool najdene(const Dokument& d, const Cesta& c) {
+  const auto& s = c.mena;
+  const auto atribut = c.atribut;
   auto sedi = [&](int i) { return atribut.empty() || d.uzly[i].p.atributAkoJe(atribut).has_value(); };
-  if (!atribut.empty() && !d.atributy.contains(atribut)) return false;
+  if (!atribut.empty() && !d.maAtribut(atribut)) return false;
   if (s.empty()) {  // "//@name": any element with the attribute
     for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i)
       if (sedi(i)) return true;
     return false;
   }
-  for (int i : d.sMenom(s.back())) {
+  auto skus = [&](int i) {
     // Walk up the parents against the path.
     int u = i;
-    bool ok = true;
     for (int k = static_cast<int>(s.size()) - 1; k >= 0; --k) {
-      if (u < 0) { ok = false; break; }
+      if (u < 0) return false;
       const auto meno = d.uzly[u].meno;
       const bool zhoda = s[k] == "Line" ? (meno == "InvoiceLine" || meno == "CreditNoteLine") : meno == s[k];
-      if (!zhoda) { ok = false; break; }
+      if (!zhoda) return false;
       u = d.uzly[u].rodic;
     }
-    if (!ok) continue;
-    if (!vsade && u != 0) continue;  // rooted: the path starts below the document element
-    if (sedi(i)) return true;
+    if (!c.vsade && u != 0) return false;  // rooted: the path starts below the document element
+    return sedi(i);
+  };
+  if (c.zhora) {
+    auto sediPrvok = [&](Prvok p) { return atribut.empty() || p.atributAkoJe(atribut).has_value(); };
+    for (int i : d.sMenom(s.front()))
+      if (d.uzly[i].rodic == 0 && (c.zvysok.empty() ? sediPrvok(d.uzly[i].p) : d.uzly[i].p.nejaky(c.zvysok, sediPrvok)))
+        return true;
+    return false;
   }
-  return false;
+  // A parent the document does not have: nothing to walk.
+  if (s.size() >= 2 && s[s.size() - 2] != "Line" && d.sMenom(s[s.size() - 2]).empty()) return false;
+  auto skusMeno = [&](std::string_view meno) {
+    for (int i : d.sMenom(meno))
+      if (skus(i)) return true;
+    return false;
+  };
+  if (s.back() == "Line") return skusMeno("InvoiceLine") || skusMeno("CreditNoteLine");
+  return skusMeno(s.back());
+}
+
+// The forbidden paths parsed once, and for each local name that ends a path the paths it ends (an
+// attribute of any element under ""; "Line" under both line names).
+struct Zakazane {
+  std::vector<Cesta> cesty;
+  std::unordered_map<std::string_view, std::vector<int>> podlaMena;
+};
+
+const Zakazane& zakazane() {
+  static const Zakazane z = [] {
+    Zakazane r;
+    for (const auto& p : zakazanePrvky()) {
+      const int i = static_cast<int>(r.cesty.size());
+      r.cesty.push_back(rozober(p.cesta));
+      const auto& m = r.cesty.back().mena;
+      if (m.empty()) {
+        r.podlaMena[""].push_back(i);
+      } else if (m.back() == "Line") {
+        r.podlaMena["InvoiceLine"].push_back(i);
+        r.podlaMena["CreditNoteLine"].push_back(i);
+      } else {
+        r.podlaMena[m.back()].push_back(i);
+      }
+    }
+    return r;
+  }();
+  return z;
 }
 
 // At most one element along the path, below the document element.
@@ -120,9 +182,23 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
   const bool dobropis = r.lokalneMeno() == "CreditNote";
 
   // Elements that shall not be used.
-  for (const auto& z : zakazanePrvky()) v.ak(najdene(d, z.cesta), z.id);
-  v.over(!ex(r, "UBLVersionID") || t(r, "UBLVersionID") == "2.1", "UBL-CR-002");
-  if (!dobropis) v.ak(ex(r, "PaymentMeans/PaymentDueDate"), "UBL-CR-412");
+  {
+    // Only the paths that end in a name the document has are tried; found ones in the table's order.
+    const auto& z = zakazane();
+    std::vector<char> najdenePrvky(z.cesty.size(), 0);
+    auto skus = [&](std::string_view meno) {
+      const auto it = z.podlaMena.find(meno);
+      if (it == z.podlaMena.end()) return;
+      for (int i : it->second)
+        if (!najdenePrvky[i]) najdenePrvky[i] = najdene(d, z.cesty[i]);
+    };
+    skus("");
+    for (const auto& meno : d.mena()) skus(meno);
+    const auto tabulka = zakazanePrvky();
+    for (std::size_t i = 0; i < tabulka.size(); ++i) v.ak(najdenePrvky[i], tabulka[i].id);
+  }
+  v.over(!ex(d, "UBLVersionID") || t(d, "UBLVersionID") == "2.1", "UBL-CR-002");
+  if (!dobropis) v.ak(ex(d, "PaymentMeans/PaymentDueDate"), "UBL-CR-412");
   for (int i : d.podlaMena("AdditionalDocumentReference")) {
     const Prvok a = d.uzly[i].p;
     const auto typ = a.prvy("DocumentTypeCode");
@@ -133,17 +209,17 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
   }
 
   // Cardinalities.
-  for (const auto& n : kNaDoklade) v.over(pocet(r, n.cesta) <= 1, n.id);
+  for (const auto& n : kNaDoklade) v.over(pocet(d, n.cesta) <= 1, n.id);
   {
     std::size_t objekty = 0;
-    for (const auto& a : r.deti("AdditionalDocumentReference"))
+    for (const auto& a : d.deti("AdditionalDocumentReference"))
       if (t(a, "DocumentTypeCode") == "130") objekty += a.deti("ID").size();
     v.over(objekty <= 1, "UBL-SR-04");
   }
-  const auto predavajuci = r.prvy("AccountingSupplierParty/Party");
+  const auto predavajuci = d.prvy("AccountingSupplierParty/Party");
   v.over(pocetVat(predavajuci, true) <= 1, "UBL-SR-12");
   v.over(pocetVat(predavajuci, false) <= 1, "UBL-SR-13");
-  v.over(pocetVat(r.prvy("AccountingCustomerParty/Party"), true) <= 1, "UBL-SR-18");
+  v.over(pocetVat(d.prvy("AccountingCustomerParty/Party"), true) <= 1, "UBL-SR-18");
   {
     std::size_t sepa = 0;
     for (int i : d.podlaMena("ID", "PartyIdentification"))
@@ -162,19 +238,42 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
   v.over(jedinecne("PaymentMeansCode") <= 1, "UBL-SR-47");
   {
     std::size_t n = 0;
-    for (const auto& c : r.vsetky("PaymentMeans/PaymentMeansCode")) n += c.atributAkoJe("name").has_value();
+    for (const auto& c : d.vsetky("PaymentMeans/PaymentMeansCode")) n += c.atributAkoJe("name").has_value();
     v.over(n <= 1, "UBL-SR-46");
   }
-  for (const auto& meno : {"InvoiceLine", "CreditNoteLine"})
-    for (const auto& l : r.deti(meno)) {
-      for (const auto& n : kNaRiadku) v.over(pocet(l, n.cesta) <= 1, n.id);
-      v.over(pocet(l, "Item/ClassifiedTaxCategory") == 1, "UBL-SR-48");
+  {
+    // Per line, how many elements lie along each path: counted from the elements up to their
+    // line through the index, instead of walking every path from every line.
+    std::vector<int> riadky;
+    for (const auto* meno : {"InvoiceLine", "CreditNoteLine"})
+      for (int i : d.sMenom(meno))
+        if (d.uzly[i].rodic == 0) riadky.push_back(i);
+    std::vector<int> pocty(d.uzly.size());
+    auto spocitaj = [&](std::string_view cesta) {
+      std::fill(pocty.begin(), pocty.end(), 0);
+      const auto s = casti(cesta);
+      for (int i : d.sMenom(s.back())) {
+        int u = i;
+        bool ok = true;
+        for (auto k = s.size() - 1; k-- > 0 && ok;) {
+          u = d.uzly[u].rodic;
+          ok = u >= 0 && d.uzly[u].meno == s[k];
+        }
+        if (ok && (u = d.uzly[u].rodic) > 0) ++pocty[u];
+      }
+    };
+    for (const auto& n : kNaRiadku) {
+      spocitaj(n.cesta);
+      for (int l : riadky) v.over(pocty[l] <= 1, n.id);
     }
-  for (const auto& p : r.deti("PayeeParty")) {
+    spocitaj("Item/ClassifiedTaxCategory");
+    for (int l : riadky) v.over(pocty[l] == 1, "UBL-SR-48");
+  }
+  for (const auto& p : d.deti("PayeeParty")) {
     // (PartyName/Name) != (seller's RegistrationName): true when some pair differs; false when either is missing.
     bool ine = false;
     for (const auto& a : p.vsetky("PartyName/Name"))
-      for (const auto& b : r.vsetky("AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName"))
+      for (const auto& b : d.vsetky("AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName"))
         ine = ine || a.surovyText() != b.surovyText();
     std::size_t ids = 0;
     for (const auto& x : p.vsetky("PartyIdentification/ID"))
@@ -200,7 +299,11 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
     v.over(pocet(z, "PartyTaxScheme/CompanyID") <= 1, "UBL-SR-23");
   }
   for (int i : d.podlaMena("TaxSubtotal")) v.over(pocet(d.uzly[i].p, "TaxCategory/TaxExemptionReason") <= 1, "UBL-SR-32");
+  const auto maska = d.maska({"PostalAddress", "Address", "Party", "AdditionalDocumentReference", "Delivery", "AllowanceCharge",
+                              "PartyTaxScheme"},
+                             [](std::string_view m) { return m.ends_with("Amount") || m.ends_with("BinaryObject"); });
   for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
+    if (!maska[d.uzly[i].idMena]) continue;
     const auto m = d.uzly[i].meno;
     const Prvok p = d.uzly[i].p;
     if (m == "PostalAddress" || m == "Address") v.over(pocet(p, "AddressLine") <= 1, "UBL-SR-51");
@@ -232,15 +335,15 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
     }
   }
   // Attributes that should not be present.
-  for (const auto& a : kAtributy) v.ak(najdene(d, std::string("//@") + a.cesta), a.id);
+  for (const auto& a : kAtributy) v.ak(d.maAtribut(a.cesta), a.id);
   {
     std::size_t mena = 0, kodov = 0;
-    for (const auto& u : d.uzly) {
-      if (u.p.atributAkoJe("name")) {
-        ++mena;
-        kodov += u.meno == "PaymentMeansCode";
-      }
-    }
+    if (d.maAtribut("name"))
+      for (const auto& u : d.uzly)
+        if (u.p.atributAkoJe("name")) {
+          ++mena;
+          kodov += u.meno == "PaymentMeansCode";
+        }
     v.over(mena - kodov == 0, "UBL-DT-18");
   }
 }

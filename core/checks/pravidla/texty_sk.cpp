@@ -175,6 +175,65 @@ const std::map<std::string, std::string, std::less<>>& vlastne() {
       {"DK-R-013", "Dánsky predávajúci musí pri identifikátore strany uviesť schému."},
       {"DK-R-014", "Dánsky predávajúci musí pri registračnom čísle uviesť schému 0184 (CVR)."},
       {"DK-R-016", "Dobropis dánskeho predávajúceho nesmie mať zápornú sumu na úhradu."},
+      {"GR-R-001-1", "Číslo faktúry gréckeho predávajúceho musí mať 6 častí oddelených znakom „|“."},
+      {"GR-R-001-2", "Prvá časť čísla faktúry gréckeho predávajúceho musí byť platné daňové číslo (TIN) predávajúceho alebo jeho daňového zástupcu."},
+      {"GR-R-001-3", "Druhá časť čísla faktúry gréckeho predávajúceho musí byť dátum zhodný s dátumom vyhotovenia."},
+      {"GR-R-001-4", "Tretia časť čísla faktúry gréckeho predávajúceho musí byť nezáporné celé číslo."},
+      {"GR-R-001-5", "Štvrtá časť čísla faktúry gréckeho predávajúceho musí byť platný grécky typ dokladu."},
+      {"GR-R-001-6", "Piata časť čísla faktúry gréckeho predávajúceho nesmie byť prázdna."},
+      {"GR-R-001-7", "Šiesta časť čísla faktúry gréckeho predávajúceho nesmie byť prázdna."},
+      {"GR-R-002", "Grécky predávajúci musí uviesť svoj úplný názov."},
+      {"GR-R-003", "IČ DPH gréckeho predávajúceho musí začínať „EL“ a obsahovať platné daňové číslo (TIN)."},
+      {"GR-R-004-1", "Faktúra gréckeho predávajúceho musí obsahovať práve jedno číslo MARK."},
+      {"GR-R-004-2", "Číslo MARK gréckeho predávajúceho musí byť kladné celé číslo."},
+      {"GR-R-005", "Grécky predávajúci musí uviesť úplný názov kupujúceho."},
+      {"GR-R-006", "Grécky predávajúci musí uviesť IČ DPH gréckeho kupujúceho (EL a platné TIN)."},
+      {"GR-R-008-2", "Faktúra gréckeho predávajúceho smie obsahovať najviac jednu adresu faktúry (##INVOICE|URL##)."},
+      {"GR-R-008-3", "Odkaz na adresu faktúry gréckeho predávajúceho musí obsahovať URI."},
+      {"GR-R-009", "Elektronická adresa gréckeho predávajúceho musí byť platné TIN v schéme 9933."},
+      {"GR-R-010", "Elektronická adresa gréckeho kupujúceho musí byť platné TIN v schéme 9933."},
+      {"IS-R-002", "Islandský predávajúci musí uviesť registračné číslo (kennitala) so schémou 0196."},
+      {"IS-R-003", "Islandský predávajúci musí uviesť ulicu a PSČ."},
+      {"IS-R-004", "Ak sú predávajúci aj kupujúci z Islandu, musí byť uvedené registračné číslo kupujúceho (kennitala) so schémou 0196."},
+      {"IS-R-005", "Ak sú predávajúci aj kupujúci z Islandu, musí byť uvedená ulica a PSČ kupujúceho."},
+      {"IS-R-006", "Pri spôsobe platby 9 musí islandský predávajúci uviesť 12-miestne číslo účtu."},
+      {"IS-R-007", "Pri spôsobe platby 42 musí islandský predávajúci uviesť 12-miestne číslo účtu."},
+      {"IS-R-008", "Konečná splatnosť (EINDAGI) islandského predávajúceho musí mať tvar RRRR-MM-DD."},
+      {"IS-R-009", "Faktúra islandského predávajúceho s konečnou splatnosťou (EINDAGI) musí mať dátum splatnosti."},
+      {"IS-R-010", "Konečná splatnosť (EINDAGI) nesmie byť skôr ako dátum splatnosti."},
+      {"NL-R-001", "Dobropis holandského predávajúceho musí odkazovať na faktúru."},
+      {"NL-R-002", "Adresa holandského predávajúceho musí obsahovať ulicu, mesto a PSČ."},
+      {"NL-R-003", "Registračné číslo holandského predávajúceho musí byť číslo KVK alebo OIN (schéma 0106 alebo 0190)."},
+      {"NL-R-004", "Adresa holandského kupujúceho musí obsahovať ulicu, mesto a PSČ."},
+      {"NL-R-005", "Registračné číslo holandského kupujúceho musí byť číslo KVK alebo OIN (schéma 0106 alebo 0190)."},
+      {"NL-R-006", "Adresa holandského daňového zástupcu musí obsahovať ulicu, mesto a PSČ."},
+      {"NL-R-007", "Holandský predávajúci musí uviesť platobný pokyn, ak platí kupujúci."},
+      {"NL-R-008", "Medzi holandskými firmami smú byť len spôsoby platby 30, 48, 49, 57, 58 alebo 59."},
+      {"NL-R-009", "Ak je uvedený odkaz na riadok objednávky, musí byť uvedený aj odkaz na objednávku."},
+      {"DE-R-001", "Faktúra musí obsahovať platobný pokyn (BG-16)."},
+      {"DE-R-002", "Musí byť uvedený kontakt predávajúceho (BG-6)."},
+      {"DE-R-003", "Musí byť uvedené mesto predávajúceho (BT-37)."},
+      {"DE-R-004", "Musí byť uvedené PSČ predávajúceho (BT-38)."},
+      {"DE-R-005", "Musí byť uvedená kontaktná osoba predávajúceho (BT-41)."},
+      {"DE-R-006", "Musí byť uvedený telefón predávajúceho (BT-42)."},
+      {"DE-R-007", "Musí byť uvedený e-mail predávajúceho (BT-43)."},
+      {"DE-R-008", "Musí byť uvedené mesto kupujúceho (BT-52)."},
+      {"DE-R-009", "Musí byť uvedené PSČ kupujúceho (BT-53)."},
+      {"DE-R-010", "Adresa dodania musí obsahovať mesto (BT-77)."},
+      {"DE-R-011", "Adresa dodania musí obsahovať PSČ (BT-78)."},
+      {"DE-R-014", "Rozpis DPH musí obsahovať sadzbu DPH (BT-119)."},
+      {"DE-R-015", "Musí byť uvedený odkaz kupujúceho (BT-10)."},
+      {"DE-R-016", "Pri kategóriách DPH S, Z, E, AE, K, G, L alebo M musí byť uvedené IČ DPH alebo daňové číslo predávajúceho, prípadne daňový zástupca."},
+      {"DE-R-018", "Údaje o skonte v platobných podmienkach (BT-20) nemajú predpísaný tvar #SKONTO#TAGE=…#PROZENT=…#."},
+      {"DE-R-022", "Prílohy faktúry musia mať rôzne názvy súborov."},
+      {"DE-R-023-1", "Pri úhrade prevodom (30, 58) musí byť uvedený účet príjemcu (BG-17)."},
+      {"DE-R-023-2", "Pri úhrade prevodom (30, 58) nesmú byť uvedené údaje karty ani inkasa."},
+      {"DE-R-024-1", "Pri platbe kartou (48, 54, 55) musia byť uvedené údaje karty (BG-18)."},
+      {"DE-R-024-2", "Pri platbe kartou (48, 54, 55) nesmú byť uvedené údaje prevodu ani inkasa."},
+      {"DE-R-025-1", "Pri inkase (59) musia byť uvedené údaje inkasa (BG-19)."},
+      {"DE-R-025-2", "Pri inkase (59) nesmú byť uvedené údaje prevodu ani karty."},
+      {"DE-R-030", "Pri inkase musí byť uvedený identifikátor veriteľa (BT-90)."},
+      {"DE-R-031", "Pri inkase musí byť uvedený účet platiteľa (BT-91)."},
       {"UBL-CR-666", "Podporný doklad nesmie zároveň odkazovať na fakturovaný objekt a obsahovať prílohu."},
       {"UBL-CR-673", "Podporný doklad nesmie zároveň odkazovať na fakturovaný objekt a obsahovať popis dokladu."},
       {"UBL-SR-07", "Odkaz na predchádzajúcu faktúru musí obsahovať jej číslo."},
@@ -191,6 +250,20 @@ const std::map<std::string, std::string, std::less<>>& vlastne() {
       {"UBL-DT-01", "Sumy smú mať najviac dve desatinné miesta."},
       {"UBL-DT-06", "Binárny objekt musí mať atribút mimeCode."},
       {"UBL-DT-07", "Binárny objekt musí mať atribút filename."},
+      {"CII-SR-009", "Kontext dokladu musí mať práve jeden parameter špecifikácie (GuidelineSpecifiedDocumentContextParameter)."},
+      {"CII-SR-010", "Parameter špecifikácie musí mať práve jeden identifikátor (BT-24)."},
+      {"CII-SR-014", "Doklad musí mať práve jeden kód typu faktúry (BT-3)."},
+      {"CII-SR-046", "Identifikátor položky podľa schémy (GlobalID) musí mať identifikátor schémy."},
+      {"CII-SR-461", "Dátum zdaniteľného plnenia (BT-7) smie byť uvedený najviac raz."},
+      {"CII-SR-462", "Kód dátumu zdaniteľného plnenia (BT-8) musí mať všade rovnakú hodnotu."},
+      {"CII-SR-463", "Každá zľava a príplatok musí mať indikátor (ChargeIndicator)."},
+      {"CII-SR-467", "Všetky platobné pokyny musia mať rovnaký kód spôsobu platby (BT-81)."},
+      {"CII-SR-468", "Všetky platobné pokyny musia mať rovnaký text spôsobu platby (BT-82)."},
+      {"CII-SR-470", "Pri úhrade prevodom (kód 30 alebo 58) musí byť uvedený IBAN alebo iný identifikátor účtu (BT-84)."},
+      {"CII-SR-471", "Zľava alebo príplatok smie mať najviac jednu sadzbu (RateApplicablePercent)."},
+      {"CII-SR-472", "Zľava alebo príplatok smie mať najviac jednu daň (CategoryTradeTax)."},
+      {"CII-DT-037", "Kód typu dane musí byť „VAT“."},
+      {"CII-DT-097", "Dátum s formátom 102 musí mať tvar RRRRMMDD."},
   };
   return m;
 }
@@ -248,6 +321,15 @@ std::string slovenskyText(const std::string& id, const std::string& en) {
   if (id.starts_with("BR-CL-"))
     if (const char* c = nazovCiselnika(id)) return std::string("Kód nie je v číselníku: ") + c + ".";
   if (id.starts_with("UBL-SR-")) return "Údaj sa smie vyskytnúť najviac raz (" + en + ").";
+  if (id.starts_with("CII-")) {
+    // The CII binding's elements and attributes not to be used, and those allowed at most once.
+    if (en.find("maximum once") != std::string::npos || en.find("at most once") != std::string::npos)
+      return "Údaj sa smie vyskytnúť najviac raz (" + en + ").";
+    for (const char* koniec : {" should not be present", " shall not be used"})
+      if (const auto k = en.find(koniec); k != std::string::npos && k > 0)
+        return "Údaj „" + en.substr(0, k) + "“ sa v CII faktúre nesmie použiť.";
+    return {};
+  }
   const auto pomlcka = id.rfind('-');
   if (pomlcka == std::string::npos) return {};
   const auto predpona = id.substr(0, pomlcka);
