@@ -108,7 +108,7 @@ class Kontrola {
 
  private:
   Upozornenie& pridaj(Uroven uroven, const char* kluc, std::string kod,
-                      std::map<std::string, HodnotaParametra> param = {}) {
+                      ParametreUpozornenia param = {}) {
     v_.push_back(Upozornenie{uroven, kluc, std::move(kod), std::move(param), {}});
     return v_.back();
   }

@@ -63,10 +63,6 @@ std::string najkratsieCislo(double x) {
   return cisla::naText(x, cisla::Zapis::pevny);  // fixed notation, never an exponent
 }
 
-Parametre parametre(const std::map<std::string, HodnotaParametra>& param) {
-  return Parametre(param.begin(), param.end());
-}
-
 std::string preklad(Jazyk jazyk, std::string_view kluc, const Parametre& param) {
   const char* t = textSlovnika(kluc, jazyk);
   const std::string_view text = t ? std::string_view(t) : kluc;

@@ -18,7 +18,6 @@ using Parametre = std::vector<std::pair<std::string, HodnotaParametra>>;
 // parameter; `kto` is looked up as "kto_" + value. Values are inserted literally and never scanned
 // again; numbers in their shortest form.
 std::string preklad(Jazyk jazyk, std::string_view kluc, const Parametre& param = {});
-Parametre parametre(const std::map<std::string, HodnotaParametra>& param);
 
 // The keys of the dictionary in their order, and one language's map (for tests and tools).
 std::vector<std::string_view> klucSlovnika();

@@ -145,7 +145,7 @@ Html xmlSurove(std::string_view xml) {
   return r + "</pre>";
 }
 
-Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param) {
+Parametre parametreSpravy(Jazyk jazyk, const ParametreUpozornenia& param) {
   Parametre r;
   for (const auto& [k, v] : param) {
     if (k == "datum" && std::holds_alternative<std::string>(v)) r.emplace_back(k, formatujDatum(jazyk, std::get<std::string>(v)));

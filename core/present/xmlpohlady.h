@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,7 @@ Html xmlSurove(std::string_view xml);
 inline constexpr std::size_t kKontrolVPaneli = 12;
 Html zoznamKontrol(Jazyk jazyk, const std::vector<Upozornenie>& upozornenia, std::size_t najviac = SIZE_MAX);
 // Parameters for display: dates and the amounts `ocak` / `je` formatted.
-Parametre parametreSpravy(Jazyk jazyk, const std::map<std::string, HodnotaParametra>& param);
+Parametre parametreSpravy(Jazyk jazyk, const ParametreUpozornenia& param);
 // A finding's message in `jazyk`.
 std::string textUpozornenia(Jazyk jazyk, const Upozornenie& u);
 

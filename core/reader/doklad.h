@@ -103,7 +103,7 @@ struct Platba {
   Text sposobKod, sposobText, referencia;
   std::vector<Ucet> ucty;
   Text karta;
-  std::optional<Inkaso> inkaso;
+  NaHalde<Inkaso> inkaso;
   Text podmienky, vs, ks, ss;
 };
 
@@ -114,7 +114,7 @@ struct SumaVMene {
 
 struct Sumy {
   Cislo riadky, zlavy, prirazky, bezDph, dph;
-  std::optional<SumaVMene> dphMenaUctovania;
+  NaHalde<SumaVMene> dphMenaUctovania;
   Cislo sDph, uhradene, zaokruhlenie, naUhradu;
 };
 
@@ -159,15 +159,15 @@ struct Doklad {
   Text typKod;
   std::string cislo;
   Text datumVystavenia, datumSplatnosti, datumDodania, datumDanovy;
-  std::optional<Obdobie> obdobie;
+  NaHalde<Obdobie> obdobie;
   std::string mena = "EUR";
   Text menaDph;
   Cislo kurz;
   Referencie referencie;
   std::vector<std::string> poznamky;
   Strana dodavatel, odberatel;
-  std::optional<Strana> prijemcaPlatby, danovyZastupca;
-  std::optional<Dodanie> dodanie;
+  NaHalde<Strana> prijemcaPlatby, danovyZastupca;
+  NaHalde<Dodanie> dodanie;
   Platba platba;
   std::vector<ZlavaPrirazka> zlavyPrirazky;
   std::vector<Polozka> polozky;
