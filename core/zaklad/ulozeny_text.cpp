@@ -28,8 +28,10 @@ UlozenyText::UlozenyText(std::string_view text) {
     // One context and one scratch buffer per thread; the kept frame is copied at its exact size.
     thread_local Kontext kontext;
     thread_local std::string pracovny;
-    pracovny.resize(ZSTD_compressBound(text.size()));
-    const auto n = ZSTD_compressCCtx(kontext.c, pracovny.data(), pracovny.size(), text.data(), text.size(), kUroven);
+    // Only grown: resizing down and up again would zero the difference for every larger file.
+    const auto hranica = ZSTD_compressBound(text.size());
+    if (pracovny.size() < hranica) pracovny.resize(hranica);
+    const auto n = ZSTD_compressCCtx(kontext.c, pracovny.data(), hranica, text.data(), text.size(), kUroven);
     if (!ZSTD_isError(n) && n < text.size()) {
       o->data.assign(pracovny.data(), n);
       o->komprimovany = true;
