@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -503,31 +504,80 @@ Sucty spocitajSucty(const std::vector<const Zaznam*>& zaznamy) {
   return r;
 }
 
+namespace {
+// A counterparty as written (IČO and name): equal ones share a group without computing the key again.
+struct SurovaStrana {
+  std::string_view ico, nazov;
+  unsigned char stav = 0;  // bit 0: a counterparty at all, bit 1: its name present (even empty)
+  bool operator==(const SurovaStrana&) const = default;
+};
+struct HashSurovejStrany {
+  std::size_t operator()(const SurovaStrana& s) const {
+    const std::hash<std::string_view> h;
+    return (h(s.ico) * 0x9E3779B97F4A7C15ull ^ h(s.nazov)) + s.stav;
+  }
+};
+}  // namespace
+
+// One pass over the entries with views into their documents (alive for the call); the groups' texts
+// are copied once at the end. A counterparty's key (normalising its name) is computed once for each
+// distinct way it is written.
 std::vector<Skupina> zoskup(const std::vector<const Zaznam*>& zaznamy, std::string_view podla) {
-  std::vector<Skupina> skupiny;
-  std::map<std::string, std::size_t> index;
   const bool firma = podla == "firma";
-  for (const auto* z : zaznamy) {
-    const auto dat = datum(z);
-    std::string kluc = podla == "rok" ? dat.substr(0, std::min<std::size_t>(4, dat.size()))
-                       : podla == "mesiac" ? dat.substr(0, std::min<std::size_t>(7, dat.size()))
-                                           : klucOdberatela(*z);
-    if (kluc.empty()) kluc = "—";
-    const auto* p = firma ? protistrana(*z) : nullptr;
-    auto [it, nova] = index.try_emplace(kluc, skupiny.size());
+  const std::size_t dlzka = podla == "rok" ? 4 : 7;
+  struct Priebeh {
+    std::string_view nazov;  // by counterparty: the name of its newest dated document with one
+    std::optional<std::string_view> prva, posledna;
+  };
+  std::vector<Skupina> skupiny;
+  std::vector<Priebeh> priebehy;
+  std::unordered_map<std::string, std::size_t> index;
+  std::unordered_map<std::string_view, std::size_t> podlaDatumu;
+  std::unordered_map<SurovaStrana, std::size_t, HashSurovejStrany> podlaStrany;
+  static constexpr std::string_view kBez = "—";
+  auto skupinaKluca = [&](std::string kluc, std::string_view nazov) {
+    if (kluc.empty()) kluc = kBez;
+    auto [it, nova] = index.try_emplace(std::move(kluc), skupiny.size());
     if (nova) {
-      Skupina s;
-      s.kluc = kluc;
-      s.nazov = firma ? (p && p->nazov ? *p->nazov : "—") : kluc;
-      skupiny.push_back(std::move(s));
+      skupiny.emplace_back().kluc = it->first;
+      priebehy.push_back({nazov, {}, {}});
     }
-    auto& s = skupiny[it->second];
-    s.polozky.push_back(z);
-    if (firma && p && p->nazov && !p->nazov->empty() && dat >= s.posledna.value_or("")) s.nazov = *p->nazov;
+    return it->second;
+  };
+  for (const auto* z : zaznamy) {
+    const std::string_view dat = z->doklad && z->doklad->datumVystavenia ? std::string_view(*z->doklad->datumVystavenia)
+                                                                         : std::string_view();
+    std::size_t i;
+    const Strana* p = nullptr;
+    if (firma) {
+      p = protistrana(*z);
+      const SurovaStrana surova{p && p->ico ? std::string_view(*p->ico) : std::string_view(),
+                                p && p->nazov ? std::string_view(*p->nazov) : std::string_view(),
+                                static_cast<unsigned char>((p ? 1 : 0) | (p && p->nazov ? 2 : 0))};
+      const auto it = podlaStrany.find(surova);
+      i = it != podlaStrany.end() ? it->second
+                                  : podlaStrany.emplace(surova, skupinaKluca(klucOdberatela(*z),
+                                                                             p && p->nazov ? surova.nazov : kBez))
+                                        .first->second;
+    } else {
+      const auto cast = dat.substr(0, std::min(dlzka, dat.size()));
+      const auto it = podlaDatumu.find(cast);
+      i = it != podlaDatumu.end() ? it->second : podlaDatumu.emplace(cast, skupinaKluca(std::string(cast), {})).first->second;
+    }
+    skupiny[i].polozky.push_back(z);
+    auto& b = priebehy[i];
+    if (firma && p && p->nazov && !p->nazov->empty() && dat >= b.posledna.value_or(std::string_view())) b.nazov = *p->nazov;
     if (!dat.empty()) {
-      if (!s.prva || dat < *s.prva) s.prva = dat;
-      if (!s.posledna || dat > *s.posledna) s.posledna = dat;
+      if (!b.prva || dat < *b.prva) b.prva = dat;
+      if (!b.posledna || dat > *b.posledna) b.posledna = dat;
     }
+  }
+  for (std::size_t i = 0; i < skupiny.size(); ++i) {
+    auto& s = skupiny[i];
+    const auto& b = priebehy[i];
+    s.nazov = firma ? std::string(b.nazov) : s.kluc;
+    if (b.prva) s.prva = std::string(*b.prva);
+    if (b.posledna) s.posledna = std::string(*b.posledna);
   }
   for (auto& s : skupiny) s.sucty = spocitajSucty(s.polozky);
   if (firma) {

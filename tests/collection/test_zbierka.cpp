@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <tuple>
 
 #include "app/nacitanie.h"
 #include "collection/adresar.h"
@@ -190,6 +192,34 @@ TEST(Zbierka, SuctyASkupiny) {
   const auto& a = pohlad.zobrazene(p, Filter{}, Zoradenie{}, "2026-01-01");
   EXPECT_EQ(a.size(), 5u);
   EXPECT_EQ(&pohlad.zobrazene(p, Filter{}, Zoradenie{}, "2026-01-01"), &a);
+}
+
+// Groups by counterparty follow its key whatever way it is written: IČO digits, else the normalised
+// name; an absent name, an empty one and an entry without a document each stay apart.
+TEST(Zbierka, SkupinyPodlaFirmy) {
+  Zbierka z;
+  z.pridaj("1", "2024-03-01", 10.0, "Nové meno").odberatel.ico = "12 345 679";
+  z.pridaj("2", "2024-01-01", 20.0, "Staré meno").odberatel.ico = "12345679";
+  z.pridaj("3", "", 5.0, "Bez dátumu").odberatel.ico = "12345679";
+  z.pridaj("4", "2024-02-01", 1.0, "Žltá, a.s.");
+  z.pridaj("5", "2024-04-01", 2.0, "ZLTA a s");
+  z.pridaj("6", "2024-05-01", 3.0).odberatel.nazov.reset();
+  z.pridaj("7", "2024-06-01", 4.0, "");
+  z.zaznamy.emplace_back().id = 99;  // a file without a document
+  const auto firmy = zoskup(z.ptr(), "firma");
+  std::map<std::string, std::tuple<std::string, std::size_t, std::optional<std::string>, std::optional<std::string>>> r;
+  for (const auto& g : firmy) r[g.kluc] = {g.nazov, g.polozky.size(), g.prva, g.posledna};
+  using T = decltype(r)::mapped_type;
+  EXPECT_EQ(r.size(), 4u);
+  EXPECT_EQ(r["ico:12345679"], (T{"Nové meno", 3, "2024-01-01", "2024-03-01"}));
+  EXPECT_EQ(r["n:zlta a s"], (T{"ZLTA a s", 2, "2024-02-01", "2024-04-01"}));
+  EXPECT_EQ(r["n:"], (T{"—", 2, "2024-05-01", "2024-06-01"}));  // the first had no name at all
+  EXPECT_EQ(r["—"], (T{"—", 1, std::nullopt, std::nullopt}));
+  const auto mesiace = zoskup(z.ptr(), "mesiac");
+  V kluce;
+  for (const auto& g : mesiace) kluce.push_back(g.kluc + "=" + g.nazov);
+  EXPECT_EQ(kluce, (V{"2024-06=2024-06", "2024-05=2024-05", "2024-04=2024-04", "2024-03=2024-03", "2024-02=2024-02",
+                      "2024-01=2024-01", "—=—"}));
 }
 
 TEST(Adresar, ZlucovanieARiadky) {
