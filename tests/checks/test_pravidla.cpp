@@ -142,18 +142,16 @@ TEST(Pravidla, TextyPravidiel) {
   EXPECT_GT(impl, 900u);
 }
 
-// Every EN 16931 rule bound to CII is judged on CII; no Peppol rule is (they are judged on UBL).
+// Every rule bound to CII, of both sets, is judged on CII.
 TEST(Pravidla, PravidlaCii) {
-  std::size_t cii = 0;
+  std::size_t cii = 0, peppol = 0;
   for (const auto& p : vsetkyPravidla()) {
-    if (p.sada == "en16931") {
-      EXPECT_EQ(p.naCii, p.cii) << p.id;
-    } else {
-      EXPECT_FALSE(p.naCii) << p.id;
-    }
+    EXPECT_EQ(p.naCii, p.cii) << p.id;
     cii += p.naCii;
+    peppol += p.naCii && p.sada == "peppol";
   }
-  EXPECT_EQ(cii, 806u);
+  EXPECT_EQ(cii, 806u + peppol);
+  EXPECT_GE(peppol, 80u);
 }
 
 // A valid CEN example with one thing changed per row (every occurrence of the text replaced): the
@@ -289,8 +287,7 @@ TEST(Pravidla, UpraveneCiiAkoOficialne) {
       ASSERT_NE(t.find(stare), std::string::npos) << u.nazov;
       for (auto i = t.find(stare); i != std::string::npos; i = t.find(stare, i + nove.size())) t.replace(i, stare.size(), nove);
     }
-    // Peppol asked: its rules are judged on UBL only, and the entry says EN 16931 judged it.
-    const auto n = skontrolujPravidlaTextu(t, SadaPravidiel::peppol);
+    const auto n = skontrolujPravidlaTextu(t, SadaPravidiel::en16931);
     ASSERT_TRUE(n.has_value()) << u.nazov;
     EXPECT_EQ(n->sada, SadaPravidiel::en16931);
     std::set<std::string> ids;

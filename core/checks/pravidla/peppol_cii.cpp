@@ -212,8 +212,11 @@ void peppolCii(const Dokument& d, Porusenia& v) {
   }
   for (int i : d.sMenom("TaxTotalAmount"))
     if (const auto k = d.uzly[i].p.atributAkoJe("currencyID")) v.over(kIso4217.obsahuje(*k), "PEPPOL-EN16931-CL007");
+  // The binding's context is ram:ExchangedDocument/ram:TypeCode, while the document's header is
+  // rsm:ExchangedDocument: only a header in the ram namespace is judged, so a valid invoice never is.
+  static constexpr std::string_view kNsRam = "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
   for (int i : d.sMenom("TypeCode"))
-    if (d.menoRodica(i) == "ExchangedDocument")
+    if (d.menoRodica(i) == "ExchangedDocument" && d.rodic(i).menoPriestoru() == kNsRam)
       v.over(profil != "01" || kTypy.obsahujeNormalizovany(d.uzly[i].p.surovyText()), "PEPPOL-EN16931-P0100");
   for (int i : d.sMenom("DateTimeString")) {
     const Prvok e = d.uzly[i].p;

@@ -104,6 +104,7 @@ const std::map<std::string, std::string, std::less<>>& vlastne() {
       {"PEPPOL-EN16931-R003", "Musí byť uvedená referencia kupujúceho (BT-10) alebo číslo objednávky (BT-13)."},
       {"PEPPOL-EN16931-R004", "Identifikátor špecifikácie musí byť „urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0“."},
       {"PEPPOL-EN16931-R005", "Mena zaúčtovania DPH sa musí líšiť od meny faktúry."},
+      {"PEPPOL-EN16931-R006", "Na úrovni dokladu je dovolený najviac jeden odkaz na fakturovaný objekt."},
       {"PEPPOL-EN16931-R007", "Obchodný proces musí mať tvar „urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0“."},
       {"PEPPOL-EN16931-R008", "Doklad nesmie obsahovať prázdne prvky."},
       {"PEPPOL-EN16931-R010", "Musí byť uvedená elektronická adresa kupujúceho (BT-49)."},
