@@ -17,32 +17,37 @@ constexpr std::string_view kVyrovnanie = "SupplyChainTradeTransaction/Applicable
 
 std::string cesta(std::string_view a, std::string_view b) { return std::string(a) + "/" + std::string(b); }
 
-// The first ID of the party's first tax registration that has an ID of the VAT scheme, as written
-// (absent when none).
-std::optional<std::string_view> idDph(Prvok strana) {
-  for (const auto& r : strana.deti("SpecifiedTaxRegistration"))
-    for (const auto& id : r.deti("ID"))
-      if (id.atributAkoJe("schemeID") == "VAT") return r.prvy("ID").surovyText();
-  return std::nullopt;
-}
-
 // $supplierCountry: the upper-cased prefix of the seller's VAT identifier, else of the tax
-// representative's, else the seller's country code; "XX" when none.
-std::string krajinaPredavajuceho(const Dokument& d) {
-  auto predpona = [](std::optional<std::string_view> id) -> std::optional<std::string> {
-    if (!id || id->empty()) return std::nullopt;
-    return velke(nsp(podretazec(*id, 1, 2)));
+// representative's, else the seller's country code; "XX" when none. Absent where the binding's
+// expression stops with an error (two VAT registrations, two identifiers in one, two country codes):
+// a rule context that reads it then matches nothing.
+std::optional<std::string> krajinaPredavajuceho(const Dokument& d) {
+  // The prefixes of the VAT registrations' identifiers: "" when none, absent on an error.
+  auto predpona = [](const std::vector<Prvok>& strany) -> std::optional<std::string> {
+    std::vector<Prvok> registracie;
+    for (const auto& s : strany)
+      for (const auto& r : s.deti("SpecifiedTaxRegistration"))
+        if (r.nejaky("ID", [](Prvok id) { return id.atributAkoJe("schemeID") == "VAT"; })) registracie.push_back(r);
+    if (registracie.empty()) return "";
+    if (registracie.size() > 1 || registracie[0].pocet("ID") > 1) return std::nullopt;
+    return std::string(podretazec(registracie[0].prvy("ID").surovyText(), 1, 2));
   };
-  if (auto k = predpona(idDph(d.prvy(cesta(kDohoda, "SellerTradeParty"))))) return *k;
-  for (const auto& z : d.vsetky(cesta(kDohoda, "SellerTaxRepresentativeTradeParty")))
-    if (auto k = predpona(idDph(z))) return *k;
-  if (const auto k = d.prvy(cesta(kDohoda, "SellerTradeParty/PostalTradeAddress/CountryID"))) return velke(t(k));
-  return "XX";
+  const auto predavajuci = d.prvy(cesta(kDohoda, "SellerTradeParty"));
+  std::vector<Prvok> strany;
+  if (predavajuci) strany.push_back(predavajuci);
+  for (auto zdroj : {strany, d.vsetky(cesta(kDohoda, "SellerTaxRepresentativeTradeParty"))}) {
+    const auto k = predpona(zdroj);
+    if (!k) return std::nullopt;
+    if (!k->empty()) return velke(nsp(*k));
+  }
+  const auto kody = d.vsetky(cesta(kDohoda, "SellerTradeParty/PostalTradeAddress/CountryID"));
+  if (kody.size() > 1) return std::nullopt;
+  return kody.empty() ? "XX" : velke(t(kody[0]));
 }
 
 // The Norwegian and Italian rules, on every seller element when the seller is of that country.
 void norskeATalianske(const Dokument& d, Porusenia& v) {
-  const auto krajina = krajinaPredavajuceho(d);
+  const auto krajina = krajinaPredavajuceho(d).value_or("");
   if (krajina != "NO" && krajina != "IT") return;
   for (int i : d.sMenom("SellerTradeParty")) {
     const Prvok s = d.uzly[i].p;
@@ -51,8 +56,11 @@ void norskeATalianske(const Dokument& d, Porusenia& v) {
       for (const auto& id : s.vsetky("SpecifiedTaxRegistration/ID"))
         foretak = foretak || (id.atributAkoJe("schemeID") == "FC" && nsp(id.surovyText()) == "Foretaksregisteret");
       v.over(foretak, "NO-R-002");
-      if (const auto vat = idDph(s); vat && vat->starts_with("NO")) {
-        const auto zvysok = vat->substr(2);
+      std::string_view vat;
+      for (const auto& r : s.deti("SpecifiedTaxRegistration"))
+        if (vat.empty() && r.nejaky("ID", [](Prvok id) { return id.atributAkoJe("schemeID") == "VAT"; })) vat = r.prvy("ID").surovyText();
+      if (vat.starts_with("NO")) {
+        const auto zvysok = vat.substr(2);
         v.over(zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9)),
                "NO-R-001");
       }
@@ -208,7 +216,12 @@ void svedske(const Dokument& d, Porusenia& v) {
 }
 
 void holandske(const Dokument& d, Porusenia& v) {
-  auto nl = [&](std::string_view strana) { return velke(t(d, cesta(kDohoda, cesta(strana, "PostalTradeAddress/CountryID")))) == "NL"; };
+  // upper-case(normalize-space(...)) = 'NL'; two country codes stop the expression, and a context
+  // that reads it matches nothing.
+  auto nl = [&](std::string_view strana) {
+    const auto kody = d.vsetky(cesta(kDohoda, cesta(strana, "PostalTradeAddress/CountryID")));
+    return kody.size() == 1 && velke(t(kody[0])) == "NL";
+  };
   if (!nl("SellerTradeParty")) return;
   const bool kupujuci = nl("BuyerTradeParty"), zastupca = nl("SellerTaxRepresentativeTradeParty");
   auto adresa = [](Prvok a) { return ex(a, "LineOne") && ex(a, "CityName") && ex(a, "PostcodeCode"); };
