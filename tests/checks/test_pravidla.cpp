@@ -263,6 +263,15 @@ const UpravaCii kUpravyCii[] = {
     {"prirazka na riadku bez dovodu", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>true</udt:Indicator></ram:ChargeIndicator><ram:BasisAmount>1.001</ram:BasisAmount></ram:SpecifiedTradeAllowanceCharge><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "BR-43 BR-44 BR-CO-24 BR-DEC-28"},
 };
 
+// The text with every occurrence of each row's texts replaced, in order.
+std::string uprav(std::string t, const std::vector<std::pair<std::string, std::string>>& zmeny, const char* nazov) {
+  for (const auto& [stare, nove] : zmeny) {
+    EXPECT_NE(t.find(stare), std::string::npos) << nazov << ": " << stare;
+    for (auto i = t.find(stare); i != std::string::npos; i = t.find(stare, i + nove.size())) t.replace(i, stare.size(), nove);
+  }
+  return t;
+}
+
 std::set<std::string> slova(std::string_view s) {
   std::set<std::string> r;
   std::istringstream in{std::string(s)};
@@ -282,11 +291,7 @@ TEST(Pravidla, UpraveneCiiAkoOficialne) {
     EXPECT_TRUE(n->nalezy.empty());
   }
   for (const auto& u : kUpravyCii) {
-    auto t = text;
-    for (const auto& [stare, nove] : u.zmeny) {
-      ASSERT_NE(t.find(stare), std::string::npos) << u.nazov;
-      for (auto i = t.find(stare); i != std::string::npos; i = t.find(stare, i + nove.size())) t.replace(i, stare.size(), nove);
-    }
+    const auto t = uprav(text, u.zmeny, u.nazov);
     const auto n = skontrolujPravidlaTextu(t, SadaPravidiel::en16931);
     ASSERT_TRUE(n.has_value()) << u.nazov;
     EXPECT_EQ(n->sada, SadaPravidiel::en16931);
@@ -372,14 +377,6 @@ const UpravaCii kUpravyPeppolCii[] = {
     {"holandsky predavajuci s dvoma kodmi krajiny", {{"<ram:CountryID>DK</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">", "<ram:CountryID>NL</ram:CountryID><ram:CountryID>NL</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">"}}, ""},
     {"norsky predavajuci s dvoma registraciami DPH", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">NO123456789MVA</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VAT\">NO1</ram:ID>"}}, ""},
 };
-
-std::string uprav(std::string t, const std::vector<std::pair<std::string, std::string>>& zmeny, const char* nazov) {
-  for (const auto& [stare, nove] : zmeny) {
-    EXPECT_NE(t.find(stare), std::string::npos) << nazov << ": " << stare;
-    for (auto i = t.find(stare); i != std::string::npos; i = t.find(stare, i + nove.size())) t.replace(i, stare.size(), nove);
-  }
-  return t;
-}
 
 }  // namespace
 
