@@ -3,6 +3,7 @@
 // the binding decides it: Norway and Italy by the seller's VAT prefix (then the tax representative's,
 // then the postal address), the others by the postal addresses.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ constexpr std::string_view kVyrovnanie = "SupplyChainTradeTransaction/Applicable
 
 std::string cesta(std::string_view a, std::string_view b) { return std::string(a) + "/" + std::string(b); }
 
+// A tax registration with an identifier of the VAT scheme (SpecifiedTaxRegistration[ID/@schemeID = 'VAT']).
+bool registraciaDph(Prvok r) {
+  return r.nejaky("ID", [](Prvok id) { return id.atributAkoJe("schemeID") == "VAT"; });
+}
+
 // $supplierCountry: the upper-cased prefix of the seller's VAT identifier, else of the tax
 // representative's, else the seller's country code; "XX" when none. Absent where the binding's
 // expression stops with an error (two VAT registrations, two identifiers in one, two country codes):
@@ -27,7 +33,7 @@ std::optional<std::string> krajinaPredavajuceho(const Dokument& d) {
     std::vector<Prvok> registracie;
     for (const auto& s : strany)
       for (const auto& r : s.deti("SpecifiedTaxRegistration"))
-        if (r.nejaky("ID", [](Prvok id) { return id.atributAkoJe("schemeID") == "VAT"; })) registracie.push_back(r);
+        if (registraciaDph(r)) registracie.push_back(r);
     if (registracie.empty()) return "";
     if (registracie.size() > 1 || registracie[0].pocet("ID") > 1) return std::nullopt;
     return std::string(podretazec(registracie[0].prvy("ID").surovyText(), 1, 2));
@@ -58,7 +64,7 @@ void norskeATalianske(const Dokument& d, Porusenia& v) {
       v.over(foretak, "NO-R-002");
       std::string_view vat;
       for (const auto& r : s.deti("SpecifiedTaxRegistration"))
-        if (vat.empty() && r.nejaky("ID", [](Prvok id) { return id.atributAkoJe("schemeID") == "VAT"; })) vat = r.prvy("ID").surovyText();
+        if (vat.empty() && registraciaDph(r)) vat = r.prvy("ID").surovyText();
       if (vat.starts_with("NO")) {
         const auto zvysok = vat.substr(2);
         v.over(zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9)),
