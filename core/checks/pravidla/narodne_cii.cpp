@@ -65,11 +65,7 @@ void norskeATalianske(const Dokument& d, Porusenia& v) {
       std::string_view vat;
       for (const auto& r : s.deti("SpecifiedTaxRegistration"))
         if (vat.empty() && registraciaDph(r)) vat = r.prvy("ID").surovyText();
-      if (vat.starts_with("NO")) {
-        const auto zvysok = vat.substr(2);
-        v.over(zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9)),
-               "NO-R-001");
-      }
+      if (vat.starts_with("NO")) v.over(dphNorska(vat), "NO-R-001");
       continue;
     }
     for (const auto& r : s.deti("SpecifiedTaxRegistration")) {

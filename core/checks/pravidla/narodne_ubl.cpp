@@ -128,11 +128,7 @@ void severne(const Dokument& d, Porusenia& v) {
       if (t(s, "TaxScheme/ID") == "TAX") tax = t(s, "CompanyID");
     v.over(tax == "Foretaksregisteret", "NO-R-002");
     const auto vat = vatId(predavajuci);
-    if (vat.starts_with("NO")) {
-      const auto zvysok = vat.substr(2);
-      v.over(zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9)),
-             "NO-R-001");
-    }
+    if (vat.starts_with("NO")) v.over(dphNorska(vat), "NO-R-001");
   }
   if (krajina == "IT" && predavajuci) {
     for (const auto& s : predavajuci.deti("PartyTaxScheme"))

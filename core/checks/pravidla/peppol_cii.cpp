@@ -117,8 +117,6 @@ void riadky(const Dokument& d, Porusenia& v) {
     const double suma = alebo("SpecifiedLineTradeSettlement/SpecifiedTradeSettlementLineMonetarySummation/LineTotalAmount", 0);
     const double mnozstvo = alebo("SpecifiedLineTradeDelivery/BilledQuantity", 1);
     const double cena = alebo("SpecifiedLineTradeAgreement/NetPriceProductTradePrice/ChargeAmount", 0);
-    const auto bq = dec(l, "SpecifiedLineTradeAgreement/NetPriceProductTradePrice/BasisQuantity");
-    const double zakladMnozstva = bq && *bq != 0 ? *bq : 1;
     double zlavy = 0, prirazky = 0;
     for (const auto& a : l.vsetky("SpecifiedLineTradeSettlement/SpecifiedTradeAllowanceCharge")) {
       const auto ind = t(a, "ChargeIndicator/Indicator");
@@ -127,7 +125,9 @@ void riadky(const Dokument& d, Porusenia& v) {
         if (ind == "true") prirazky += dec(s).value_or(0);
       }
     }
-    v.over(slack(suma, mnozstvo * (cena / zakladMnozstva) + r2(prirazky) - r2(zlavy), 0.02), "PEPPOL-EN16931-R120");
+    v.over(sumaRiadkuPeppol(suma, mnozstvo, cena, dec(l, "SpecifiedLineTradeAgreement/NetPriceProductTradePrice/BasisQuantity"),
+                            prirazky, zlavy),
+           "PEPPOL-EN16931-R120");
     v.over(dokladovTypu(l, "SpecifiedLineTradeSettlement/AdditionalReferencedDocument", "130") <= 1, "PEPPOL-EN16931-R100");
     v.over(!ex(l, "SpecifiedLineTradeSettlement/AdditionalReferencedDocument") ||
                nejakyJe(l, "SpecifiedLineTradeSettlement/AdditionalReferencedDocument/TypeCode", "130"),

@@ -126,14 +126,13 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
     const double mnozstvo = ex(l, qElem) ? dec(l, qElem).value_or(0) : 1;
     const double cena = dec(l, "Price/PriceAmount").value_or(0);
     const auto bq = dec(l, "Price/BaseQuantity");
-    const double zakladMnozstva = bq && *bq != 0 ? *bq : 1;
     double zlavy = 0, prirazky = 0;
     for (const auto& a : l.deti("AllowanceCharge")) {
       const auto ind = nsp(a.prvy("ChargeIndicator") ? a.prvy("ChargeIndicator").surovyText() : "");
       if (ind == "false") zlavy += dec(a, "Amount").value_or(0);
       if (ind == "true") prirazky += dec(a, "Amount").value_or(0);
     }
-    v.over(slack(suma, mnozstvo * (cena / zakladMnozstva) + r2(prirazky) - r2(zlavy), 0.02), "PEPPOL-EN16931-R120");
+    v.over(sumaRiadkuPeppol(suma, mnozstvo, cena, bq, prirazky, zlavy), "PEPPOL-EN16931-R120");
     v.over(!ex(l, "Price/BaseQuantity") || (bq && *bq > 0), "PEPPOL-EN16931-R121");
     v.over(pocet(l, "DocumentReference") <= 1, "PEPPOL-EN16931-R100");
     {

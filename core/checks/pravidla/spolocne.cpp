@@ -590,5 +590,17 @@ bool slack(double ocakavane, double hodnota, double tolerancia) {
   return ocakavane + tolerancia >= hodnota - 1e-9 && ocakavane - tolerancia <= hodnota + 1e-9;
 }
 
+bool sumaRiadkuPeppol(double suma, double mnozstvo, double cena, std::optional<double> zakladMnozstva, double prirazky,
+                      double zlavy) {
+  const double zaklad = zakladMnozstva && *zakladMnozstva != 0 ? *zakladMnozstva : 1;
+  return slack(suma, mnozstvo * (cena / zaklad) + r2(prirazky) - r2(zlavy), 0.02);
+}
+
+bool dphNorska(std::string_view vat) {
+  if (!vat.starts_with("NO")) return false;
+  const auto zvysok = vat.substr(2);
+  return zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9));
+}
+
 
 }  // namespace kvadrel::pravidla

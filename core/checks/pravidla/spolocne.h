@@ -131,6 +131,12 @@ std::string_view podretazec(std::string_view s, std::size_t od, std::size_t n = 
 bool jeFSkatt(std::string_view s);
 bool dovodDaneDk(Prvok dovod);
 bool kvkAleboOin(Prvok id);
+// PEPPOL-EN16931-R120: the line's net amount is quantity x (price / base quantity, 1 when absent or
+// zero) + charges - allowances (their sums rounded to two decimals), within 0.02.
+bool sumaRiadkuPeppol(double suma, double mnozstvo, double cena, std::optional<double> zakladMnozstva, double prirazky,
+                      double zlavy);
+// NO-R-001: a Norwegian VAT identifier is "NO", a valid organisation number (nine digits) and "MVA".
+bool dphNorska(std::string_view vat);
 // u:slack: the value lies within the tolerance of the expected one.
 bool slack(double ocakavane, double hodnota, double tolerancia);
 // The Peppol check of an identifier by its scheme (PEPPOL-COMMON-R040..R050): `h` is the value with its
