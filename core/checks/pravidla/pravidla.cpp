@@ -11,7 +11,7 @@ namespace kvadrel {
 
 namespace pravidla {
 std::string slovenskyText(const std::string& id, const std::string& en);
-// The Peppol rules judged (peppol_ubl.cpp).
+// The Peppol rules judged on UBL (peppol_ubl.cpp).
 const std::set<std::string, std::less<>>& implementovanePeppol();
 }  // namespace pravidla
 
