@@ -40,8 +40,8 @@ void priradVstupy(const std::vector<Zaznam>& zaznamy, std::span<const Vstup> vst
 }  // namespace
 
 void posudPravidlami(Zaznam& z, SadaPravidiel sada) {
-  // Already judged as the asked set judges this document (a CII invoice asked for Peppol is judged
-  // as EN 16931; other formats not at all): nothing to do.
+  // Already judged as the asked set judges this document (formats other than UBL and CII not at
+  // all): nothing to do.
   if (z.pravidla == sada || (z.doklad && z.pravidla == sadaPreFormat(z.doklad->format, sada))) return;
   std::erase_if(z.upozornenia, [](const Upozornenie& u) { return !u.sada.empty(); });
   z.pravidla = SadaPravidiel::ziadna;

@@ -42,8 +42,8 @@ std::string klucPravidla(std::string_view id);
 // ZUGFeRD 1.0, which predates the rules) yield no findings. One finding per rule broken.
 std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada);
 
-// The set that really judges a document: the Peppol rules are judged on UBL only, so a CII invoice
-// asked for Peppol is judged (and reported) as EN 16931; `ziadna` for a document the rules do not judge.
+// The set that really judges a document: the one asked for on a UBL or CII document, `ziadna` for a
+// document the rules do not judge.
 SadaPravidiel sadaPreDokument(Prvok dokument, SadaPravidiel sada);
 // The same by a read document's format code ("ubl", "cii", …).
 SadaPravidiel sadaPreFormat(std::string_view format, SadaPravidiel sada);

@@ -142,18 +142,16 @@ TEST(Pravidla, TextyPravidiel) {
   EXPECT_GT(impl, 900u);
 }
 
-// Every EN 16931 rule bound to CII is judged on CII; no Peppol rule is (they are judged on UBL).
+// Every rule bound to CII, of both sets, is judged on CII.
 TEST(Pravidla, PravidlaCii) {
-  std::size_t cii = 0;
+  std::size_t cii = 0, peppol = 0;
   for (const auto& p : vsetkyPravidla()) {
-    if (p.sada == "en16931") {
-      EXPECT_EQ(p.naCii, p.cii) << p.id;
-    } else {
-      EXPECT_FALSE(p.naCii) << p.id;
-    }
+    EXPECT_EQ(p.naCii, p.cii) << p.id;
     cii += p.naCii;
+    peppol += p.naCii && p.sada == "peppol";
   }
-  EXPECT_EQ(cii, 806u);
+  EXPECT_EQ(cii, 806u + peppol);
+  EXPECT_GE(peppol, 80u);
 }
 
 // A valid CEN example with one thing changed per row (every occurrence of the text replaced): the
@@ -265,6 +263,15 @@ const UpravaCii kUpravyCii[] = {
     {"prirazka na riadku bez dovodu", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>true</udt:Indicator></ram:ChargeIndicator><ram:BasisAmount>1.001</ram:BasisAmount></ram:SpecifiedTradeAllowanceCharge><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "BR-43 BR-44 BR-CO-24 BR-DEC-28"},
 };
 
+// The text with every occurrence of each row's texts replaced, in order.
+std::string uprav(std::string t, const std::vector<std::pair<std::string, std::string>>& zmeny, const char* nazov) {
+  for (const auto& [stare, nove] : zmeny) {
+    EXPECT_NE(t.find(stare), std::string::npos) << nazov << ": " << stare;
+    for (auto i = t.find(stare); i != std::string::npos; i = t.find(stare, i + nove.size())) t.replace(i, stare.size(), nove);
+  }
+  return t;
+}
+
 std::set<std::string> slova(std::string_view s) {
   std::set<std::string> r;
   std::istringstream in{std::string(s)};
@@ -284,13 +291,8 @@ TEST(Pravidla, UpraveneCiiAkoOficialne) {
     EXPECT_TRUE(n->nalezy.empty());
   }
   for (const auto& u : kUpravyCii) {
-    auto t = text;
-    for (const auto& [stare, nove] : u.zmeny) {
-      ASSERT_NE(t.find(stare), std::string::npos) << u.nazov;
-      for (auto i = t.find(stare); i != std::string::npos; i = t.find(stare, i + nove.size())) t.replace(i, stare.size(), nove);
-    }
-    // Peppol asked: its rules are judged on UBL only, and the entry says EN 16931 judged it.
-    const auto n = skontrolujPravidlaTextu(t, SadaPravidiel::peppol);
+    const auto t = uprav(text, u.zmeny, u.nazov);
+    const auto n = skontrolujPravidlaTextu(t, SadaPravidiel::en16931);
     ASSERT_TRUE(n.has_value()) << u.nazov;
     EXPECT_EQ(n->sada, SadaPravidiel::en16931);
     std::set<std::string> ids;
@@ -305,9 +307,114 @@ TEST(Pravidla, UpraveneCiiAkoOficialne) {
   }
 }
 
+// Peppol on CII: the CEN example made a valid Peppol invoice (process, specification, buyer reference,
+// electronic addresses, the Danish legal identifier's scheme, a Danish payment means), then one thing
+// changed per row; the Peppol findings, fatal and warnings, are exactly the rule ids the binding's
+// Schematron gives on the same file (turned into a stylesheet by tests/pravidla/sch_xslt.py, run by
+// Saxon-HE). The rows reach every rule family: the first matching context of a pattern (a percentage
+// without a base amount is not judged by R040/R043), the dead context of P0100, the tolerances, each
+// scheme's identifier test, and the national rules by the countries of seller and buyer, also where
+// the binding's country expression fails (two country codes or VAT registrations: no national rule).
+namespace {
+
+const std::pair<std::string, std::string> kPeppolZaklad[] = {
+    {"<ram:GuidelineSpecifiedDocumentContextParameter>\n            <ram:ID>urn:cen.eu:en16931:2017</ram:ID>", "<ram:BusinessProcessSpecifiedDocumentContextParameter><ram:ID>urn:fdc:peppol.eu:2017:poacc:billing:01:1.0</ram:ID></ram:BusinessProcessSpecifiedDocumentContextParameter><ram:GuidelineSpecifiedDocumentContextParameter>\n            <ram:ID>urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0</ram:ID>"},
+    {"<ram:ApplicableHeaderTradeAgreement>", "<ram:ApplicableHeaderTradeAgreement><ram:BuyerReference>REF</ram:BuyerReference>"},
+    {"<ram:ID>DK16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>", "<ram:ID schemeID=\"0184\">16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>"},
+    {"</ram:PostalTradeAddress>\n                <ram:SpecifiedTaxRegistration>", "</ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">16356706</ram:URIID></ram:URIUniversalCommunication>\n                <ram:SpecifiedTaxRegistration>"},
+    {"</ram:PostalTradeAddress>\n            </ram:BuyerTradeParty>", "</ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0088\">5790000435975</ram:URIID></ram:URIUniversalCommunication>\n            </ram:BuyerTradeParty>"},
+    {"<ram:TypeCode>30</ram:TypeCode>", "<ram:TypeCode>58</ram:TypeCode>"},
+};
+
+const UpravaCii kUpravyPeppolCii[] = {
+    {"proces chyba", {{"<ram:BusinessProcessSpecifiedDocumentContextParameter><ram:ID>urn:fdc:peppol.eu:2017:poacc:billing:01:1.0</ram:ID></ram:BusinessProcessSpecifiedDocumentContextParameter>", ""}}, "PEPPOL-EN16931-R001 PEPPOL-EN16931-R007"},
+    {"proces bez cisla", {{"billing:01:1.0", "billing:1:1.0"}}, "PEPPOL-EN16931-R007"},
+    {"proces s inym znakom za bodkou a typ mimo profilu 01", {{"peppol.eu:2017:poacc:billing:01:1.0", "peppolXeu:2017:poacc:billing:05:1x0"}, {"<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>999</ram:TypeCode>"}}, ""},
+    {"typ mimo profilu 01 (kontext ram:ExchangedDocument sa nenajde)", {{"<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode> 999 </ram:TypeCode>"}}, ""},
+    {"specifikacia bez peppol", {{"#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0", ""}}, "PEPPOL-EN16931-R004"},
+    {"referencia len objednavkou", {{"<ram:BuyerReference>REF</ram:BuyerReference>", "<ram:BuyerOrderReferencedDocument><ram:IssuerAssignedID>PO1</ram:IssuerAssignedID></ram:BuyerOrderReferencedDocument>"}}, ""},
+    {"bez referencie kupujuceho", {{"<ram:BuyerReference>REF</ram:BuyerReference>", "<ram:BuyerOrderReferencedDocument/>"}}, "PEPPOL-EN16931-R003"},
+    {"poznamka s predmetom", {{"<ram:Content>Contract", "<ram:SubjectCode>AAI</ram:SubjectCode><ram:Content>Contract"}}, "PEPPOL-EN16931-R002"},
+    {"dve poznamky", {{"</ram:IncludedNote>", "</ram:IncludedNote><ram:IncludedNote><ram:Content>B</ram:Content></ram:IncludedNote>"}}, "PEPPOL-EN16931-R002"},
+    {"mena DPH rovnaka ako faktury", {{"<ram:InvoiceCurrencyCode>DKK</ram:InvoiceCurrencyCode>", "<ram:InvoiceCurrencyCode>DKK</ram:InvoiceCurrencyCode><ram:TaxCurrencyCode> DKK</ram:TaxCurrencyCode>"}}, "PEPPOL-EN16931-R005 PEPPOL-EN16931-R054 PEPPOL-EN16931-R055"},
+    {"mena DPH s opacnym znamienkom", {{"<ram:InvoiceCurrencyCode>DKK</ram:InvoiceCurrencyCode>", "<ram:InvoiceCurrencyCode>DKK</ram:InvoiceCurrencyCode><ram:TaxCurrencyCode>EUR</ram:TaxCurrencyCode>"}, {"<ram:TaxTotalAmount currencyID=\"DKK\">225</ram:TaxTotalAmount>", "<ram:TaxTotalAmount currencyID=\"DKK\">225</ram:TaxTotalAmount><ram:TaxTotalAmount currencyID=\"EUR\">-30</ram:TaxTotalAmount>"}}, "PEPPOL-EN16931-R055"},
+    {"mena DPH bez sumy", {{"<ram:InvoiceCurrencyCode>DKK</ram:InvoiceCurrencyCode>", "<ram:InvoiceCurrencyCode>DKK</ram:InvoiceCurrencyCode><ram:TaxCurrencyCode>EUR</ram:TaxCurrencyCode>"}}, "PEPPOL-EN16931-R054 PEPPOL-EN16931-R055"},
+    {"dve sumy DPH a neznama mena", {{"<ram:TaxTotalAmount currencyID=\"DKK\">225</ram:TaxTotalAmount>", "<ram:TaxTotalAmount currencyID=\"DKK\">225</ram:TaxTotalAmount><ram:TaxTotalAmount currencyID=\"DKK\">225</ram:TaxTotalAmount><ram:TaxTotalAmount currencyID=\"ABC\">1</ram:TaxTotalAmount><ram:TaxTotalAmount>1</ram:TaxTotalAmount>"}}, "PEPPOL-EN16931-CL007 PEPPOL-EN16931-R053 PEPPOL-EN16931-R054"},
+    {"bez elektronickych adries", {{"<ram:URIUniversalCommunication><ram:URIID schemeID=\"0088\">5790000435975</ram:URIID></ram:URIUniversalCommunication>", ""}, {"<ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">16356706</ram:URIID></ram:URIUniversalCommunication>", "<ram:URIUniversalCommunication/>"}}, "PEPPOL-EN16931-R010 PEPPOL-EN16931-R020"},
+    {"adresy bez schemy a so zlym GLN", {{"<ram:URIID schemeID=\"0184\">16356706</ram:URIID>", "<ram:URIID>16356706</ram:URIID>"}, {"<ram:URIID schemeID=\"0088\">5790000435975</ram:URIID>", "<ram:URIID schemeID=\"0088\">5790000435976</ram:URIID>"}}, "PEPPOL-COMMON-R040 PEPPOL-EN16931-CL008"},
+    {"identifikatory podla schem", {{"<ram:GlobalID schemeID=\"0088\">5790000435975</ram:GlobalID>", "<ram:ID schemeID=\"0192\">123456789</ram:ID><ram:ID schemeID=\"0208\">0123456789</ram:ID><ram:ID schemeID=\"0007\">5560360793</ram:ID><ram:ID schemeID=\"0151\">51824753556</ram:ID><ram:ID schemeID=\"0201\">AB-123</ram:ID><ram:ID schemeID=\"9907\">RSSMRA85T10A562S</ram:ID><ram:ID schemeID=\"0184\">DK1234567</ram:ID>"}}, "PEPPOL-COMMON-R041 PEPPOL-COMMON-R042 PEPPOL-COMMON-R043 PEPPOL-COMMON-R044"},
+    {"talianske kody na adrese", {{"<ram:URIID schemeID=\"0088\">5790000435975</ram:URIID>", "<ram:URIID schemeID=\"9906\">IT12345678901</ram:URIID>"}, {"<ram:URIID schemeID=\"0184\">16356706</ram:URIID>", "<ram:URIID schemeID=\"9907\">RSSMRA85T10A56</ram:URIID>"}}, "PEPPOL-COMMON-R046 PEPPOL-COMMON-R048 PEPPOL-EN16931-CL008"},
+    {"percento bez zakladu a zly indikator", {{"<ram:ActualAmount>100</ram:ActualAmount>", "<ram:ActualAmount>100</ram:ActualAmount><ram:CalculationPercent>10</ram:CalculationPercent>"}, {"<udt:Indicator>true</udt:Indicator>", "<udt:Indicator>1</udt:Indicator>"}}, "PEPPOL-EN16931-R041"},
+    {"zaklad bez percenta", {{"<ram:ActualAmount>100</ram:ActualAmount>", "<ram:ActualAmount>100</ram:ActualAmount><ram:BasisAmount>1000</ram:BasisAmount>"}}, "PEPPOL-EN16931-R042"},
+    {"zaklad a percento nesedia so sumou", {{"<ram:ActualAmount>100</ram:ActualAmount>", "<ram:CalculationPercent>10</ram:CalculationPercent><ram:BasisAmount>1000.3</ram:BasisAmount><ram:ActualAmount>100</ram:ActualAmount>"}}, "PEPPOL-EN16931-R040"},
+    {"zaklad a percento v tolerancii", {{"<ram:ActualAmount>100</ram:ActualAmount>", "<ram:CalculationPercent>10</ram:CalculationPercent><ram:BasisAmount>1000.2</ram:BasisAmount><ram:ActualAmount>100</ram:ActualAmount>"}}, ""},
+    {"indikator 1", {{"<udt:Indicator>true</udt:Indicator>", "<udt:Indicator>1</udt:Indicator>"}}, "PEPPOL-EN16931-R043"},
+    {"dovody zliav a prirazok mimo zoznamov", {{"<ram:ReasonCode>FC</ram:ReasonCode>", "<ram:ReasonCode>XX</ram:ReasonCode>"}, {"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>false</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>0</ram:ActualAmount><ram:ReasonCode> 95 </ram:ReasonCode><ram:ReasonCode>FC</ram:ReasonCode></ram:SpecifiedTradeAllowanceCharge><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "PEPPOL-EN16931-CL002 PEPPOL-EN16931-CL003"},
+    {"suma riadku nesedi", {{"<ram:ChargeAmount>800</ram:ChargeAmount>", "<ram:ChargeAmount>800.03</ram:ChargeAmount>"}}, "PEPPOL-EN16931-R120"},
+    {"suma riadku so zlavou a zakladnym mnozstvom", {{"<ram:ChargeAmount>800</ram:ChargeAmount>", "<ram:ChargeAmount>1610</ram:ChargeAmount><ram:BasisQuantity unitCode=\"C62\">2</ram:BasisQuantity>"}, {"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>false</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>2.004</ram:ActualAmount><ram:ActualAmount>3</ram:ActualAmount><ram:ReasonCode>95</ram:ReasonCode></ram:SpecifiedTradeAllowanceCharge><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, ""},
+    {"zakladne mnozstvo nulove a v inej jednotke", {{"<ram:ChargeAmount>800</ram:ChargeAmount>", "<ram:ChargeAmount>800</ram:ChargeAmount><ram:BasisQuantity unitCode=\"H87\">0</ram:BasisQuantity>"}}, "PEPPOL-EN16931-R121 PEPPOL-EN16931-R130"},
+    {"hruba cena so zapornym mnozstvom", {{"<ram:NetPriceProductTradePrice>", "<ram:GrossPriceProductTradePrice><ram:ChargeAmount>800</ram:ChargeAmount><ram:BasisQuantity unitCode=\"C62\">-1</ram:BasisQuantity></ram:GrossPriceProductTradePrice><ram:NetPriceProductTradePrice>"}}, "PEPPOL-EN16931-R121"},
+    {"obdobie riadku mimo obdobia faktury", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:BillingSpecifiedPeriod><ram:StartDateTime><udt:DateTimeString format=\"102\">20121231</udt:DateTimeString></ram:StartDateTime><ram:EndDateTime><udt:DateTimeString format=\"102\">20130402</udt:DateTimeString></ram:EndDateTime></ram:BillingSpecifiedPeriod><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "PEPPOL-EN16931-R110 PEPPOL-EN16931-R111"},
+    {"obdobie riadku na hraniciach", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:BillingSpecifiedPeriod><ram:StartDateTime><udt:DateTimeString format=\"102\">20130101</udt:DateTimeString></ram:StartDateTime><ram:EndDateTime><udt:DateTimeString format=\"102\">20130401</udt:DateTimeString></ram:EndDateTime></ram:BillingSpecifiedPeriod><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, ""},
+    {"obdobie riadku bez datumu", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:BillingSpecifiedPeriod><ram:StartDateTime/></ram:BillingSpecifiedPeriod><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "PEPPOL-EN16931-R110"},
+    {"doklady riadku", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID><ram:TypeCode>130</ram:TypeCode></ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>B</ram:IssuerAssignedID><ram:TypeCode>130</ram:TypeCode></ram:AdditionalReferencedDocument><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "PEPPOL-EN16931-R100"},
+    {"doklad riadku iny ako objekt", {{"<ram:SpecifiedTradeSettlementLineMonetarySummation>", "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID><ram:TypeCode>916</ram:TypeCode></ram:AdditionalReferencedDocument><ram:SpecifiedTradeSettlementLineMonetarySummation>"}}, "PEPPOL-EN16931-R101"},
+    {"dva objekty a dva projekty", {{"</ram:ContractReferencedDocument>", "</ram:ContractReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID><ram:TypeCode>130</ram:TypeCode></ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>B</ram:IssuerAssignedID><ram:TypeCode>130</ram:TypeCode></ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>C</ram:IssuerAssignedID><ram:TypeCode>50</ram:TypeCode></ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>D</ram:IssuerAssignedID><ram:TypeCode>50</ram:TypeCode><ram:AttachmentBinaryObject mimeCode=\"application/xml\" filename=\"d.xml\">QQ==</ram:AttachmentBinaryObject></ram:AdditionalReferencedDocument>"}}, "PEPPOL-EN16931-CL001 PEPPOL-EN16931-R006 PEPPOL-EN16931-R080"},
+    {"inkaso bez mandatu", {{"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>59</ram:TypeCode>"}}, "PEPPOL-EN16931-R061"},
+    {"inkaso s mandatom", {{"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>49</ram:TypeCode>"}, {"<ram:SpecifiedTradePaymentTerms>", "<ram:SpecifiedTradePaymentTerms><ram:DirectDebitMandateID>M1</ram:DirectDebitMandateID>"}}, "DK-R-007"},
+    {"datumy v zlom tvare", {{"20130410", "2013041"}, {"<udt:DateTimeString format=\"102\">20130101</udt:DateTimeString>", "<udt:DateTimeString format=\"102\">19991231</udt:DateTimeString>"}, {"<udt:DateTimeString format=\"102\">20130510</udt:DateTimeString>", "<udt:DateTimeString format=\"610\">20130510</udt:DateTimeString>"}}, "PEPPOL-EN16931-F001"},
+    {"dansky dobropis so zapornou sumou a platbami", {{"<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>381</ram:TypeCode>"}, {"<ram:DuePayableAmount>1125</ram:DuePayableAmount>", "<ram:DuePayableAmount>-1</ram:DuePayableAmount>"}, {"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>31</ram:TypeCode>"}, {"</ram:SpecifiedTradeSettlementPaymentMeans>", "</ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>50</ram:TypeCode><ram:PayeePartyCreditorFinancialAccount><ram:IBANID>1234567</ram:IBANID></ram:PayeePartyCreditorFinancialAccount></ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>93</ram:TypeCode></ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>30</ram:TypeCode></ram:SpecifiedTradeSettlementPaymentMeans>"}, {"<ram:PaymentReference>Payref1</ram:PaymentReference>", "<ram:PaymentReference>04#123</ram:PaymentReference>"}}, "DK-R-005 DK-R-006 DK-R-009 DK-R-010 DK-R-016"},
+    {"dansky predavajuci bez schemy a s dovodom dane", {{"<ram:ID schemeID=\"0184\">16356706</ram:ID>", "<ram:ID>16356706</ram:ID>"}, {"<ram:GlobalID schemeID=\"0088\">5790000435975</ram:GlobalID>", "<ram:GlobalID>5790000435975</ram:GlobalID>"}, {"<ram:ReasonCode>FC</ram:ReasonCode>\n                <ram:Reason>Freight charge</ram:Reason>", "<ram:ReasonCode>ZZZ</ram:ReasonCode>\n                <ram:Reason>#Freight</ram:Reason>"}, {"<ram:Name>Paper subscription</ram:Name>", "<ram:Name>Paper subscription</ram:Name><ram:DesignatedProductClassification><ram:ClassCode listID=\"TST\" listVersionID=\"19.0\">1</ram:ClassCode></ram:DesignatedProductClassification>"}}, "DK-R-003 DK-R-004 DK-R-013 DK-R-014"},
+    {"dansky dovod dane styri cifry", {{"<ram:ReasonCode>FC</ram:ReasonCode>\n                <ram:Reason>Freight charge</ram:Reason>", "<ram:ReasonCode>ZZZ</ram:ReasonCode>\n                <ram:Reason> 0123 </ram:Reason>"}}, ""},
+    {"norsky predavajuci", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">NO123456789MVA</ram:ID>"}}, "NO-R-001 NO-R-002"},
+    {"norsky predavajuci s registrom", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">NO974760673MVA</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"FC\"> Foretaksregisteret </ram:ID>"}}, ""},
+    {"norsky podla zastupcu", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>\n                </ram:SpecifiedTaxRegistration>\n            </ram:SellerTradeParty>", "<ram:ID schemeID=\"VA\">DK16356706</ram:ID>\n                </ram:SpecifiedTaxRegistration>\n            </ram:SellerTradeParty><ram:SellerTaxRepresentativeTradeParty><ram:Name>R</ram:Name><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VAT\">no1</ram:ID></ram:SpecifiedTaxRegistration></ram:SellerTaxRepresentativeTradeParty>"}}, "NO-R-002"},
+    {"taliansky predavajuci", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">IT12345678901</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"FC\">abc</ram:ID>"}, {"<ram:LineOne>Main street 2, Building 4</ram:LineOne>", ""}, {"<ram:CityName>Big city</ram:CityName>", ""}, {"<ram:PostcodeCode>54321</ram:PostcodeCode>", ""}}, "IT-R-001 IT-R-002 IT-R-003 IT-R-004"},
+    {"taliansky predavajuci s kodom FC a inym identifikatorom", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">it12345678901</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"FC\">abc</ram:ID><ram:ID>X</ram:ID>"}}, ""},
+    {"svedsky predavajuci", {{"<ram:CountryID>DK</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">", "<ram:CountryID>SE</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">"}, {"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">SE55603607930</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"FC\">Godkänd för F-skatt</ram:ID>"}, {"<ram:ID schemeID=\"0184\">16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>", "<ram:ID>5560360794</ram:ID>\n                </ram:SpecifiedLegalOrganization>"}, {"<ram:RateApplicablePercent>25</ram:RateApplicablePercent>\n                </ram:CategoryTradeTax>", "<ram:RateApplicablePercent>20</ram:RateApplicablePercent>\n                </ram:CategoryTradeTax>"}}, "SE-R-001 SE-R-006 SE-R-013"},
+    {"svedske platby", {{"<ram:CountryID>DK</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">", "<ram:CountryID>SE</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">"}, {"</ram:SpecifiedTradeSettlementPaymentMeans>", "</ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>30</ram:TypeCode><ram:PayeePartyCreditorFinancialAccount><ram:ProprietaryID>12A</ram:ProprietaryID></ram:PayeePartyCreditorFinancialAccount><ram:PayeeSpecifiedCreditorFinancialInstitution><ram:BICID>SE:BANKGIRO</ram:BICID></ram:PayeeSpecifiedCreditorFinancialInstitution></ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>30</ram:TypeCode><ram:PayeePartyCreditorFinancialAccount><ram:ProprietaryID>1</ram:ProprietaryID></ram:PayeePartyCreditorFinancialAccount><ram:PayeeSpecifiedCreditorFinancialInstitution><ram:BICID>SE:PLUSGIRO</ram:BICID></ram:PayeeSpecifiedCreditorFinancialInstitution></ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>56</ram:TypeCode></ram:SpecifiedTradeSettlementPaymentMeans>"}}, "SE-R-004 SE-R-008 SE-R-009 SE-R-010 SE-R-011 SE-R-013"},
+    {"holandsky predavajuci a kupujuci", {{"<ram:CountryID>DK</ram:CountryID>", "<ram:CountryID>nl</ram:CountryID>"}, {"<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>381</ram:TypeCode>"}, {"<ram:CityName>Anytown</ram:CityName>", ""}, {"<ram:NetPriceProductTradePrice>", "<ram:BuyerOrderReferencedDocument><ram:LineID>1</ram:LineID></ram:BuyerOrderReferencedDocument><ram:NetPriceProductTradePrice>"}, {"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>31</ram:TypeCode>"}}, "NL-R-001 NL-R-003 NL-R-004 NL-R-008 NL-R-009"},
+    {"holandsky bez platby", {{"<ram:CountryID>DK</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">", "<ram:CountryID>NL</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">"}, {"<ram:ID schemeID=\"0184\">16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>", "<ram:ID schemeID=\"x 0106\">16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>"}, {"<ram:SpecifiedTradeSettlementPaymentMeans>\n                <ram:TypeCode>58</ram:TypeCode>\n                <ram:PayeePartyCreditorFinancialAccount>\n                    <ram:IBANID>DK1212341234123412</ram:IBANID>\n                </ram:PayeePartyCreditorFinancialAccount>\n            </ram:SpecifiedTradeSettlementPaymentMeans>", ""}}, "NL-R-007"},
+    {"holandsky predavajuci s dvoma kodmi krajiny", {{"<ram:CountryID>DK</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">", "<ram:CountryID>NL</ram:CountryID><ram:CountryID>NL</ram:CountryID>\n                </ram:PostalTradeAddress><ram:URIUniversalCommunication><ram:URIID schemeID=\"0184\">"}}, ""},
+    {"norsky predavajuci s dvoma registraciami DPH", {{"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">NO123456789MVA</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VAT\">NO1</ram:ID>"}}, ""},
+    {"neplatne identifikatory podla schem", {{"<ram:GlobalID schemeID=\"0088\">5790000435975</ram:GlobalID>", "<ram:ID schemeID=\"0007\">5560360794</ram:ID><ram:ID schemeID=\"0151\">5182475355</ram:ID><ram:ID schemeID=\"0210\">RSSMRA85T10A56</ram:ID><ram:ID schemeID=\"0211\">IT1234</ram:ID><ram:ID schemeID=\"0211\">DE1234</ram:ID>"}}, "PEPPOL-COMMON-R045 PEPPOL-COMMON-R047 PEPPOL-COMMON-R049 PEPPOL-COMMON-R050"},
+    {"ABN s pismenom za jedenastym znakom", {{"<ram:GlobalID schemeID=\"0088\">5790000435975</ram:GlobalID>", "<ram:ID schemeID=\"0151\">51824753556X</ram:ID>"}}, ""},
+    {"dansky predavajuci bez pravnickej osoby a platby 50 a 93", {{"<ram:ID schemeID=\"0184\">16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>", "<ram:ID> </ram:ID>\n                </ram:SpecifiedLegalOrganization>"}, {"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>50</ram:TypeCode>"}, {"</ram:SpecifiedTradeSettlementPaymentMeans>", "</ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>93</ram:TypeCode><ram:PayeePartyCreditorFinancialAccount><ram:IBANID>12345678</ram:IBANID></ram:PayeePartyCreditorFinancialAccount></ram:SpecifiedTradeSettlementPaymentMeans>"}, {"<ram:PaymentReference>Payref1</ram:PaymentReference>", "<ram:PaymentReference>71#12345</ram:PaymentReference>"}}, "DK-R-002 DK-R-008 DK-R-011 DK-R-014"},
+    {"holandske adresy a zastupca", {{"<ram:CountryID>DK</ram:CountryID>", "<ram:CountryID>NL</ram:CountryID>"}, {"<ram:LineOne>Main street 2, Building 4</ram:LineOne>", ""}, {"<ram:Name>Buyercompany ltd</ram:Name>", "<ram:Name>Buyercompany ltd</ram:Name><ram:SpecifiedLegalOrganization><ram:ID schemeID=\"0190\"> </ram:ID></ram:SpecifiedLegalOrganization>"}, {"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>\n                </ram:SpecifiedTaxRegistration>\n            </ram:SellerTradeParty>", "<ram:ID schemeID=\"VA\">DK16356706</ram:ID>\n                </ram:SpecifiedTaxRegistration>\n            </ram:SellerTradeParty><ram:SellerTaxRepresentativeTradeParty><ram:Name>R</ram:Name><ram:PostalTradeAddress><ram:CountryID>NL</ram:CountryID></ram:PostalTradeAddress></ram:SellerTaxRepresentativeTradeParty>"}, {"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>30</ram:TypeCode>"}}, "NL-R-002 NL-R-003 NL-R-005 NL-R-006"},
+    {"svedsky predavajuci a kupujuci s chybnymi udajmi", {{"<ram:CountryID>DK</ram:CountryID>", "<ram:CountryID>SE</ram:CountryID>"}, {"<ram:ID schemeID=\"VA\">DK16356706</ram:ID>", "<ram:ID schemeID=\"VAT\">SE12345678901A</ram:ID></ram:SpecifiedTaxRegistration><ram:SpecifiedTaxRegistration><ram:ID schemeID=\"FC\">Godkand for F-skatt</ram:ID>"}, {"<ram:ID schemeID=\"0184\">16356706</ram:ID>\n                </ram:SpecifiedLegalOrganization>", "<ram:ID>55603607A3</ram:ID>\n                </ram:SpecifiedLegalOrganization>"}, {"<ram:TypeCode>58</ram:TypeCode>", "<ram:TypeCode>31</ram:TypeCode>"}, {"</ram:SpecifiedTradeSettlementPaymentMeans>", "</ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>30</ram:TypeCode><ram:PayeePartyCreditorFinancialAccount><ram:ProprietaryID>A</ram:ProprietaryID></ram:PayeePartyCreditorFinancialAccount><ram:PayeeSpecifiedCreditorFinancialInstitution><ram:BICID>SE:PLUSGIRO</ram:BICID></ram:PayeeSpecifiedCreditorFinancialInstitution></ram:SpecifiedTradeSettlementPaymentMeans>"}}, "SE-R-002 SE-R-003 SE-R-005 SE-R-007 SE-R-010 SE-R-012 SE-R-013"},
+};
+
+}  // namespace
+
+TEST(Pravidla, UpraveneCiiAkoPeppol) {
+  const auto subor = fs::path(KVADREL_CORPUS) / "cii/en16931/examples/CII_example3.xml";
+  if (!fs::exists(subor)) GTEST_SKIP() << "no corpus";
+  const auto zaklad = uprav(citaj(subor), {std::begin(kPeppolZaklad), std::end(kPeppolZaklad)}, "zaklad");
+  {
+    const auto n = skontrolujPravidlaTextu(zaklad, SadaPravidiel::peppol);
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(n->sada, SadaPravidiel::peppol);
+    EXPECT_TRUE(n->nalezy.empty());
+  }
+  for (const auto& u : kUpravyPeppolCii) {
+    const auto n = skontrolujPravidlaTextu(uprav(zaklad, u.zmeny, u.nazov), SadaPravidiel::peppol);
+    ASSERT_TRUE(n.has_value()) << u.nazov;
+    EXPECT_EQ(n->sada, SadaPravidiel::peppol);
+    std::set<std::string> ids;
+    for (const auto& x : n->nalezy) {
+      if (x.sada != "peppol") continue;
+      ids.insert(x.kod);
+      const auto* p = najdiPravidlo(x.kod);
+      ASSERT_NE(p, nullptr) << x.kod;
+      EXPECT_TRUE(p->naCii) << x.kod;
+      EXPECT_EQ(x.uroven, p->fatalne ? Uroven::chyba : Uroven::varovanie) << x.kod;
+    }
+    EXPECT_EQ(ids, slova(u.ocakavane)) << u.nazov;
+  }
+}
+
 // CII is judged where the loader reads it: as the document, inside an envelope (as a UBL document
-// is), never as ZUGFeRD 1.0, which predates the rules. Asked for Peppol, the loader says EN 16931
-// judged it (the Peppol rules run on UBL only).
+// is), never as ZUGFeRD 1.0, which predates the rules.
 TEST(Pravidla, KdeSaCiiPosudzuje) {
   const auto zaklad = fs::path(KVADREL_CORPUS) / "cii/en16931/examples/CII_example3.xml";
   const auto zugferd = fs::path(KVADREL_CORPUS) / "cii/zugferd-1.0/ZUGFeRD-invoice.xml";
@@ -325,10 +432,16 @@ TEST(Pravidla, KdeSaCiiPosudzuje) {
     const auto n = skontrolujPravidlaTextu(t, SadaPravidiel::en16931);
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(kody(n->nalezy), ocakavane);
+    // Peppol asked: the loader says Peppol judged it, with the EN 16931 finding and the Peppol and
+    // Danish rules the CEN example does not meet, each finding of its own set.
     const auto r = rozpoznaj(t, SadaPravidiel::peppol);
     ASSERT_EQ(r.doklady.size(), 1u);
-    EXPECT_EQ(r.sada, SadaPravidiel::en16931);
-    EXPECT_EQ(kody(r.pravidla), ocakavane);
+    EXPECT_EQ(r.sada, SadaPravidiel::peppol);
+    std::set<std::string> en, peppol;
+    for (const auto& u : r.pravidla) (u.sada == "peppol" ? peppol : en).insert(u.kod);
+    EXPECT_EQ(en, ocakavane);
+    EXPECT_EQ(peppol, (std::set<std::string>{"DK-R-005", "DK-R-014", "PEPPOL-EN16931-R001", "PEPPOL-EN16931-R003", "PEPPOL-EN16931-R004",
+                                             "PEPPOL-EN16931-R007", "PEPPOL-EN16931-R010", "PEPPOL-EN16931-R020"}));
   }
   const auto z = citaj(zugferd);
   EXPECT_FALSE(skontrolujPravidlaTextu(z, SadaPravidiel::en16931).has_value());

@@ -5,7 +5,9 @@ on the same files; per file the sets of fatal rule ids must be equal. Only files
 element is the stylesheet's syntax are compared (the CII folder also holds ZUGFeRD 1.0, which
 predates the rules and which neither side judges).
 
-Usage: svedok.py KVADREL CORPUS_DIR XSLT [--report] [--warnings] [--mutations N]
+Usage: svedok.py KVADREL CORPUS_DIR XSLT|SCHEMA.sch [--report] [--warnings] [--mutations N] [--rules peppol]
+A Schematron file is first turned into a stylesheet by sch_xslt.py (no compiled stylesheet of the
+Peppol rules is published); with --rules peppol only the findings of the Peppol set are compared.
 With --warnings the warnings are compared too. With --mutations N each file also yields N altered
 copies (seeded, so every run makes the same): elements dropped, doubled or moved, attributes added,
 numbers garbled; they reach many rules the valid files never break. A file on which the stylesheet stops with
@@ -77,6 +79,7 @@ def main():
     len_report = '--report' in sys.argv
     varovania = '--warnings' in sys.argv
     zmien = int(sys.argv[sys.argv.index('--mutations') + 1]) if '--mutations' in sys.argv else 0
+    sada = sys.argv[sys.argv.index('--rules') + 1] if '--rules' in sys.argv else 'en16931'
     if not shutil.which('java') or not os.path.exists(SAXON) or not os.path.isdir(korpus) or not os.path.exists(xslt):
         print('skipped: no java, Saxon-HE, corpus or XSLT')
         return 77
@@ -96,6 +99,12 @@ def main():
         os.makedirs(vstup)
         os.makedirs(vystup)
         mapa = {}
+        if xslt.endswith('.sch'):
+            skompilovane = os.path.join(tmp, 'pravidla.xslt')
+            with open(skompilovane, 'w', encoding='utf-8') as f:
+                subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sch_xslt.py'), xslt],
+                               check=True, stdout=f)
+            xslt = skompilovane
         nahoda = random.Random(16931)
         for i, s in enumerate(subory):
             meno = f'{i:04d}.xml'
@@ -126,7 +135,7 @@ def main():
                 continue
             oficialne[meno] = {f.get('id') for f in svrl.iter(SVRL + 'failed-assert')
                                if f.get('flag', 'fatal') == 'fatal' or varovania}
-        out = subprocess.run([kvadrel, 'check', '--rules', 'en16931', '--json', '--no-attachment-data', vstup],
+        out = subprocess.run([kvadrel, 'check', '--rules', sada, '--json', '--no-attachment-data', vstup],
                              capture_output=True, text=True)
         nase = {}
         for z in json.loads(out.stdout):
@@ -134,7 +143,8 @@ def main():
             if 'pravidla' not in z:
                 continue
             nase[meno] = {u['kod'] for u in z.get('upozornenia', [])
-                          if u.get('sada') and (u['uroven'] == 'chyba' or varovania)}
+                          if u.get('sada') and (sada != 'peppol' or u['sada'] == 'peppol')
+                          and (u['uroven'] == 'chyba' or varovania)}
     rovnake, spolu, rozdiely = 0, 0, []
     for meno in sorted(oficialne):
         spolu += 1

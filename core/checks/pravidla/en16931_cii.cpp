@@ -14,34 +14,6 @@ namespace kvadrel::pravidla {
 
 namespace {
 
-// An untyped value compared with a number or summed: XPath casts it to xs:double (exponents allowed,
-// white space trimmed). Where a rule casts to xs:decimal instead, a value with an exponent stops the
-// official stylesheet, so reading it as a double changes no verdict.
-std::optional<double> dvojite(std::string_view s) {
-  const auto z = s.find_first_not_of(" \t\r\n");
-  if (z == std::string_view::npos) return std::nullopt;
-  s = s.substr(z, s.find_last_not_of(" \t\r\n") - z + 1);
-  if (s == "INF") return HUGE_VAL;
-  if (s == "-INF") return -HUGE_VAL;
-  std::size_t i = 0;
-  if (s[i] == '+' || s[i] == '-') ++i;
-  std::size_t cifry = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++cifry;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++cifry;
-  }
-  if (cifry == 0) return std::nullopt;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t exp = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp;
-    if (exp == 0) return std::nullopt;
-  }
-  if (i != s.size()) return std::nullopt;
-  return std::strtod(std::string(s).c_str(), nullptr);
-}
 std::optional<double> cis(Prvok p, std::string_view cesta = {}) {
   const auto e = cesta.empty() ? p : p.prvy(cesta);
   return e ? dvojite(e.surovyText()) : std::nullopt;

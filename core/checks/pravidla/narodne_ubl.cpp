@@ -62,13 +62,6 @@ bool jeCislo(std::string_view s) { return decTextu(s).has_value(); }
 // The string value of the first element along the path ("" when absent), untrimmed.
 std::string_view sur(Prvok p, std::string_view cesta) { return p.prvy(cesta).surovyText(); }
 
-// Some element along the path has exactly this string value.
-bool nejakyJe(Prvok p, std::string_view cesta, std::string_view hodnota) {
-  for (const auto& e : p.vsetky(cesta))
-    if (e.surovyText() == hodnota) return true;
-  return false;
-}
-
 // Some element along the path has a value other than white space.
 bool neprazdny(Prvok p, std::string_view cesta) {
   for (const auto& e : p.vsetky(cesta))
@@ -97,24 +90,6 @@ std::vector<Prvok> podCestou(const Dokument& d, std::string_view cesta) {
     if (ok) r.push_back(d.uzly[i].p);
   }
   return r;
-}
-
-// XPath string-length() and substring() count characters, not bytes.
-bool pokracovaci(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-std::size_t dlzka(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !pokracovaci(c); }));
-}
-std::string_view podretazec(std::string_view s, std::size_t od, std::size_t n = std::string_view::npos) {
-  auto posun = [&](std::size_t i, std::size_t znakov) {
-    while (i < s.size() && znakov > 0) {
-      ++i;
-      while (i < s.size() && pokracovaci(s[i])) ++i;
-      --znakov;
-    }
-    return i;
-  };
-  const auto a = posun(0, od > 0 ? od - 1 : 0);
-  return s.substr(a, n == std::string_view::npos ? std::string_view::npos : posun(a, n) - a);
 }
 
 // XPath tokenize() on one separator character: no tokens for an empty text.
@@ -153,11 +128,7 @@ void severne(const Dokument& d, Porusenia& v) {
       if (t(s, "TaxScheme/ID") == "TAX") tax = t(s, "CompanyID");
     v.over(tax == "Foretaksregisteret", "NO-R-002");
     const auto vat = vatId(predavajuci);
-    if (vat.starts_with("NO")) {
-      const auto zvysok = vat.substr(2);
-      v.over(zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9)),
-             "NO-R-001");
-    }
+    if (vat.starts_with("NO")) v.over(dphNorska(vat), "NO-R-001");
   }
   if (krajina == "IT" && predavajuci) {
     for (const auto& s : predavajuci.deti("PartyTaxScheme"))
@@ -201,11 +172,7 @@ void severne(const Dokument& d, Porusenia& v) {
       for (const auto& s : predavajuci.deti("PartyTaxScheme"))
         if (velke(t(s, "TaxScheme/ID")) != "VAT")
           for (const auto& c : s.deti("CompanyID")) {
-            // upper-case() of the text; ä and ö are the only letters beyond ASCII the phrase has.
-            auto h = velke(t(c));
-            for (auto i = h.find("\xC3\xA4"); i != std::string::npos; i = h.find("\xC3\xA4")) h.replace(i, 2, "\xC3\x84");
-            for (auto i = h.find("\xC3\xB6"); i != std::string::npos; i = h.find("\xC3\xB6")) h.replace(i, 2, "\xC3\x96");
-            v.over(h == "GODK\xC3\x84ND F\xC3\x96R F-SKATT", "SE-R-005");
+            v.over(jeFSkatt(c.surovyText()), "SE-R-005");
           }
     const bool seKupujuci = t(d, "AccountingCustomerParty/Party/PostalAddress/Country/IdentificationCode") == "SE";
     for (int i : d.podlaMena("PaymentMeans")) {
@@ -268,11 +235,7 @@ void severne(const Dokument& d, Porusenia& v) {
     for (int i : d.podlaMena("AllowanceCharge")) {
       const Prvok a = d.uzly[i].p;
       if (t(a, "AllowanceChargeReasonCode") != "ZZZ") continue;
-      const auto dovod = std::string(a.prvy("AllowanceChargeReason") ? a.prvy("AllowanceChargeReason").surovyText() : "");
-      const auto n = decTextu(dovod);
-      const bool styri = nsp(dovod).size() == 4 && n && *n >= 0 && *n <= 9999;
-      const bool mriezka = ex(a, "AllowanceChargeReason") && dovod.find('#') != std::string::npos && !dovod.starts_with("#") && !dovod.ends_with("#");
-      v.over(styri || mriezka, "DK-R-004");
+      v.over(dovodDaneDk(a.prvy("AllowanceChargeReason")), "DK-R-004");
     }
   }
 }
@@ -476,10 +439,6 @@ void holandske(const Dokument& d, Porusenia& v) {
   const bool kupujuci = krajinaStrany(r, "AccountingCustomerParty") == "NL";
   const bool zastupca = velke(t(d, "TaxRepresentativeParty/PostalAddress/Country/IdentificationCode")) == "NL";
   auto adresa = [](Prvok a) { return ex(a, "StreetName") && ex(a, "CityName") && ex(a, "PostalZone"); };
-  auto kvkAleboOin = [](Prvok c) {
-    const auto s = " " + std::string(c.atributAkoJe("schemeID").value_or("")) + " ";
-    return (s.find(" 0106 ") != std::string::npos || s.find(" 0190 ") != std::string::npos) && !nsp(c.surovyText()).empty();
-  };
   if (!d.sMenom("CreditNoteTypeCode").empty()) v.over(ex(d, "BillingReference/InvoiceDocumentReference/ID"), "NL-R-001");
   for (const auto& a : podCestou(d, "AccountingSupplierParty/Party/PostalAddress")) v.over(adresa(a), "NL-R-002");
   for (const auto& c : podCestou(d, "AccountingSupplierParty/Party/PartyLegalEntity/CompanyID")) v.over(kvkAleboOin(c), "NL-R-003");

@@ -33,92 +33,6 @@ const std::set<std::string, std::less<>>& implementovanePeppol() {
   return vsetky;
 }
 
-namespace {
-
-// GS1 check digit (GLN).
-bool gln(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  int sucet = 0;
-  const auto n = s.size() - 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    const int cifra = s[n - 1 - i] - '0';
-    sucet += cifra * (i % 2 == 0 ? 3 : 1);
-  }
-  return (10 - sucet % 10) % 10 == s[n] - '0';
-}
-
-bool pismena(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-}
-
-// Belgian enterprise number: 97 - (first eight digits mod 97) are the last two.
-bool mod97(std::string_view s) { return 97 - std::stoll(std::string(s.substr(0, 8))) % 97 == std::stoll(std::string(s.substr(8, 2))); }
-// Australian Business Number: weighted sum with the first digit less one, MOD 89.
-bool abn(std::string_view s) {
-  static constexpr int vahy[] = {10, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19};
-  int sucet = 0;
-  for (int i = 0; i < 11; ++i) sucet += (s[i] - '0' - (i == 0 ? 1 : 0)) * vahy[i];
-  return sucet % 89 == 0;
-}
-// Italian codes: IPA (six letters or digits), Codice Fiscale (16 in its pattern or 11 digits), Partita IVA.
-bool ipa(std::string_view s) {
-  return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-bool celeCislo(std::string_view s) {
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-  return cifry(s);
-}
-bool codiceFiscale(std::string_view s) {
-  if (s.size() == 11) return celeCislo(s);
-  if (s.size() != 16) return false;
-  return pismena(s.substr(0, 6)) && celeCislo(s.substr(6, 2)) && pismena(s.substr(8, 1)) && celeCislo(s.substr(9, 2)) &&
-         celeCislo(s.substr(14, 1)) && pismena(s.substr(15, 1));
-}
-bool partitaIva(std::string_view s) {
-  const auto krajina = s.substr(0, 2);
-  if (krajina != "IT" && krajina != "it") return true;
-  const auto kod = s.substr(2);
-  if (kod.size() != 11 || !celeCislo(kod)) return false;
-  int sucet = 0;
-  bool parna = false;
-  for (char c : kod) {
-    if (c < '0' || c > '9') continue;
-    const int x = c - '0';
-    sucet += parna ? std::string_view("0246813579")[x] - '0' : x;
-    parna = !parna;
-  }
-  return sucet % 10 == 0;
-}
-// The identifier tests by scheme: `h` is the value with its white space normalised, `s` as written.
-struct TestSchemy {
-  std::string_view schema, pravidlo;
-  bool (*plati)(std::string_view h, std::string_view s);
-  bool lenEndpoint = false;
-};
-constexpr TestSchemy kTestySchem[] = {
-    {"0088", "PEPPOL-COMMON-R040", [](std::string_view h, std::string_view) { return cifry(h) && gln(h); }},
-    {"0192", "PEPPOL-COMMON-R041", [](std::string_view h, std::string_view) { return h.size() == 9 && cifry(h) && mod11(h); }},
-    {"0184", "PEPPOL-COMMON-R042",
-     [](std::string_view, std::string_view s) {
-       return (s.size() == 10 && s.starts_with("DK") && cifry(s.substr(2))) || (s.size() == 8 && cifry(s));
-     }},
-    {"0208", "PEPPOL-COMMON-R043", [](std::string_view h, std::string_view) { return h.size() == 10 && cifry(h) && mod97(h); }},
-    {"0201", "PEPPOL-COMMON-R044", [](std::string_view h, std::string_view) { return ipa(h); }},
-    {"0210", "PEPPOL-COMMON-R045", [](std::string_view h, std::string_view) { return codiceFiscale(h); }},
-    {"9907", "PEPPOL-COMMON-R046", [](std::string_view h, std::string_view) { return codiceFiscale(h); }, true},
-    {"0211", "PEPPOL-COMMON-R047", [](std::string_view h, std::string_view) { return partitaIva(h); }},
-    {"0007", "PEPPOL-COMMON-R049", [](std::string_view h, std::string_view) { return h.size() == 10 && cifry(h) && luhnSe(h); }},
-    {"0151", "PEPPOL-COMMON-R050", [](std::string_view h, std::string_view) { return h.size() == 11 && cifry(h) && abn(h); }},
-};
-
-bool slack(double ocakavane, double hodnota, double tolerancia) {
-  return ocakavane + tolerancia >= hodnota - 1e-9 && ocakavane - tolerancia <= hodnota + 1e-9;
-}
-
-}  // namespace
-
 void peppolUbl(const Dokument& d, Porusenia& v) {
   static const Kody& kMime = kodyPravidla("PEPPOL/MIMECODE");
   static const Kody& kUncl5189 = kodyPravidla("PEPPOL/UNCL5189");
@@ -138,18 +52,8 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
     v.over(n <= 1, "PEPPOL-EN16931-R080");
   }
   v.over(ex(d, "ProfileID"), "PEPPOL-EN16931-R001");
-  {
-    // "urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0" anywhere in the profile.
-    const auto p = t(d, "ProfileID");
-    constexpr std::string_view kZaciatok = "urn:fdc:peppol.eu:2017:poacc:billing:";
-    bool ok = false;
-    for (auto i = p.find(kZaciatok); i != std::string::npos && !ok; i = p.find(kZaciatok, i + 1)) {
-      const auto z = std::string_view(p).substr(i + kZaciatok.size());
-      ok = z.size() >= 6 && std::isdigit(static_cast<unsigned char>(z[0])) && std::isdigit(static_cast<unsigned char>(z[1])) &&
-           z.substr(2, 4) == ":1.0";
-    }
-    v.over(ok, "PEPPOL-EN16931-R007");
-  }
+  const auto profil = profilPeppol(t(d, "ProfileID"));
+  v.over(profil.has_value(), "PEPPOL-EN16931-R007");
   v.over(pocet(d, "Note") <= 1 || (krajinaStrany(r, "AccountingSupplierParty") == "DE" && krajinaStrany(r, "AccountingCustomerParty") == "DE"),
          "PEPPOL-EN16931-R002");
   v.over(ex(d, "BuyerReference") || ex(d, "OrderReference/ID"), "PEPPOL-EN16931-R003");
@@ -222,14 +126,13 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
     const double mnozstvo = ex(l, qElem) ? dec(l, qElem).value_or(0) : 1;
     const double cena = dec(l, "Price/PriceAmount").value_or(0);
     const auto bq = dec(l, "Price/BaseQuantity");
-    const double zakladMnozstva = bq && *bq != 0 ? *bq : 1;
     double zlavy = 0, prirazky = 0;
     for (const auto& a : l.deti("AllowanceCharge")) {
       const auto ind = nsp(a.prvy("ChargeIndicator") ? a.prvy("ChargeIndicator").surovyText() : "");
       if (ind == "false") zlavy += dec(a, "Amount").value_or(0);
       if (ind == "true") prirazky += dec(a, "Amount").value_or(0);
     }
-    v.over(slack(suma, mnozstvo * (cena / zakladMnozstva) + r2(prirazky) - r2(zlavy), 0.02), "PEPPOL-EN16931-R120");
+    v.over(sumaRiadkuPeppol(suma, mnozstvo, cena, bq, prirazky, zlavy), "PEPPOL-EN16931-R120");
     v.over(!ex(l, "Price/BaseQuantity") || (bq && *bq > 0), "PEPPOL-EN16931-R121");
     v.over(pocet(l, "DocumentReference") <= 1, "PEPPOL-EN16931-R100");
     {
@@ -256,12 +159,6 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
   // GLN identifiers.
   // Identifiers by their scheme, and the restricted code lists.
   const bool de = krajinaStrany(r, "AccountingSupplierParty") == "DE" && krajinaStrany(r, "AccountingCustomerParty") == "DE";
-  std::string profil;
-  {
-    const auto p = t(d, "ProfileID");
-    constexpr std::string_view kZaciatok = "urn:fdc:peppol.eu:2017:poacc:billing:";
-    if (const auto i = p.find(kZaciatok); i != std::string::npos) profil = p.substr(i + kZaciatok.size(), 2);
-  }
   const auto maska = d.maska({"EndpointID", "CompanyID", "ID", "EmbeddedDocumentBinaryObject", "AllowanceChargeReasonCode",
                               "DescriptionCode", "Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount", "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount", "PrepaidAmount", "PayableRoundingAmount", "PayableAmount", "InvoiceTypeCode", "CreditNoteTypeCode", "IssueDate",
                               "DueDate", "TaxPointDate", "StartDate", "EndDate", "ActualDeliveryDate", "TaxCategory"});
@@ -275,8 +172,8 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
     if (sem && schema) {
       const auto h = t(e);
       const auto s = std::string(e.surovyText());
-      for (const auto& x : kTestySchem)
-        if (*schema == x.schema && (!x.lenEndpoint || m == "EndpointID")) v.over(x.plati(h, s), x.pravidlo);
+      for (const auto& x : testySchem())
+        if ((x.syntaxy & 1) && *schema == x.schema && (!x.lenEndpoint || m == "EndpointID")) v.over(x.plati(h, s), x.pravidlo);
     }
     if (m == "EmbeddedDocumentBinaryObject")
       if (const auto k = e.atributAkoJe("mimeCode")) v.over(kMime.obsahuje(*k), "PEPPOL-EN16931-CL001");
@@ -338,7 +235,7 @@ namespace kvadrel {
 std::vector<bool> testyIdentifikatora(std::string_view hodnota) {
   const auto h = pravidla::nsp(hodnota);
   std::vector<bool> r;
-  for (const auto& x : pravidla::kTestySchem) r.push_back(x.plati(h, hodnota));
+  for (const auto& x : pravidla::testySchem()) r.push_back(x.plati(h, hodnota));
   // The Greek TIN, on an endpoint's value and on a VAT number after its "EL".
   r.push_back(pravidla::tin(hodnota));
   r.push_back(hodnota.size() > 2 && std::isupper(static_cast<unsigned char>(hodnota[0])) &&

@@ -11,7 +11,7 @@ namespace kvadrel {
 
 namespace pravidla {
 std::string slovenskyText(const std::string& id, const std::string& en);
-// The Peppol rules judged (peppol_ubl.cpp).
+// The Peppol rules judged on UBL (peppol_ubl.cpp).
 const std::set<std::string, std::less<>>& implementovanePeppol();
 }  // namespace pravidla
 
@@ -30,9 +30,10 @@ const std::vector<Pravidlo>& tabulka() {
       p.ubl = u.syntaxy & 1;
       p.cii = u.syntaxy & 2;
       p.en = u.sprava;
-      // Every EN 16931 rule is judged on each syntax it is bound to; the Peppol ones as listed (UBL).
+      // Every rule is judged on CII when bound to it; on UBL every EN 16931 rule bound to it and the
+      // Peppol ones as listed.
       p.naUbl = p.sada == "en16931" ? p.ubl : p.ubl && implementovanePeppol().contains(p.id);
-      p.naCii = p.sada == "en16931" && p.cii;
+      p.naCii = p.cii;
       p.implementovane = p.naUbl || p.naCii;
       if (p.implementovane) p.sk = slovenskyText(p.id, p.en);
       r.push_back(std::move(p));
@@ -100,6 +101,7 @@ std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada) 
     en16931Cii(d, en);
     syntaxCii(d, en);
     kodyCii(d, en);
+    if (sada == SadaPravidiel::peppol) peppolCii(d, peppol);
   }
   auto pridaj = [&](const Porusenia& v, const char* nazov) {
     // In the order of the rule table, whatever order the modules found them in.
@@ -123,8 +125,7 @@ std::vector<Upozornenie> skontrolujPravidla(Prvok dokument, SadaPravidiel sada) 
 }
 
 SadaPravidiel sadaPreFormat(std::string_view format, SadaPravidiel sada) {
-  if (format == "cii") return sada == SadaPravidiel::peppol ? SadaPravidiel::en16931 : sada;
-  return format == "ubl" ? sada : SadaPravidiel::ziadna;
+  return format == "ubl" || format == "cii" ? sada : SadaPravidiel::ziadna;
 }
 
 SadaPravidiel sadaPreDokument(Prvok dokument, SadaPravidiel sada) {

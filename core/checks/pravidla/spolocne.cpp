@@ -1,6 +1,8 @@
 #include "checks/pravidla/spolocne.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <unordered_map>
 
@@ -392,5 +394,213 @@ bool datum(std::string_view s) {
 std::string krajinaStrany(Prvok r, std::string_view strana) {
   return velke(t(r.prvy(std::string(strana) + "/Party/PostalAddress/Country/IdentificationCode")));
 }
+
+namespace {
+
+// GS1 check digit (GLN).
+bool gln(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  int sucet = 0;
+  const auto n = s.size() - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int cifra = s[n - 1 - i] - '0';
+    sucet += cifra * (i % 2 == 0 ? 3 : 1);
+  }
+  return (10 - sucet % 10) % 10 == s[n] - '0';
+}
+
+bool pismena(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+// Belgian enterprise number: 97 - (first eight digits mod 97) are the last two.
+bool mod97(std::string_view s) { return 97 - std::stoll(std::string(s.substr(0, 8))) % 97 == std::stoll(std::string(s.substr(8, 2))); }
+// Australian Business Number: weighted sum with the first digit less one, MOD 89.
+bool abn(std::string_view s) {
+  static constexpr int vahy[] = {10, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19};
+  int sucet = 0;
+  for (int i = 0; i < 11; ++i) sucet += (static_cast<unsigned char>(s[i]) - '0' - (i == 0 ? 1 : 0)) * vahy[i];
+  return sucet % 89 == 0;
+}
+// Italian codes: IPA (six letters or digits), Codice Fiscale (16 in its pattern or 11 digits), Partita IVA.
+bool ipa(std::string_view s) {
+  return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+bool celeCislo(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  return cifry(s);
+}
+bool codiceFiscale(std::string_view s) {
+  if (s.size() == 11) return celeCislo(s);
+  if (s.size() != 16) return false;
+  return pismena(s.substr(0, 6)) && celeCislo(s.substr(6, 2)) && pismena(s.substr(8, 1)) && celeCislo(s.substr(9, 2)) &&
+         celeCislo(s.substr(14, 1)) && pismena(s.substr(15, 1));
+}
+bool partitaIva(std::string_view s) {
+  const auto krajina = s.substr(0, 2);
+  if (krajina != "IT" && krajina != "it") return true;
+  const auto kod = s.substr(2);
+  if (kod.size() != 11 || !celeCislo(kod)) return false;
+  int sucet = 0;
+  bool parna = false;
+  for (char c : kod) {
+    if (c < '0' || c > '9') continue;
+    const int x = c - '0';
+    sucet += parna ? std::string_view("0246813579")[x] - '0' : x;
+    parna = !parna;
+  }
+  return sucet % 10 == 0;
+}
+}  // namespace
+
+const std::span<const TestSchemy> testySchem() {
+  static constexpr TestSchemy k[] = {
+    {"0088", "PEPPOL-COMMON-R040", [](std::string_view h, std::string_view) { return cifry(h) && gln(h); }, false, 3},
+    {"0192", "PEPPOL-COMMON-R041", [](std::string_view h, std::string_view) { return h.size() == 9 && cifry(h) && mod11(h); }, false, 3},
+    {"0184", "PEPPOL-COMMON-R042",
+     [](std::string_view, std::string_view s) {
+       return (s.size() == 10 && s.starts_with("DK") && cifry(s.substr(2))) || (s.size() == 8 && cifry(s));
+     },
+     false, 3},
+    {"0208", "PEPPOL-COMMON-R043", [](std::string_view h, std::string_view) { return h.size() == 10 && cifry(h) && mod97(h); }, false, 3},
+    {"0201", "PEPPOL-COMMON-R044", [](std::string_view h, std::string_view) { return ipa(h); }, false, 3},
+    {"0210", "PEPPOL-COMMON-R045", [](std::string_view h, std::string_view) { return codiceFiscale(h); }, false, 3},
+    {"9907", "PEPPOL-COMMON-R046", [](std::string_view h, std::string_view) { return codiceFiscale(h); }, true, 3},
+    {"0211", "PEPPOL-COMMON-R047", [](std::string_view h, std::string_view) { return partitaIva(h); }, false, 3},
+    {"0007", "PEPPOL-COMMON-R049", [](std::string_view h, std::string_view) { return h.size() == 10 && cifry(h) && luhnSe(h); }, false, 3},
+    {"0151", "PEPPOL-COMMON-R050", [](std::string_view h, std::string_view) { return h.size() == 11 && cifry(h) && abn(h); }, false, 1},
+    // CII: the check over the first eleven characters (any shorter value fails), and the Italian VAT
+    // code of an endpoint, which the UBL binding leaves out.
+    {"0151", "PEPPOL-COMMON-R050", [](std::string_view h, std::string_view) { return h.size() >= 11 && abn(h); }, false, 2},
+    {"9906", "PEPPOL-COMMON-R048", [](std::string_view h, std::string_view) { return partitaIva(h); }, true, 2},
+  };
+  return k;
+}
+
+// An untyped value compared with a number or summed: XPath casts it to xs:double (exponents allowed,
+// white space trimmed). Where a rule casts to xs:decimal instead, a value with an exponent stops the
+// official stylesheet, so reading it as a double changes no verdict.
+std::optional<double> dvojite(std::string_view s) {
+  const auto z = s.find_first_not_of(" \t\r\n");
+  if (z == std::string_view::npos) return std::nullopt;
+  s = s.substr(z, s.find_last_not_of(" \t\r\n") - z + 1);
+  if (s == "INF") return HUGE_VAL;
+  if (s == "-INF") return -HUGE_VAL;
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  std::size_t cifry = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++cifry;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++cifry;
+  }
+  if (cifry == 0) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t exp = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp;
+    if (exp == 0) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  return std::strtod(std::string(s).c_str(), nullptr);
+}
+bool nejakyJe(Prvok p, std::string_view cesta, std::string_view hodnota) {
+  for (const auto& e : p.vsetky(cesta))
+    if (e.surovyText() == hodnota) return true;
+  return false;
+}
+
+std::optional<std::string> profilPeppol(std::string_view hodnota) {
+  // The pattern 'urn:fdc:peppol.eu:2017:poacc:billing:([0-9]{2}):1.0' anywhere in the text, its
+  // dots matching any character.
+  const auto n = nsp(hodnota);
+  constexpr std::string_view kVzor = "urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0";
+  auto zhoda = [&](std::string_view s) {
+    // Characters, not bytes, for the dots: a dot may stand for a multi-byte character.
+    std::size_t i = 0;
+    for (char v : kVzor) {
+      if (i >= s.size()) return false;
+      if (v == '.') {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+      } else if (v == 'N') {
+        if (s[i] < '0' || s[i] > '9') return false;
+        ++i;
+      } else if (s[i++] != v) {
+        return false;
+      }
+    }
+    return true;
+  };
+  bool najdene = false;
+  for (std::size_t i = 0; i < n.size() && !najdene; ++i) najdene = zhoda(std::string_view(n).substr(i));
+  if (!najdene) return std::nullopt;
+  // tokenize(..., ':')[7]
+  std::size_t z = 0;
+  for (int k = 0; k < 6; ++k) z = n.find(':', z) + 1;
+  return n.substr(z, n.find(':', z) == std::string::npos ? std::string::npos : n.find(':', z) - z);
+}
+
+namespace {
+bool pokracovaci(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t dlzka(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !pokracovaci(c); }));
+}
+
+std::string_view podretazec(std::string_view s, std::size_t od, std::size_t n) {
+  auto posun = [&](std::size_t i, std::size_t znakov) {
+    while (i < s.size() && znakov > 0) {
+      ++i;
+      while (i < s.size() && pokracovaci(s[i])) ++i;
+      --znakov;
+    }
+    return i;
+  };
+  const auto a = posun(0, od > 0 ? od - 1 : 0);
+  return s.substr(a, n == std::string_view::npos ? std::string_view::npos : posun(a, n) - a);
+}
+
+bool jeFSkatt(std::string_view s) {
+  // upper-case() of the text; ä and ö are the only letters beyond ASCII the phrase has.
+  auto h = velke(nsp(s));
+  for (auto i = h.find("\xC3\xA4"); i != std::string::npos; i = h.find("\xC3\xA4")) h.replace(i, 2, "\xC3\x84");
+  for (auto i = h.find("\xC3\xB6"); i != std::string::npos; i = h.find("\xC3\xB6")) h.replace(i, 2, "\xC3\x96");
+  return h == "GODK\xC3\x84ND F\xC3\x96R F-SKATT";
+}
+
+bool dovodDaneDk(Prvok dovod) {
+  const auto s = dovod.surovyText();
+  const auto n = dvojite(s);
+  const bool styri = dlzka(nsp(s)) == 4 && n && *n >= 0 && *n <= 9999;
+  const bool mriezka = dovod && s.find('#') != std::string_view::npos && !s.starts_with('#') && !s.ends_with('#');
+  return styri || mriezka;
+}
+
+bool kvkAleboOin(Prvok id) {
+  const auto s = " " + std::string(id.atributAkoJe("schemeID").value_or("")) + " ";
+  return (s.find(" 0106 ") != std::string::npos || s.find(" 0190 ") != std::string::npos) && !nsp(id.surovyText()).empty();
+}
+
+bool slack(double ocakavane, double hodnota, double tolerancia) {
+  return ocakavane + tolerancia >= hodnota - 1e-9 && ocakavane - tolerancia <= hodnota + 1e-9;
+}
+
+bool sumaRiadkuPeppol(double suma, double mnozstvo, double cena, std::optional<double> zakladMnozstva, double prirazky,
+                      double zlavy) {
+  const double zaklad = zakladMnozstva && *zakladMnozstva != 0 ? *zakladMnozstva : 1;
+  return slack(suma, mnozstvo * (cena / zaklad) + r2(prirazky) - r2(zlavy), 0.02);
+}
+
+bool dphNorska(std::string_view vat) {
+  if (!vat.starts_with("NO")) return false;
+  const auto zvysok = vat.substr(2);
+  return zvysok.size() == 12 && cifry(zvysok.substr(0, 9)) && zvysok.substr(9) == "MVA" && mod11(zvysok.substr(0, 9));
+}
+
 
 }  // namespace kvadrel::pravidla

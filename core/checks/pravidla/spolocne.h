@@ -111,6 +111,44 @@ inline bool maHodnotu(const Dokument& d, std::string_view cesta, std::string_vie
 inline double r2(double x) { return std::floor(x * 100 + 0.5 + 1e-9) / 100; }
 inline double rnd(double x) { return std::floor(x + 0.5); }
 inline bool rovne(double a, double b) { return std::fabs(a - b) < 1e-9; }
+// An untyped value compared with a number or summed: XPath casts it to xs:double (exponents allowed,
+// white space trimmed); absent when it is no number.
+std::optional<double> dvojite(std::string_view s);
+// XPath `path = 'value'` on untyped text: some element along the path has exactly that string value.
+bool nejakyJe(Prvok p, std::string_view cesta, std::string_view hodnota);
+// The Peppol process of a profile identifier as both bindings read it: when the normalised text holds
+// 'urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0' (a regular expression, so each dot is any
+// character), its seventh ':'-separated token; absent otherwise ('Unknown').
+std::optional<std::string> profilPeppol(std::string_view hodnota);
+// XPath string-length(): characters of UTF-8 text, not bytes.
+std::size_t dlzka(std::string_view s);
+// XPath substring(s, od, n) for od >= 1, counting characters.
+std::string_view podretazec(std::string_view s, std::size_t od, std::size_t n = std::string_view::npos);
+// National rules both bindings word alike: the Swedish "Godkänd för F-skatt" (SE-R-005, upper-cased
+// and normalised), the Danish reason of a non-VAT tax (DK-R-004: four digits, or a '#' neither first
+// nor last; the element may be absent) and the Dutch legal identifier's scheme (NL-R-003/005: KVK or
+// OIN among the scheme's space-separated tokens, with a value).
+bool jeFSkatt(std::string_view s);
+bool dovodDaneDk(Prvok dovod);
+bool kvkAleboOin(Prvok id);
+// PEPPOL-EN16931-R120: the line's net amount is quantity x (price / base quantity, 1 when absent or
+// zero) + charges - allowances (their sums rounded to two decimals), within 0.02.
+bool sumaRiadkuPeppol(double suma, double mnozstvo, double cena, std::optional<double> zakladMnozstva, double prirazky,
+                      double zlavy);
+// NO-R-001: a Norwegian VAT identifier is "NO", a valid organisation number (nine digits) and "MVA".
+bool dphNorska(std::string_view vat);
+// u:slack: the value lies within the tolerance of the expected one.
+bool slack(double ocakavane, double hodnota, double tolerancia);
+// The Peppol check of an identifier by its scheme (PEPPOL-COMMON-R040..R050): `h` is the value with its
+// white space normalised, `s` as written. `lenEndpoint`: only on an electronic address; `syntaxy`: 1
+// UBL, 2 CII, 3 both (the bindings differ on two).
+struct TestSchemy {
+  std::string_view schema, pravidlo;
+  bool (*plati)(std::string_view h, std::string_view s);
+  bool lenEndpoint;
+  int syntaxy;
+};
+const std::span<const TestSchemy> testySchem();
 // A space-separated code list holds the code (one token, no spaces).
 bool vZozname(std::string_view zoznam, std::string_view kod);
 // A code list as a hashed set, built once.
@@ -198,5 +236,8 @@ const std::set<std::string, std::less<>>& implementovaneNarodne();
 void en16931Cii(const Dokument& d, Porusenia& v);
 void syntaxCii(const Dokument& d, Porusenia& v);
 void kodyCii(const Dokument& d, Porusenia& v);
+void peppolCii(const Dokument& d, Porusenia& v);
+// The national rules the Peppol CII binding carries (called by peppolCii).
+void narodneCii(const Dokument& d, Porusenia& v);
 
 }  // namespace kvadrel::pravidla
