@@ -245,7 +245,7 @@ constexpr std::size_t kMaxSegmentov = 16;
 constexpr std::size_t kNicNaCeste = SIZE_MAX, kDlhaCesta = SIZE_MAX - 1;
 // The name ids of a path's segments (empty segments skipped) and their count; `kNicNaCeste` when
 // a name is in no element of the tree, `kDlhaCesta` when the path has more segments than the buffer.
-std::size_t segmentyCesty(const XmlStrom::Data& d, std::string_view cesta, std::uint32_t* segmenty) {
+std::size_t segmentyCestyPriamo(const XmlStrom::Data& d, std::string_view cesta, std::uint32_t* segmenty) {
   std::size_t n = 0;
   for (std::size_t i = 0; i <= cesta.size();) {
     auto j = cesta.find('/', i);
@@ -259,6 +259,44 @@ std::size_t segmentyCesty(const XmlStrom::Data& d, std::string_view cesta, std::
     ++n;
   }
   return n > kMaxSegmentov ? kDlhaCesta : n;
+}
+
+// The same, with the last answers kept per thread by the path's address: rules and readers walk the
+// same literal paths for every line of every document. An answer is used only while it still holds
+// (a copy of the path compared, the name pool's generation and size unchanged), as `najdi` does.
+std::size_t segmentyCesty(const XmlStrom::Data& d, std::string_view cesta, std::uint32_t* segmenty) {
+  struct Zapamatana {
+    const char* adresa = nullptr;
+    std::uint64_t generacia = 0;
+    std::size_t mien = 0, vysledok = 0;
+    std::uint8_t dlzka = 0;
+    char kopia[55]{};
+    std::uint32_t segmenty[kMaxSegmentov]{};
+  };
+  // Two ways a set, the older replaced: paths walked in turn for every line must not evict each other.
+  thread_local std::array<std::array<Zapamatana, 2>, 256> zapamatane{};
+  thread_local std::array<std::uint8_t, 256> starsia{};
+  if (cesta.size() > sizeof(Zapamatana::kopia)) return segmentyCestyPriamo(d, cesta, segmenty);
+  const auto a = reinterpret_cast<std::uintptr_t>(cesta.data());
+  const auto mnozina = static_cast<std::size_t>(((a ^ cesta.size()) * 0x9E3779B97F4A7C15ull) >> 56);
+  auto plati = [&](const Zapamatana& z) {
+    return z.adresa == cesta.data() && z.dlzka == cesta.size() && z.generacia == d.generacia && z.mien == d.mena.size() &&
+           std::memcmp(z.kopia, cesta.data(), cesta.size()) == 0;
+  };
+  auto& sada = zapamatane[mnozina];
+  const int najdena = plati(sada[0]) ? 0 : plati(sada[1]) ? 1 : -1;
+  auto& z = sada[najdena >= 0 ? najdena : starsia[mnozina]];
+  starsia[mnozina] = static_cast<std::uint8_t>(&z == &sada[0] ? 1 : 0);
+  if (najdena < 0) {
+    z.vysledok = segmentyCestyPriamo(d, cesta, z.segmenty);
+    z.adresa = cesta.data();
+    z.dlzka = static_cast<std::uint8_t>(cesta.size());
+    z.generacia = d.generacia;
+    z.mien = d.mena.size();
+    std::memcpy(z.kopia, cesta.data(), cesta.size());
+  }
+  if (z.vysledok <= kMaxSegmentov) std::copy_n(z.segmenty, z.vysledok, segmenty);
+  return z.vysledok;
 }
 }  // namespace
 
