@@ -276,7 +276,7 @@ std::size_t segmentyCesty(const XmlStrom::Data& d, std::string_view cesta, std::
   // Two ways a set, the older replaced: paths walked in turn for every line must not evict each other.
   thread_local std::array<std::array<Zapamatana, 2>, 256> zapamatane{};
   thread_local std::array<std::uint8_t, 256> starsia{};
-  if (cesta.size() > sizeof(Zapamatana::kopia)) return segmentyCestyPriamo(d, cesta, segmenty);
+  if (cesta.empty() || cesta.size() > sizeof(Zapamatana::kopia)) return segmentyCestyPriamo(d, cesta, segmenty);
   const auto a = reinterpret_cast<std::uintptr_t>(cesta.data());
   const auto mnozina = static_cast<std::size_t>(((a ^ cesta.size()) * 0x9E3779B97F4A7C15ull) >> 56);
   auto plati = [&](const Zapamatana& z) {
