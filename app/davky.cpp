@@ -8,6 +8,7 @@
 #include "export/archiv.h"
 #include "export/tabulky.h"
 #include "export/triedenie.h"
+#include "pdf/modul.h"
 #include "pdf/pdf.h"
 #include "pdf/pdf_xml.h"
 #include "zaklad/base64.h"
@@ -108,6 +109,7 @@ Odpoved dialogPdf(Kontext& k, const Json&) {
 Odpoved spustiPdf(Kontext& k, const Json&) {
   auto& s = k.stav;
   if (s.davkaBezi) return {};
+  if (const auto chyba = chybaModuluPdf()) return chybaDavky(s, preklad(s.jazyk, "pdfModul", {{"e", *chyba}}));
   std::vector<Zaznam> doklady;  // copies: the collection may be cleared while the worker draws
   for (const auto* z : uplneDoklady(s.vyberAleboZobrazene())) doklady.push_back(*z);
   if (doklady.empty()) return {};

@@ -1,10 +1,12 @@
 #include "app/vystup.h"
 
+#include "app/davky.h"
 #include "app/detail.h"
 #include "app/pohlad.h"
 #include "app/pohlady/pohlady.h"
 #include "export/anonymizacia.h"
 #include "export/triedenie.h"
+#include "pdf/modul.h"
 #include "pdf/pdf_xml.h"
 #include "zaklad/base64.h"
 
@@ -170,6 +172,7 @@ std::vector<std::pair<std::string, Obsluha>> akcieVystupu() {
        [](Kontext& k, const Json&) {
          const Zaznam* z = detailovy(k.stav);
          if (!z || !z->doklad) return Odpoved{};
+         if (const auto chyba = chybaModuluPdf()) return chybaDavky(k.stav, preklad(k.stav.jazyk, "pdfModul", {{"e", *chyba}}));
          return ponukniNaUlozenie(k.stav, nazovPdf(*z), kPdf, zaznamNaPdf(k.stav.jazyk, *z));
        }},
       {"priloha-uloz", ulozPrilohu},

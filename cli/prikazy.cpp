@@ -39,6 +39,7 @@
 #include "intake/jadra.h"
 #include "intake/nacitanie.h"
 #include "intake/ukazka.h"
+#include "pdf/modul.h"
 #include "pdf/pdf.h"
 #include "pdf/pdf_xml.h"
 #include "present/formatovanie.h"
@@ -682,6 +683,10 @@ int pdf(const Argumenty& a) {
   if (doklady.empty()) {
     chyba(a, "pdf", "e.ziadenDoklad");
     return kNalezy;
+  }
+  if (const auto modul = chybaModuluPdf()) {
+    chyba(a, "pdf", "e.modulPdf", {{"e", *modul}});
+    return kZapis;
   }
   auto pdfDokladu = [&](const Zaznam* z) { return zaznamNaPdf(a.jazyk, *z); };
   const std::size_t kolko = subor && !a.ma("--all") ? 1 : doklady.size();

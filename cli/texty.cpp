@@ -53,6 +53,7 @@ constexpr auto kTexty = std::to_array<Riadok>({
     {"e.shell", "zadajte shell: bash alebo zsh", "name the shell: bash or zsh"},
     {"e.sortCiel", "zadajte cieľový priečinok --to PRIEČINOK alebo súbor --zip SÚBOR.zip (jedno z nich)",
      "give the target folder with --to DIR or a file with --zip FILE.zip (one of them)"},
+    {"e.modulPdf", "PDF sa nedá vytvoriť, chýba súčasť programu na PDF: {e}", "no PDF can be made: the program's PDF component is missing: {e}"},
     {"e.spojenie", "PDF sa nepodarilo spojiť do jedného súboru", "the PDFs could not be joined into one file"},
     {"e.stdout", "nedá sa zapísať na štandardný výstup", "cannot write to standard output"},
     {"e.terminal", "binárny výstup sa nepíše na terminál: presmerujte ho (> súbor, | príkaz) alebo použite -o SÚBOR",

@@ -21,6 +21,7 @@ done
 # loads none of them.
 if command -v readelf >/dev/null && command -v ldd >/dev/null; then
   ! ldd "$prefix/bin/kvadrel" | grep -iE 'gtk|gdk|webkit|javascriptcore|soup|httplib|libssl' || zle "kvadrel loads the GUI or HTTP"
+  ! ldd "$prefix/bin/kvadrel" | grep -iE 'cairo|qpdf|freetype' || zle "kvadrel loads the PDF libraries at start"
   readelf -d "$prefix/libexec/kvadrel/kvadrel-okno" | grep -q 'NEEDED.*webkit2gtk' || zle "kvadrel-okno does not link WebKitGTK"
   readelf -d "$prefix/libexec/kvadrel/kvadrel-serve" | grep -q 'NEEDED.*httplib' || zle "kvadrel-serve does not link the HTTP library"
 fi
@@ -30,6 +31,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kvadrel" open >/dev/null 2>"$pref
 grep -q 'cannot open the display' "$prefix/okno.err" || zle "installed kvadrel does not start the installed window: $(head -2 "$prefix/okno.err")"
 "$prefix/bin/kvadrel" serve --port 99999 >/dev/null 2>"$prefix/serve.err"
 grep -q -- '--port takes a number' "$prefix/serve.err" || zle "installed kvadrel does not start the installed server: $(head -2 "$prefix/serve.err")"
+# PDFs are written by the installed PDF module, loaded only then.
+modul=$(find "$prefix" -name kvadrel-pdf.so)
+[ -n "$modul" ] || zle "kvadrel-pdf.so not installed"
+LD_DEBUG=files "$prefix/bin/kvadrel" pdf -o "$prefix/ukazka.pdf" "$(dirname "$0")/../assets/ukazka-peppol-bis3.xml" >/dev/null 2>"$prefix/pdf.err"
+grep -q "file=$prefix/.*kvadrel-pdf.so .*dynamically loaded" "$prefix/pdf.err" || zle "installed kvadrel does not load the installed PDF module"
+head -c 5 "$prefix/ukazka.pdf" 2>/dev/null | grep -q '%PDF-' || zle "installed kvadrel writes no PDF"
 grep -qx 'Exec=kvadrel open %F' "$desktop" || zle "launcher Exec line"
 grep -qx 'MimeType=application/xml;text/xml;application/x-isdoc;application/x-isdocx;application/zip;' "$desktop" || zle "launcher MimeType line"
 grep -qx 'Icon=sk.kvadrel.Kvadrel' "$desktop" || zle "launcher Icon line"

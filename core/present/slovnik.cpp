@@ -13,23 +13,32 @@ namespace kvadrel {
 
 namespace {
 
-struct Mapa {
+const std::unordered_map<std::string_view, const HeslaSlovnika*>& mapa() {
+  static const auto m = [] {
+    std::unordered_map<std::string_view, const HeslaSlovnika*> r;
+    for (const auto& h : slovnikData()) r.emplace(h.kluc, &h);
+    return r;
+  }();
+  return m;
+}
+
+// The messages of the rule sets, under "k." + klucPravidla(id); a rule without a Slovak text reads
+// in English in both languages. Built the first time one is asked for: most runs judge no such rule.
+constexpr std::string_view kPredponaPravidiel = "k.pravidlo.";
+struct MapaPravidiel {
   std::unordered_map<std::string_view, const HeslaSlovnika*> podlaKluca;
-  // The messages of the rule sets, under "k." + klucPravidla(id); a rule without a Slovak text reads
-  // in English in both languages.
-  std::deque<std::string> klucePravidiel;
-  std::deque<HeslaSlovnika> heslaPravidiel;
-  Mapa() {
-    for (const auto& h : slovnikData()) podlaKluca.emplace(h.kluc, &h);
+  std::deque<std::string> kluce;
+  std::deque<HeslaSlovnika> hesla;
+  MapaPravidiel() {
     for (const auto& p : vsetkyPravidla()) {
-      const auto& k = klucePravidiel.emplace_back("k." + klucPravidla(p.id));
-      const auto& h = heslaPravidiel.emplace_back(HeslaSlovnika{k.c_str(), p.sk.empty() ? p.en.c_str() : p.sk.c_str(), p.en.c_str()});
+      const auto& k = kluce.emplace_back("k." + klucPravidla(p.id));
+      const auto& h = hesla.emplace_back(HeslaSlovnika{k.c_str(), p.sk.empty() ? p.en.c_str() : p.sk.c_str(), p.en.c_str()});
       podlaKluca.emplace(k, &h);
     }
   }
 };
-const Mapa& mapa() {
-  static const Mapa m;
+const MapaPravidiel& mapaPravidiel() {
+  static const MapaPravidiel m;
   return m;
 }
 
@@ -46,7 +55,7 @@ std::string hodnota(const std::string& meno, const HodnotaParametra& h, Jazyk ja
 }  // namespace
 
 const char* textSlovnika(std::string_view kluc, Jazyk jazyk) {
-  const auto& m = mapa().podlaKluca;
+  const auto& m = kluc.starts_with(kPredponaPravidiel) ? mapaPravidiel().podlaKluca : mapa();
   const auto it = m.find(kluc);
   if (it == m.end()) return nullptr;
   return jazyk == Jazyk::en ? it->second->en : it->second->sk;

@@ -126,6 +126,8 @@ const std::span<const HeslaSlovnika> slovnikData() {
     {"prazdnySubor", "Súbor je prázdny (0 B).", "The file is empty (0 B)."},
     {"pdf.sifrovany", "PDF je chránené heslom, vložené súbory sa nedajú prečítať.", "The PDF is password-protected; its embedded files cannot be read."},
     {"pdf.poskodeny", "PDF je poškodené: {e}", "The PDF is damaged: {e}"},
+    {"pdf.modul", "PDF sa nedá prečítať, chýba súčasť programu na PDF: {e}", "The PDF cannot be read: the program's PDF component is missing: {e}"},
+    {"pdfModul", "PDF sa nedá vytvoriť, chýba súčasť programu na PDF: {e}", "No PDF can be made: the program's PDF component is missing: {e}"},
     {"pdf.bezPriloh", "V PDF nie je e-faktúra: nemá vložené súbory.", "No e-invoice inside: no embedded files."},
     {"pdf.bezFakturyJedna", "V PDF nie je e-faktúra: má 1 vložený súbor a ten nie je faktúra.", "No e-invoice inside: 1 attachment, which is not an invoice."},
     {"pdf.bezFaktury", "V PDF nie je e-faktúra: vložené súbory {e}, žiadny nie je faktúra.", "No e-invoice inside: {e} attachments, none is an invoice."},

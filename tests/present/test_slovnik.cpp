@@ -27,8 +27,8 @@ std::multiset<std::string> zastupky(std::string_view t) {
 
 TEST(Slovnik, RovnakeKlucaAZastupky) {
   const auto kluce = klucSlovnika();
-  EXPECT_EQ(kluce.size(), 394u);
-  EXPECT_EQ(std::set<std::string_view>(kluce.begin(), kluce.end()).size(), 394u);
+  EXPECT_EQ(kluce.size(), 396u);
+  EXPECT_EQ(std::set<std::string_view>(kluce.begin(), kluce.end()).size(), 396u);
   for (const auto k : kluce) {
     const char* sk = textSlovnika(k, Jazyk::sk);
     const char* en = textSlovnika(k, Jazyk::en);
