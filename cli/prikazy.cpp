@@ -205,9 +205,9 @@ void blok(Jazyk jazyk, const Zaznam& z) {
   };
   auto strana = [&](std::string_view kluc, const Strana& s) {
     std::string t = s.nazov.value_or("—");
-    if (s.ico) t += ", " + preklad(jazyk, "ico") + " " + *s.ico;
-    if (s.dic) t += ", " + preklad(jazyk, "dic") + " " + *s.dic;
-    if (s.icDph) t += ", " + preklad(jazyk, "icDph") + " " + *s.icDph;
+    if (s.ico) (t += ", " + preklad(jazyk, "ico") + " ") += *s.ico;
+    if (s.dic) (t += ", " + preklad(jazyk, "dic") + " ") += *s.dic;
+    if (s.icDph) (t += ", " + preklad(jazyk, "icDph") + " ") += *s.icDph;
     riadok(kluc, t);
   };
   std::cout << z.zdroj->relativna.value_or(z.zdroj->nazov) << "\n";

@@ -218,7 +218,7 @@ class Kontrola {
       }
       if (!en_ || g.empty()) continue;
       const double sadzba = r.sadzba.value_or(0);
-      auto patri = [&](const Text& kat, const Cislo& s) {
+      auto patri = [&](const auto& kat, const auto& s) {
         return kat == g && (lubovolnaSadzba.contains(g) || s.value_or(0) == sadzba);
       };
       std::vector<Cislo> ls, cs, as;
@@ -270,7 +270,7 @@ class Kontrola {
         std::none_of(p.ucty.begin(), p.ucty.end(), [](const Ucet& u) { return !prazdne(u.iban) || !prazdne(u.cislo); }))
       pridaj(Uroven::chyba, "prevodBezUctu", "BR-61");
     for (const auto& u : p.ucty)
-      if (!prazdne(u.iban) && !platnyIban(*u.iban)) pridaj(Uroven::varovanie, "ibanNeplatny", "", {{"iban", *u.iban}});
+      if (!prazdne(u.iban) && !platnyIban(*u.iban)) pridaj(Uroven::varovanie, "ibanNeplatny", "", {{"iban", std::string(*u.iban)}});
     if (en_ && d_.druh != "dobropis" && d_.sumy.naUhradu.value_or(0) > 0 && prazdne(d_.datumSplatnosti) &&
         prazdne(p.podmienky))
       pridaj(Uroven::chyba, "chybaSplatnost", "BR-CO-25");
@@ -296,13 +296,13 @@ class Kontrola {
     if (s.icDph && text::zacinaBezVelkosti(*s.icDph, "SK")) {
       const auto bez = text::bezMedzier(*s.icDph);
       if (!(bez.size() == 12 && text::zacinaBezVelkosti(bez, "SK") && text::suCislice(std::string_view(bez).substr(2))))
-        pridaj(Uroven::varovanie, "icDphFormat", "", {{"kto", kto}, {"v", *s.icDph}});
+        pridaj(Uroven::varovanie, "icDphFormat", "", {{"kto", kto}, {"v", std::string(*s.icDph)}});
     }
-    if (!prazdne(s.ico) && !platneIco(*s.ico)) pridaj(Uroven::varovanie, "icoNeplatne", "", {{"kto", kto}, {"v", *s.ico}});
+    if (!prazdne(s.ico) && !platneIco(*s.ico)) pridaj(Uroven::varovanie, "icoNeplatne", "", {{"kto", kto}, {"v", std::string(*s.ico)}});
     if (!prazdne(s.dic)) {
       std::string_view dic = *s.dic;
       if (text::zacinaBezVelkosti(dic, "SK")) dic.remove_prefix(2);
-      if (!(dic.size() == 10 && text::suCislice(dic))) pridaj(Uroven::varovanie, "dicFormat", "", {{"kto", kto}, {"v", *s.dic}});
+      if (!(dic.size() == 10 && text::suCislice(dic))) pridaj(Uroven::varovanie, "dicFormat", "", {{"kto", kto}, {"v", std::string(*s.dic)}});
     }
   }
 
@@ -311,7 +311,7 @@ class Kontrola {
       pridaj(Uroven::info, "rovnakeIco", "");
     if ((en_ || d_.format == "isdoc" || d_.format == "zugferd1") && d_.druh != "dobropis" && d_.datumSplatnosti &&
         *d_.datumSplatnosti < dnes_ && d_.sumy.naUhradu.value_or(0) > 0)
-      pridaj(Uroven::info, "poSplatnosti", "", {{"datum", *d_.datumSplatnosti}});
+      pridaj(Uroven::info, "poSplatnosti", "", {{"datum", std::string(*d_.datumSplatnosti)}});
     if (!en_ && std::any_of(d_.polozky.begin(), d_.polozky.end(), [](const Polozka& l) {
           return !l.textovyRiadok.value_or(false) && l.dphSadzba && *l.dphSadzba == 0 && prazdne(l.dphKategoria);
         }))

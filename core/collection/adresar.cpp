@@ -33,6 +33,7 @@ std::string velkeNormalizovane(std::string_view s) {
 }
 
 std::string_view hodnotaTextu(const Text& t) { return t ? std::string_view(*t) : std::string_view{}; }
+std::string_view hodnotaTextu(const KratkyText& t) { return t ? *t : std::string_view{}; }
 std::string_view prvyRiadok(const Strana& s) {
   return s.adresa && !s.adresa->riadky.empty() ? std::string_view(s.adresa->riadky[0]) : std::string_view{};
 }
@@ -129,7 +130,7 @@ bool maNieMedzeru(std::string_view s) {
   return false;
 }
 
-bool neprazdny(const Text& t) { return t && !t->empty(); }
+bool neprazdny(const KratkyText& t) { return t && !t->empty(); }
 
 // Equal texts, compared inline eight bytes at a time (most are short and most comparisons are equal).
 bool rovnake(std::string_view a, std::string_view b) {
@@ -156,7 +157,7 @@ struct Ucast {
   const Strana* strana = nullptr;  // none: the party is not taken
   std::uint32_t firma = 0;
   std::uint32_t neprazdne = 0;  // bit per `Pole`
-  const std::string *iban = nullptr, *ucet = nullptr;
+  const KratkyText *iban = nullptr, *ucet = nullptr;
 };
 
 // What the second pass needs of a document, copied so that it never goes back to it.
@@ -199,17 +200,17 @@ struct Miesto {
 // What a record takes from the newest documents: where each field's value stands, copied once at
 // the end. A field points to the last non-empty value a newest document gave it.
 struct Zdroje {
-  std::array<const std::string*, kPocetPoli> polia{};
+  std::array<const KratkyText*, kPocetPoli> polia{};
   const std::vector<std::string>* riadky = nullptr;  // joined with ", "
-  const std::string *iban = nullptr, *ucet = nullptr;
-  const Text* nazov2 = nullptr;
+  const KratkyText *iban = nullptr, *ucet = nullptr;
+  const KratkyText* nazov2 = nullptr;
   const UdajeDokladu *prva = nullptr, *posledna = nullptr;  // the documents with those dates
   std::uint32_t prvyVyskyt = 0;  // 1 + rank of its first document in date order; 0 not yet seen
   unsigned roly = 0;             // bit 0 customer, bit 1 supplier
 };
 
-const std::string* adresaPola(const Strana& s, unsigned pole) {
-  auto z = [](const Text& t) { return &*t; };  // only the address: the value was checked present
+const KratkyText* adresaPola(const Strana& s, unsigned pole) {
+  auto z = [](const KratkyText& t) { return &t; };  // only the address: the value was checked present
   switch (pole) {
     case kNazov: return z(s.nazov);
     case kIco: return z(s.ico);
@@ -248,10 +249,10 @@ std::uint32_t neprazdnePolia(const Strana& s) {
   return r;
 }
 
-std::string hodnota(const std::string* s) { return s ? *s : std::string(); }
+std::string hodnota(const KratkyText* s) { return s ? std::string(**s) : std::string(); }
 }  // namespace
 
-std::string normalizujNazov(const Text& t) { return t ? velkeNormalizovane(*t) : std::string(); }
+std::string normalizujNazov(const KratkyText& t) { return t ? velkeNormalizovane(*t) : std::string(); }
 
 std::optional<std::string> normalizujIco(std::string_view t) {
   std::array<char, 8> ico;
@@ -374,12 +375,12 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
       if (dodavatel) {
         for (const auto& ucet : d->platba.ucty)
           if (neprazdny(ucet.iban)) {
-            x.iban = &*ucet.iban;
+            x.iban = &ucet.iban;
             break;
           }
         for (const auto& ucet : d->platba.ucty)
           if (neprazdny(ucet.cislo)) {
-            x.ucet = &*ucet.cislo;
+            x.ucet = &ucet.cislo;
             break;
           }
       }
@@ -460,7 +461,7 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
     if (!m.maFirmu || !zdroje[m.firma].prvyVyskyt) continue;  // the record does not exist yet
     auto& f = firmy[m.firma];
     const Strana& s = *m.strana;
-    Prevadzka p{normy.text(m.meno) + " " + normy.text(m.ulica) + " " + normy.text(m.obec), *s.nazov,
+    Prevadzka p{normy.text(m.meno) + " " + normy.text(m.ulica) + " " + normy.text(m.obec), std::string(*s.nazov),
                 s.obchodnyNazov.value_or(""), std::string(prvyRiadok(s)), std::string(mesto(s)),
                 text::bezMedzier(psc(s))};
     auto it = std::find_if(f.prevadzky.begin(), f.prevadzky.end(), [&](const Prevadzka& x) { return x.kluc == p.kluc; });
@@ -474,13 +475,13 @@ std::vector<Firma> zostavAdresar(const std::vector<const Doklad*>& doklady, cons
     auto& f = firmy[i];
     const auto& z = zdroje[i];
     f.nazov = hodnota(z.polia[kNazov]);
-    if (const auto* ico = z.polia[kIco]) f.ico = normalizujIco(*ico).value_or(*ico);
+    if (const auto* ico = z.polia[kIco]) f.ico = normalizujIco(**ico).value_or(std::string(**ico));
     f.dic = hodnota(z.polia[kDic]);
     f.icDph = hodnota(z.polia[kIcDph]);
     if (z.riadky)
       for (const auto& r : *z.riadky) f.ulica += (f.ulica.empty() ? "" : ", ") + r;
     f.mesto = hodnota(z.polia[kMesto]);
-    if (const auto* psc = z.polia[kPsc]) f.psc = text::bezMedzier(*psc);
+    if (const auto* psc = z.polia[kPsc]) f.psc = text::bezMedzier(**psc);
     f.krajina = hodnota(z.polia[kKrajina]);
     f.kontaktOsoba = hodnota(z.polia[kKontaktOsoba]);
     f.telefon = hodnota(z.polia[kTelefon]);

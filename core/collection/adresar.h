@@ -28,7 +28,7 @@ struct Firma {
   std::vector<Prevadzka> prevadzky;
 };
 
-std::string normalizujNazov(const Text& text);  // upper case, no diacritics, A-Z 0-9 and single spaces
+std::string normalizujNazov(const KratkyText& text);  // upper case, no diacritics, A-Z 0-9 and single spaces
 std::optional<std::string> normalizujIco(std::string_view text);  // eight digits (6 to 8 padded) or none
 std::optional<std::string> klucFirmy(const Strana& s);
 

@@ -120,7 +120,7 @@ std::string klucTriedenia(std::string_view text) {
 std::string textNaHladanie(const Zaznam& z) {
   std::vector<std::string_view> casti{z.zdroj->nazov};
   if (const auto* d = doklad(&z)) {
-    auto pridaj = [&](const Text& t) {
+    auto pridaj = [&](const KratkyText& t) {
       if (t && !t->empty()) casti.push_back(*t);
     };
     casti.push_back(d->cislo);

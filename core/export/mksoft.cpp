@@ -96,7 +96,7 @@ std::string mksoftFaktury(const std::vector<const Doklad*>& doklady, const std::
   for (const auto* d : doklady) {
     if (!ideDoMksoft(d)) continue;
     const auto& o = d->odberatel;
-    const std::string krajina = o.adresa && o.adresa->krajina ? *o.adresa->krajina : "SK";
+    const std::string krajina = o.adresa && o.adresa->krajina ? std::string(*o.adresa->krajina) : "SK";
     const bool domace = krajina == "SK";
     std::string cislo;
     for (char c : d->cislo)

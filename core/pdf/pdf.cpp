@@ -272,14 +272,14 @@ double blokStrany(Jazyk jazyk, Rozlozenie& L, std::string_view kluc, const Stran
     y -= 13;
   }
   std::vector<std::string> riadky;
-  if (s.obchodnyNazov) riadky.push_back(*s.obchodnyNazov);
+  if (s.obchodnyNazov) riadky.emplace_back(*s.obchodnyNazov);
   if (s.adresa) {
     for (const auto& r : s.adresa->riadky) riadky.push_back(r);
     std::string obec = s.adresa->psc.value_or("");
-    if (s.adresa->mesto) obec += (obec.empty() ? "" : " ") + *s.adresa->mesto;
+    if (s.adresa->mesto) (obec += obec.empty() ? "" : " ") += *s.adresa->mesto;
     if (!obec.empty()) riadky.push_back(obec);
     if (s.adresa->krajina && *s.adresa->krajina != "SK")
-      riadky.push_back(nazovKrajiny(s.adresa->krajina, kodJazyka(jazyk)).value_or(*s.adresa->krajina));
+      riadky.push_back(nazovKrajiny(s.adresa->krajina, kodJazyka(jazyk)).value_or(std::string(*s.adresa->krajina)));
   }
   for (const auto& t : riadky)
     for (const auto& r : zalom(t, w, reg(), 9)) {
@@ -576,11 +576,11 @@ void rozloz(Jazyk jazyk, Rozlozenie& L, const Doklad& d) {
     if (!v.empty()) platba.emplace_back(preklad(jazyk, k), v, tucne);
   };
   std::string sposob = ciselniky::sposobPlatby(d.platba.sposobKod, kodJazyka(jazyk)).value_or("");
-  if (d.platba.sposobText) sposob += (sposob.empty() ? "" : " – ") + *d.platba.sposobText;
+  if (d.platba.sposobText) (sposob += sposob.empty() ? "" : " – ") += *d.platba.sposobText;
   pl("sposobUhrady", sposob);
   for (const auto& u : d.platba.ucty) {
     pl("iban", skupinyIban(u.iban.value_or("")), true);
-    pl("ucet", u.cislo ? *u.cislo + (u.kodBanky ? "/" + *u.kodBanky : "") : "");
+    pl("ucet", u.cislo ? std::string(*u.cislo) + (u.kodBanky ? "/" + std::string(*u.kodBanky) : "") : "");
     pl("bic", u.bic.value_or(""));
   }
   pl("vs", d.platba.vs.value_or(""), true);

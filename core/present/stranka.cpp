@@ -75,7 +75,7 @@ Html udaje(Jazyk jazyk, const Doklad& d) {
   if (d.menaDph && *d.menaDph != d.mena) r += udajKv(p(jazyk, "menaDph"), Html::escapuj(d.menaDph));
   if (nenulove(d.kurz)) r += udajKv(p(jazyk, "kurz"), Html::escapuj(formatujCislo(jazyk, d.kurz, 6)));
   const auto& f = d.referencie;
-  const std::pair<const char*, const Text*> referencie[] = {
+  const std::pair<const char*, const KratkyText*> referencie[] = {
       {"ref.kupujuci", &f.kupujuci},   {"ref.objednavka", &f.objednavka}, {"ref.predajnaObjednavka", &f.predajnaObjednavka},
       {"ref.zmluva", &f.zmluva},       {"ref.projekt", &f.projekt},       {"ref.dodaciList", &f.dodaciList},
       {"ref.prijemka", &f.prijemka},   {"ref.tender", &f.tender},         {"ref.nakladoveStredisko", &f.nakladoveStredisko}};
@@ -220,9 +220,9 @@ Html platba(Jazyk jazyk, const Doklad& d) {
   if (sposob.empty()) sposob = pl.sposobKod.value_or("");
   r += udajKv(p(jazyk, "sposobUhrady"), Html::escapuj(sposob));
   for (const auto& u : pl.ucty) {
-    if (u.iban) r += udajKv(p(jazyk, "iban"), "<span class=\"mono\">" + Html::escapuj(skupinyIban(*u.iban)) + "</span>");
+    if (u.iban) r += udajKv(p(jazyk, "iban"), "<span class=\"mono\">" + Html::escapuj(skupinyIban(std::string(*u.iban))) + "</span>");
     if (u.cislo)
-      r += udajKv(p(jazyk, "ucet"), "<span class=\"mono\">" + Html::escapuj(*u.cislo + (u.kodBanky ? "/" + *u.kodBanky : std::string())) + "</span>");
+      r += udajKv(p(jazyk, "ucet"), "<span class=\"mono\">" + Html::escapuj(std::string(*u.cislo) + (u.kodBanky ? "/" + std::string(*u.kodBanky) : std::string())) + "</span>");
     r += udajKv(p(jazyk, "bic"), Html::escapuj(u.bic));
     r += udajKv(p(jazyk, "nazovUctu"), Html::escapuj(u.nazov));
   }

@@ -253,7 +253,7 @@ Doklad citaj(Prvok k, const Nazvy& n) {
   if (d.menaDph && *d.menaDph != d.mena)
     for (const auto& t : totals)
       if (t.atributAkoJe("currencyID") == d.menaDph) {
-        d.sumy.dphMenaUctovania = SumaVMene{t.cislo().value_or(0), *d.menaDph};
+        d.sumy.dphMenaUctovania = SumaVMene{t.cislo().value_or(0), std::string(*d.menaDph)};
         break;
       }
   d.sumy.riadky = suhrn.cislo("LineTotalAmount");

@@ -26,23 +26,26 @@ struct Identifikator {
   bool operator==(const Identifikator&) const = default;
 };
 
+// The document's own parts hold their optional values as the compact kinds too (`KratkyText`,
+// `KratkeCislo`: 16 and 8 bytes instead of 40 and 16), which takes a document from about 3 KB to
+// under 2: a collection holds them by the hundred thousand.
 struct Adresa {
   std::vector<std::string> riadky;
-  Text mesto, psc, oblast, krajina;
+  KratkyText mesto, psc, oblast, krajina;
 };
 
 struct Kontakt {
-  Text meno, telefon, email, fax;
+  KratkyText meno, telefon, email, fax;
 };
 
 struct Strana {
-  Text nazov, obchodnyNazov, ico, dic, icDph;
+  KratkyText nazov, obchodnyNazov, ico, dic, icDph;
   std::vector<Identifikator> identifikatory;
   std::optional<Identifikator> endpoint;
   std::optional<Adresa> adresa;
-  Text registracia;
-  std::optional<Kontakt> kontakt;
-  Text web;
+  KratkyText registracia;
+  NaHalde<Kontakt> kontakt;
+  KratkyText web;
 };
 
 struct Obdobie {
@@ -92,7 +95,7 @@ struct RiadokDph {
 };
 
 struct Ucet {
-  Text iban, cislo, nazov, bic, kodBanky;
+  KratkyText iban, cislo, nazov, bic, kodBanky;
 };
 
 struct Inkaso {
@@ -100,11 +103,11 @@ struct Inkaso {
 };
 
 struct Platba {
-  Text sposobKod, sposobText, referencia;
+  KratkyText sposobKod, sposobText, referencia;
   std::vector<Ucet> ucty;
-  Text karta;
+  KratkyText karta;
   NaHalde<Inkaso> inkaso;
-  Text podmienky, vs, ks, ss;
+  KratkyText podmienky, vs, ks, ss;
 };
 
 struct SumaVMene {
@@ -113,9 +116,9 @@ struct SumaVMene {
 };
 
 struct Sumy {
-  Cislo riadky, zlavy, prirazky, bezDph, dph;
+  KratkeCislo riadky, zlavy, prirazky, bezDph, dph;
   NaHalde<SumaVMene> dphMenaUctovania;
-  Cislo sDph, uhradene, zaokruhlenie, naUhradu;
+  KratkeCislo sDph, uhradene, zaokruhlenie, naUhradu;
 };
 
 struct Predchadzajuci {
@@ -128,7 +131,7 @@ struct InaReferencia {
 };
 
 struct Referencie {
-  Text kupujuci, objednavka, predajnaObjednavka, zmluva, projekt, dodaciList, prijemka, tender,
+  KratkyText kupujuci, objednavka, predajnaObjednavka, zmluva, projekt, dodaciList, prijemka, tender,
       nakladoveStredisko;
   std::vector<Predchadzajuci> predchadzajuce;
   std::vector<InaReferencia> ine;
@@ -154,15 +157,15 @@ struct Dodanie {
 struct Doklad {
   std::string format;  // "ubl", "cii", "zugferd1", "isdoc", "pohoda", "nusk", "nazov-suboru"
   std::string syntax;
-  Text profil, proces;
+  KratkyText profil, proces;
   std::string druh = "faktura";
-  Text typKod;
+  KratkyText typKod;
   std::string cislo;
-  Text datumVystavenia, datumSplatnosti, datumDodania, datumDanovy;
+  KratkyText datumVystavenia, datumSplatnosti, datumDodania, datumDanovy;
   NaHalde<Obdobie> obdobie;
   std::string mena = "EUR";
-  Text menaDph;
-  Cislo kurz;
+  KratkyText menaDph;
+  KratkeCislo kurz;
   Referencie referencie;
   std::vector<std::string> poznamky;
   Strana dodavatel, odberatel;

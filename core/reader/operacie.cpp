@@ -179,9 +179,9 @@ void platobneSymboly(Platba& platba) {
   if (!vs && ref.size() <= 10 && text::suCislice(ref)) platba.vs = std::string(ref);
 }
 
-std::string druhZTypu(const Text& typKod, bool dobropis) {
+std::string druhZTypu(const KratkyText& typKod, bool dobropis) {
   if (dobropis) return "dobropis";
-  const std::string k = typKod.value_or("");
+  const std::string_view k = typKod ? *typKod : std::string_view();
   for (const char* c : {"381", "261", "262", "296", "308", "396", "532", "458"})
     if (k == c) return "dobropis";
   for (const char* c : {"383", "80", "84", "527"})
@@ -192,7 +192,7 @@ std::string druhZTypu(const Text& typKod, bool dobropis) {
   return "faktura";
 }
 
-bool jePrevod(const Text& k) { return k && (*k == "30" || *k == "31" || *k == "42" || *k == "58"); }
+bool jePrevod(const KratkyText& k) { return k && (*k == "30" || *k == "31" || *k == "42" || *k == "58"); }
 
 std::string nazovFormatu(const Doklad& d) {
   const std::string profil = d.profil.value_or("");

@@ -30,10 +30,10 @@ std::string bezPredponySk(std::string_view s);
 void platobneSymboly(Platba& platba);
 
 // Document kind from a UNTDID 1001 type code; every credit note is "dobropis".
-std::string druhZTypu(const Text& typKod, bool dobropis);
+std::string druhZTypu(const KratkyText& typKod, bool dobropis);
 
 // Payment means codes of a credit transfer (30, 31, 42, 58).
-bool jePrevod(const Text& sposobKod);
+bool jePrevod(const KratkyText& sposobKod);
 
 // The label that names a document's format (the same in both languages).
 std::string nazovFormatu(const Doklad& doklad);

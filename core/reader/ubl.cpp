@@ -144,7 +144,7 @@ void citajDane(Prvok koren, Doklad& d) {
   if (d.menaDph && *d.menaDph != d.mena) {
     for (const auto& t : totals) {
       if (t.prvy("TaxAmount").atributAkoJe("currencyID") == d.menaDph) {
-        d.sumy.dphMenaUctovania = SumaVMene{t.cislo("TaxAmount").value_or(0), *d.menaDph};
+        d.sumy.dphMenaUctovania = SumaVMene{t.cislo("TaxAmount").value_or(0), std::string(*d.menaDph)};
         break;
       }
     }

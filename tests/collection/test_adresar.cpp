@@ -48,7 +48,7 @@ std::vector<Firma> referencia(std::vector<const Doklad*> doklady, const std::vec
           continue;
         if (!index.contains(*kOdb)) continue;
         auto& f = firmy[index[*kOdb]];
-        Prevadzka p{meno + " " + ulica + " " + obec, *s->nazov, s->obchodnyNazov.value_or(""), prvyRiadok(*s), mesto(*s),
+        Prevadzka p{meno + " " + ulica + " " + obec, std::string(*s->nazov), s->obchodnyNazov.value_or(""), prvyRiadok(*s), mesto(*s),
                     s->adresa ? text::bezMedzier(s->adresa->psc.value_or("")) : ""};
         auto it = std::find_if(f.prevadzky.begin(), f.prevadzky.end(), [&](const Prevadzka& x) { return x.kluc == p.kluc; });
         if (it != f.prevadzky.end()) *it = p;
@@ -76,12 +76,12 @@ std::vector<Firma> referencia(std::vector<const Doklad*> doklady, const std::vec
       }
       auto& p = podpisy[index[*kluc]];
       p.insert(normalizujNazov(s->nazov) + "\x1F" + n(prvyRiadok(*s)) + "\x1F" + n(mesto(*s)) + "\x1F" +
-               normalizujNazov(s->adresa ? s->adresa->psc : std::nullopt) + "\x1F" + normalizujNazov(s->dic) + "\x1F" +
+               normalizujNazov(s->adresa ? s->adresa->psc : KratkyText()) + "\x1F" + normalizujNazov(s->dic) + "\x1F" +
                normalizujNazov(s->icDph));
       f.zmeny = p.size() - 1;
       if (!najnovsi) continue;
       prepis(f.nazov, s->nazov);
-      if (s->ico && !s->ico->empty()) f.ico = normalizujIco(*s->ico).value_or(*s->ico);
+      if (s->ico && !s->ico->empty()) f.ico = normalizujIco(*s->ico).value_or(std::string(*s->ico));
       prepis(f.dic, s->dic);
       prepis(f.icDph, s->icDph);
       if (s->adresa) {
