@@ -286,6 +286,7 @@ bool jeVstupPriecinka(std::string_view nazov) {
 
 ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
   ZozbieraneVstupy r;
+  std::vector<Vstup> vsetky;
   std::uint64_t rozbalene = 0;  // decompressed bytes of this load, across containers
   for (auto& v : vstupy) {
     if (text::konciBezVelkosti(v.nazov, ".zip") && v.nacitaj) {
@@ -299,7 +300,7 @@ ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
                 x.cesta = v.cesta;
                 x.velkost = v.velkost;
               }
-              r.vsetky.push_back(std::move(x));
+              vsetky.push_back(std::move(x));
             }
             continue;
           }
@@ -309,13 +310,14 @@ ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
         chyba.relativna = v.relativna;
         chyba.cesta = v.cesta;
         chyba.velkost = v.velkost;
-        r.vsetky.push_back(std::move(chyba));
+        vsetky.push_back(std::move(chyba));
         continue;
       }
     }
-    r.vsetky.push_back(std::move(v));
+    vsetky.push_back(std::move(v));
   }
-  r.zalohy = najdiZalohy(r.vsetky);
+  r.zalohy = najdiZalohy(vsetky);
+  r.suborov = vsetky.size();
   // A PDF that a backup index lists is that backup's copy, verified by its digest and never read.
   std::set<std::string> kopie;
   for (const auto& z : r.zalohy)
@@ -326,9 +328,10 @@ ZozbieraneVstupy zozbierajVstupy(std::vector<Vstup> vstupy) {
     std::replace(c.begin(), c.end(), '\\', '/');
     return c;
   };
-  // Refused inputs are read whatever their name, so that their entries say why.
-  for (const auto& v : r.vsetky)
-    if (jeSuborFaktury(v.nazov) || v.odmietnuty || (jePdf(v.nazov) && !kopie.contains(cesta(v)))) r.faktury.push_back(v);
+  // Refused inputs are read whatever their name, so that their entries say why. The others are let
+  // go here: a load of many files does not hold each one's input twice.
+  for (auto& v : vsetky)
+    if (jeSuborFaktury(v.nazov) || v.odmietnuty || (jePdf(v.nazov) && !kopie.contains(cesta(v)))) r.faktury.push_back(std::move(v));
   return r;
 }
 

@@ -49,9 +49,9 @@ struct OverenaZaloha {
   std::map<std::string, ZalohaDokladu> verdikty;  // by source path
 };
 
-// Inputs after ZIP expansion: every file (for the backup search), the invoice files and the backups.
+// Inputs after ZIP expansion: the invoice files and the backups found among all files.
 struct ZozbieraneVstupy {
-  std::vector<Vstup> vsetky;
+  std::size_t suborov = 0;     // files after expansion, every one searched for backups
   std::vector<Vstup> faktury;  // ".xml" / ".isdoc", not starting with "."
   std::vector<Zaloha> zalohy;
 };

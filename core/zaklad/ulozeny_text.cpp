@@ -1,11 +1,16 @@
 #include "zaklad/ulozeny_text.h"
 
+#define ZSTD_STATIC_LINKING_ONLY  // the dictionary built with its level and kind of content
 #include <zstd.h>
 
 #include <new>
 #include <stdexcept>
 
 namespace kvadrel {
+
+namespace zdroje {
+std::string_view ukazka();  // the built-in sample invoice (intake/ukazka.h)
+}
 
 namespace {
 // Loading pays for every byte and reading back is rare: the first fast level keeps XML 5-20× smaller
@@ -15,8 +20,44 @@ constexpr int kUroven = -1;
 // Below this a zstd frame cannot win enough to matter.
 constexpr std::size_t kMinimum = 256;
 
+// Both directions start from the built-in sample invoice as a dictionary of raw content: invoices
+// share their namespaces, element names and much of their layout, which a small file alone cannot
+// teach the compressor (a 5 KB invoice keeps about half as many bytes). Kept texts live only as long
+// as the process, so the dictionary never has to match another version's.
+const ZSTD_CDict* slovnikKompresie() {
+  static const struct Slovnik {
+    ZSTD_CDict* d;
+    Slovnik() {
+      const auto t = zdroje::ukazka();
+      ZSTD_CCtx_params* p = ZSTD_createCCtxParams();
+      ZSTD_CCtxParams_setParameter(p, ZSTD_c_compressionLevel, kUroven);
+      d = ZSTD_createCDict_advanced2(t.data(), t.size(), ZSTD_dlm_byRef, ZSTD_dct_rawContent, p, ZSTD_defaultCMem);
+      ZSTD_freeCCtxParams(p);
+    }
+    ~Slovnik() { ZSTD_freeCDict(d); }
+  } s;
+  return s.d;
+}
+const ZSTD_DDict* slovnikDekompresie() {
+  static const struct Slovnik {
+    ZSTD_DDict* d;
+    Slovnik() {
+      const auto t = zdroje::ukazka();
+      d = ZSTD_createDDict_advanced(t.data(), t.size(), ZSTD_dlm_byRef, ZSTD_dct_rawContent, ZSTD_defaultCMem);
+    }
+    ~Slovnik() { ZSTD_freeDDict(d); }
+  } s;
+  return s.d;
+}
+
+// A thread's compression context, bound to the dictionary once; the dictionary's tables are
+// referenced, not copied into the context for every text.
 struct Kontext {
   ZSTD_CCtx* c = ZSTD_createCCtx();
+  Kontext() {
+    ZSTD_CCtx_setParameter(c, ZSTD_c_forceAttachDict, ZSTD_dictForceAttach);
+    ZSTD_CCtx_refCDict(c, slovnikKompresie());
+  }
   ~Kontext() { ZSTD_freeCCtx(c); }
 };
 }  // namespace
@@ -31,7 +72,7 @@ UlozenyText::UlozenyText(std::string_view text) {
     // Only grown: resizing down and up again would zero the difference for every larger file.
     const auto hranica = ZSTD_compressBound(text.size());
     if (pracovny.size() < hranica) pracovny.resize(hranica);
-    const auto n = ZSTD_compressCCtx(kontext.c, pracovny.data(), hranica, text.data(), text.size(), kUroven);
+    const auto n = ZSTD_compress2(kontext.c, pracovny.data(), hranica, text.data(), text.size());
     if (!ZSTD_isError(n) && n < text.size()) {
       o->data.assign(pracovny.data(), n);
       o->komprimovany = true;
@@ -45,8 +86,13 @@ UlozenyText::UlozenyText(std::string_view text) {
 std::string UlozenyText::text() const {
   if (!obsah_) return {};
   if (!obsah_->komprimovany) return obsah_->data;
+  thread_local struct Dekompresia {
+    ZSTD_DCtx* d = ZSTD_createDCtx();
+    ~Dekompresia() { ZSTD_freeDCtx(d); }
+  } kontext;
   std::string t(obsah_->velkost, '\0');
-  const auto n = ZSTD_decompress(t.data(), t.size(), obsah_->data.data(), obsah_->data.size());
+  const auto n = ZSTD_decompress_usingDDict(kontext.d, t.data(), t.size(), obsah_->data.data(), obsah_->data.size(),
+                                            slovnikDekompresie());
   // Our own frame of a known size: a failure here is memory corruption, not bad input.
   if (ZSTD_isError(n) || n != t.size()) throw std::runtime_error("kept text cannot be decompressed");
   return t;

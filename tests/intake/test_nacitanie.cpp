@@ -177,7 +177,7 @@ TEST(Nacitanie, ZberVstupov) {
   EXPECT_EQ(r.faktury[1].nazov, "b.ISDOC");
   EXPECT_EQ(r.faktury[2].nazov, "c.pdf");  // read when it carries an invoice
   // All files go on to the backup search: the expanded entries, the broken container and the rest.
-  EXPECT_EQ(r.vsetky.size(), 7u);
+  EXPECT_EQ(r.suborov, 7u);
 }
 
 // A refused ZIP entry (here a PDF copy over the limits) and a container with too many entries are

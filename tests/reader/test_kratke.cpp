@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../pomocky.h"
+#include "intake/ukazka.h"
 #include "reader/doklad.h"
 #include "zaklad/ulozeny_text.h"
 
@@ -76,6 +78,13 @@ TEST(UlozenyText, CitaSaSpatAkoBol) {
   EXPECT_FALSE(t == UlozenyText(velky + " "));
   EXPECT_FALSE(UlozenyText());
   EXPECT_TRUE(UlozenyText().empty());
+  // Small kept texts are much smaller for the built-in sample as a dictionary.
+  const std::string malaFaktura(ukazkaXml().substr(0, 4000));
+  EXPECT_LT(UlozenyText(malaFaktura).ulozene().size(), 400u);
+  // zstd reads our frames with the same dictionary.
   if (!test::maNastroj("zstd")) GTEST_SKIP() << "zstd not installed";
-  EXPECT_EQ(test::spusti("zstd -dc", t.ulozene()), velky);
+  const auto slovnik = test::docasnySubor(ukazkaXml());
+  EXPECT_EQ(test::spusti("zstd -dc -D " + slovnik, t.ulozene()), velky);
+  EXPECT_EQ(test::spusti("zstd -dc -D " + slovnik, UlozenyText(malaFaktura).ulozene()), malaFaktura);
+  std::remove(slovnik.c_str());
 }
