@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config git
-  libexpat1-dev libicu-dev libzip-dev libzstd-dev libssl-dev libqrencode-dev nlohmann-json3-dev
+  libexpat1-dev libicu-dev libzip-dev libzstd-dev libssl-dev libqrencode-dev nlohmann-json3-dev libpugixml-dev
   libcairo2-dev libfreetype-dev libqpdf-dev fonts-liberation2 zlib1g-dev
   libgtest-dev libxml2-dev libcpp-httplib-dev
   xz-utils zbar-tools librsvg2-bin python3 libsaxonhe-java default-jre-headless

@@ -68,16 +68,23 @@ UlozenyText::UlozenyText(std::string_view text) {
   if (text.size() >= kMinimum) {
     // One context and one scratch buffer per thread; the kept frame is copied at its exact size.
     thread_local Kontext kontext;
-    thread_local std::string pracovny;
-    // Only grown: resizing down and up again would zero the difference for every larger file.
+    // Never zero-filled (zstd writes what it returns), and only grown.
+    thread_local std::unique_ptr<char[]> pracovny;
+    thread_local std::size_t kapacita = 0;
     const auto hranica = ZSTD_compressBound(text.size());
-    if (pracovny.size() < hranica) pracovny.resize(hranica);
-    const auto n = ZSTD_compress2(kontext.c, pracovny.data(), hranica, text.data(), text.size());
+    if (kapacita < hranica) {
+      pracovny.reset(new char[hranica]);
+      kapacita = hranica;
+    }
+    const auto n = ZSTD_compress2(kontext.c, pracovny.get(), hranica, text.data(), text.size());
     if (!ZSTD_isError(n) && n < text.size()) {
-      o->data.assign(pracovny.data(), n);
+      o->data.assign(pracovny.get(), n);
       o->komprimovany = true;
     }
-    if (pracovny.size() > (1u << 20)) std::string().swap(pracovny);  // do not hold a large file's buffer
+    if (kapacita > (1u << 20)) {  // do not hold a large file's buffer
+      pracovny.reset();
+      kapacita = 0;
+    }
   }
   if (!o->komprimovany) o->data.assign(text);
   obsah_ = std::move(o);
