@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -41,12 +42,28 @@ std::optional<std::string> cestaProgramu(std::string_view meno) {
 }
 }  // namespace
 
+namespace {
+// The window and the server load whole folders into memory, and every page they touch first costs a
+// fault, dearly so on virtual machines: they start with glibc's malloc asking for transparent huge
+// pages where the system offers them on request (a 2,000-file load on one core took 1.11 s instead of
+// 1.57 s, with a seventh of the faults and the same memory). A tunable the user set is kept.
+void velkeStranky() {
+  constexpr std::string_view kTunable = "glibc.malloc.hugetlb";
+  const char* teraz = std::getenv("GLIBC_TUNABLES");
+  std::string t = teraz ? teraz : "";
+  if (t.find(kTunable) != std::string::npos) return;
+  t += (t.empty() ? "" : ":") + std::string(kTunable) + "=1";
+  setenv("GLIBC_TUNABLES", t.c_str(), 1);
+}
+}  // namespace
+
 int spustiProgram(std::string_view meno, Jazyk jazyk, int argc, char** argv) {
   const auto program = cestaProgramu(meno);
   if (!program) {
     std::cerr << "kvadrel: " << text(jazyk, "e.program", {{"p", std::string(meno)}}) << "\n";
     return 2;
   }
+  velkeStranky();
   std::vector<char*> argumenty(argv, argv + argc);
   argumenty.push_back(nullptr);
   std::cout.flush();
