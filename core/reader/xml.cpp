@@ -368,17 +368,24 @@ Text Prvok::text(std::string_view cesta) const {
   return std::string(t);
 }
 
-Text Prvok::atributAkoJe(std::string_view meno) const {
+std::optional<std::string_view> Prvok::atributPohlad(std::string_view meno) const {
   if (!strom_) return std::nullopt;
   const auto& d = *strom_->d_;
+  const auto& u = d.uzly[i_];
+  if (u.atrPocet == 0) return std::nullopt;
   const auto id = d.najdi(meno);
   if (id == kZiadny) return std::nullopt;
-  const auto& u = d.uzly[i_];
   for (std::uint32_t k = 0; k < u.atrPocet; ++k) {
     const auto& a = d.atr[u.atrOd + k];
-    if (a.meno == id) return d.hodnoty.substr(a.hodnotaOd, a.hodnotaDlzka);
+    if (a.meno == id) return std::string_view(d.hodnoty).substr(a.hodnotaOd, a.hodnotaDlzka);
   }
   return std::nullopt;
+}
+
+Text Prvok::atributAkoJe(std::string_view meno) const {
+  const auto v = atributPohlad(meno);
+  if (!v) return std::nullopt;
+  return std::string(*v);
 }
 
 Text Prvok::atribut(std::string_view meno) const {

@@ -55,6 +55,8 @@ class Prvok {
   Text atribut(std::string_view meno) const;
   // An attribute as written: untrimmed, an empty attribute gives an empty text.
   Text atributAkoJe(std::string_view meno) const;
+  // The same as a view into the tree (valid while the tree lives), for checks that only compare it.
+  std::optional<std::string_view> atributPohlad(std::string_view meno) const;
   Cislo cislo(std::string_view cesta = {}) const;
   Text datum(std::string_view cesta = {}) const;
 

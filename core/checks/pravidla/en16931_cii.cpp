@@ -42,7 +42,7 @@ constexpr SumyDokladu kSumyCii = {"LineTotalAmount",     "AllowanceTotalAmount",
 // The text of the first element along the path whose attribute has the value, normalised ("" when none).
 std::string sAtributom(Prvok p, std::string_view cesta, std::string_view atribut, std::string_view hodnota) {
   for (const auto& x : p.vsetky(cesta))
-    if (x.atributAkoJe(atribut).value_or("") == hodnota) return nsp(x.surovyText());
+    if (x.atributPohlad(atribut).value_or("") == hodnota) return nsp(x.surovyText());
   return {};
 }
 
@@ -73,7 +73,7 @@ bool cislo(Prvok p, std::string_view cesta, F porovnaj) {
 bool idDph(const std::vector<Prvok>& strany, bool ajFc) {
   for (const auto& s : strany)
     for (const auto& id : s.vsetky("SpecifiedTaxRegistration/ID")) {
-      const auto sch = id.atributAkoJe("schemeID").value_or("");
+      const auto sch = id.atributPohlad("schemeID").value_or("");
       if (sch == "VA" || (ajFc && sch == "FC")) return true;
     }
   return false;
@@ -250,7 +250,7 @@ void obdobie(Prvok o, const char* poradie, const char* aspon, Porusenia& v) {
   auto datumy = [&](std::string_view meno) {
     std::vector<std::string_view> r;
     for (const auto& s : o.vsetky(std::string(meno) + "/DateTimeString"))
-      if (s.menoPriestoru() == kNsUdt && s.atributAkoJe("format").value_or("") == "102") r.push_back(s.surovyText());
+      if (s.menoPriestoru() == kNsUdt && s.atributPohlad("format").value_or("") == "102") r.push_back(s.surovyText());
     return r;
   };
   const auto zaciatky = datumy("StartDateTime"), konce = datumy("EndDateTime");
@@ -271,7 +271,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
   const auto mena = r.vsetky("SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/InvoiceCurrencyCode");
   const auto menaDane = r.vsetky("SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/TaxCurrencyCode");
   auto jeMena = [](Prvok suma, const std::vector<Prvok>& meny) {
-    const auto a = suma.atributAkoJe("currencyID");
+    const auto a = suma.atributPohlad("currencyID");
     if (!a) return false;
     for (const auto& m : meny)
       if (m.surovyText() == *a) return true;
@@ -280,7 +280,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
 
   // Small contexts anywhere.
   for (const auto& x : vsade(d, {"DesignatedProductClassification"}))
-    v.over(!nsp(x.prvy("ClassCode").atributAkoJe("listID").value_or("")).empty() || !ex(x, "ClassCode"), "BR-65");
+    v.over(!nsp(x.prvy("ClassCode").atributPohlad("listID").value_or("")).empty() || !ex(x, "ClassCode"), "BR-65");
   for (const auto& x : vsade(d, {"AdditionalReferencedDocument"})) v.over(!t(x, "IssuerAssignedID").empty(), "BR-52");
   for (const auto& x : vsade(d, {"ApplicableTradeSettlementFinancialCard"})) v.over(t(x, "ID").size() <= 10, "BR-51");
   for (int i : d.podlaMena("PayeePartyCreditorFinancialAccount", "SpecifiedTradeSettlementPaymentMeans")) {
@@ -380,7 +380,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
   v.over(!d.sMenom("IncludedSupplyChainTradeLineItem").empty(), "BR-16");
   auto schemaAdresy = [&](std::string_view strana) {
     const auto k = dohoda.prvy(strana).deti("URIUniversalCommunication");
-    return k.empty() || !nsp(k.front().prvy("URIID").atributAkoJe("schemeID").value_or("")).empty();
+    return k.empty() || !nsp(k.front().prvy("URIID").atributPohlad("schemeID").value_or("")).empty();
   };
   v.over(schemaAdresy("SellerTradeParty"), "BR-62");
   v.over(schemaAdresy("BuyerTradeParty"), "BR-63");
@@ -396,7 +396,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
     for (const auto& c : mena) {
       std::vector<Prvok> dane;
       for (const auto& x : r.vsetky(sumy + "TaxTotalAmount"))
-        if (x.atributAkoJe("currencyID").value_or("") == c.surovyText() && x.atributAkoJe("currencyID")) dane.push_back(x);
+        if (x.atributPohlad("currencyID").value_or("") == c.surovyText() && x.atributPohlad("currencyID")) dane.push_back(x);
       std::optional<double> dan;
       if (!dane.empty()) dan = cis(dane.front());
       ok = ok && ((dane.size() == 1 && gt && tb && dan && rovne(*gt, r2(*tb + *dan))) || (gt && tb && rovne(*gt, *tb)));
@@ -420,7 +420,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
     v.over(!t(l, "AssociatedDocumentLineDocument/LineID").empty(), "BR-21");
     v.over(ex(l, "SpecifiedLineTradeDelivery/BilledQuantity"), "BR-22");
     bool jednotka = false;
-    for (const auto& q : l.vsetky("SpecifiedLineTradeDelivery/BilledQuantity")) jednotka = jednotka || q.atributAkoJe("unitCode").has_value();
+    for (const auto& q : l.vsetky("SpecifiedLineTradeDelivery/BilledQuantity")) jednotka = jednotka || q.atributPohlad("unitCode").has_value();
     v.over(jednotka, "BR-23");
     v.over(ex(l, "SpecifiedLineTradeSettlement/SpecifiedTradeSettlementLineMonetarySummation/LineTotalAmount"), "BR-24");
     v.over(!t(l, "SpecifiedTradeProduct/Name").empty(), "BR-25");
@@ -430,7 +430,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
                !ex(l, "SpecifiedLineTradeAgreement/GrossPriceProductTradePrice/ChargeAmount"),
            "BR-28");
     v.over(!ex(l, "SpecifiedTradeProduct/GlobalID") ||
-               !nsp(l.prvy("SpecifiedTradeProduct/GlobalID").atributAkoJe("schemeID").value_or("")).empty(),
+               !nsp(l.prvy("SpecifiedTradeProduct/GlobalID").atributPohlad("schemeID").value_or("")).empty(),
            "BR-64");
     bool kategoria = false;
     for (const auto& x : l.vsetky("SpecifiedLineTradeSettlement/ApplicableTradeTax")) kategoria = kategoria || (vat(x) && ex(x, "CategoryCode"));
@@ -469,7 +469,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
   for (const auto& x : r.vsetky("SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/InvoiceReferencedDocument")) v.over(!t(x, "IssuerAssignedID").empty(), "BR-55");
   for (const auto& s : vsade(d, {"SellerTradeParty"})) {
     bool vatId = false;
-    for (const auto& x : s.vsetky("SpecifiedTaxRegistration/ID")) vatId = vatId || x.atributAkoJe("schemeID").value_or("") == "VA";
+    for (const auto& x : s.vsetky("SpecifiedTaxRegistration/ID")) vatId = vatId || x.atributPohlad("schemeID").value_or("") == "VA";
     v.over(ex(s, "ID") || ex(s, "GlobalID") || ex(s, "SpecifiedLegalOrganization/ID") || vatId, "BR-CO-26");
   }
   for (const auto& z : vsade(d, {"SellerTaxRepresentativeTradeParty"})) {
@@ -489,7 +489,7 @@ void en16931Cii(const Dokument& d, Porusenia& v) {
       }
   }
   for (const auto& x : vsade(d, {"SpecifiedTaxRegistration", "ID"}))
-    if (x.atributAkoJe("schemeID").value_or("") == "VA") {
+    if (x.atributPohlad("schemeID").value_or("") == "VA") {
       const auto s = x.surovyText();
       v.over(s.size() >= 2 && kodyPravidla("CII/BR-CO-09").obsahuje(s.substr(0, 2)), "BR-CO-09");
     }

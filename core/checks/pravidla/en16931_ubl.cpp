@@ -218,7 +218,7 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   for (const auto& mena : d.deti("TaxCurrencyCode")) {
     bool je = false;
     for (int i : d.podlaMena("TaxAmount", "TaxTotal"))
-      if (d.uzly[i].p.atributAkoJe("currencyID").value_or("") == mena.surovyText()) je = true;
+      if (d.uzly[i].p.atributPohlad("currencyID").value_or("") == mena.surovyText()) je = true;
     v.over(je, "BR-53");
   }
   v.over(!(ex(d, "TaxPointDate") && ex(d, "InvoicePeriod/DescriptionCode")), "BR-CO-03");
@@ -226,7 +226,7 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
     std::vector<double> dane;
     for (const auto& tt : d.deti("TaxTotal"))
       for (const auto& a : tt.deti("TaxAmount"))
-        if (a.atributAkoJe("currencyID").value_or("") == mena.surovyText())
+        if (a.atributPohlad("currencyID").value_or("") == mena.surovyText())
           if (auto x = dec(a)) dane.push_back(*x);
     const auto sDph = dec(d, "LegalMonetaryTotal/TaxInclusiveAmount");
     const auto bezDph = dec(d, "LegalMonetaryTotal/TaxExclusiveAmount");
@@ -356,8 +356,8 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   for (const auto& l : lines) {
     v.over(maText(l, "ID"), "BR-21");
     v.over(ex(l, "InvoicedQuantity") || ex(l, "CreditedQuantity"), "BR-22");
-    v.over(l.prvy("InvoicedQuantity").atributAkoJe("unitCode").has_value() ||
-               l.prvy("CreditedQuantity").atributAkoJe("unitCode").has_value(),
+    v.over(l.prvy("InvoicedQuantity").atributPohlad("unitCode").has_value() ||
+               l.prvy("CreditedQuantity").atributPohlad("unitCode").has_value(),
            "BR-23");
     v.over(ex(l, "LineExtensionAmount"), "BR-24");
     v.over(maText(l, "Item/Name"), "BR-25");
@@ -395,9 +395,9 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   // Parties, references and payment.
   for (int i : d.podlaMena("AdditionalDocumentReference")) v.over(!t(d.uzly[i].p, "ID").empty(), "BR-52");
   for (const auto& e : d.vsetky("AccountingCustomerParty/Party/EndpointID"))
-    v.over(e.atributAkoJe("schemeID").has_value(), "BR-63");
+    v.over(e.atributPohlad("schemeID").has_value(), "BR-63");
   for (const auto& e : d.vsetky("AccountingSupplierParty/Party/EndpointID"))
-    v.over(e.atributAkoJe("schemeID").has_value(), "BR-62");
+    v.over(e.atributPohlad("schemeID").has_value(), "BR-62");
   for (const auto& a : d.vsetky("AccountingCustomerParty/Party/PostalAddress"))
     v.over(maText(a, "Country/IdentificationCode"), "BR-11");
   for (const auto& a : d.vsetky("AccountingSupplierParty/Party/PostalAddress"))
@@ -411,11 +411,11 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   }
   for (const auto& l : lines) {
     l.nejaky("Item/CommodityClassification/ItemClassificationCode", [&](Prvok c) {
-      v.over(c.atributAkoJe("listID").has_value(), "BR-65");
+      v.over(c.atributPohlad("listID").has_value(), "BR-65");
       return false;
     });
     l.nejaky("Item/StandardItemIdentification/ID", [&](Prvok c) {
-      v.over(c.atributAkoJe("schemeID").has_value(), "BR-64");
+      v.over(c.atributPohlad("schemeID").has_value(), "BR-64");
       return false;
     });
   }
@@ -446,7 +446,7 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   for (const auto& s : d.deti("AccountingSupplierParty")) {
     bool vat = false, id = false;
     for (const auto& x : s.vsetky("Party/PartyTaxScheme")) vat = vat || (jeVat(x) && ex(x, "CompanyID"));
-    for (const auto& x : s.vsetky("Party/PartyIdentification/ID")) id = id || x.atributAkoJe("schemeID").value_or("") != "SEPA";
+    for (const auto& x : s.vsetky("Party/PartyIdentification/ID")) id = id || x.atributPohlad("schemeID").value_or("") != "SEPA";
     v.over(vat || id || ex(s, "Party/PartyLegalEntity/CompanyID"), "BR-CO-26");
   }
   for (const auto& z : d.deti("TaxRepresentativeParty")) {

@@ -20,7 +20,7 @@ void kodyCii(const Dokument& d, Porusenia& v) {
       if (d.uzly[u].meno == meno) return true;
     return false;
   };
-  auto atribut = [&](int i, std::string_view a) { return d.uzly[i].p.atributAkoJe(a); };
+  auto atribut = [&](int i, std::string_view a) { return d.uzly[i].p.atributPohlad(a); };
   auto text = [&](int i) { return d.uzly[i].p.surovyText(); };
   // Each coded element by its name (the rules' order), its value in the list of the first rule
   // whose context takes it.

@@ -47,13 +47,13 @@ void kodyUbl(const Dokument& d, Porusenia& v) {
         m == "LineExtensionAmount" || m == "TaxExclusiveAmount" || m == "TaxInclusiveAmount" ||
         m == "AllowanceTotalAmount" || m == "ChargeTotalAmount" || m == "PrepaidAmount" ||
         m == "PayableRoundingAmount" || m == "PayableAmount")
-      v.over(kCl03.obsahujeNormalizovany(p.atributAkoJe("currencyID").value_or("")), "BR-CL-03");
+      v.over(kCl03.obsahujeNormalizovany(p.atributPohlad("currencyID").value_or("")), "BR-CL-03");
     if (m == "DocumentCurrencyCode") v.over(kCl04.obsahujeNormalizovany(text), "BR-CL-04");
     if (m == "TaxCurrencyCode") v.over(kCl05.obsahujeNormalizovany(text), "BR-CL-05");
     if (m == "DescriptionCode" && rodic == "InvoicePeriod") v.over(kCl06.obsahujeNormalizovany(text), "BR-CL-06");
     if (m == "ID" && (rodic == "AdditionalDocumentReference" || rodic == "DocumentReference") &&
         t(d.rodic(i), "DocumentTypeCode") == "130")
-      if (const auto s = p.atributAkoJe("schemeID")) v.over(kCl07.obsahujeNormalizovany(*s), "BR-CL-07");
+      if (const auto s = p.atributPohlad("schemeID")) v.over(kCl07.obsahujeNormalizovany(*s), "BR-CL-07");
     if (m == "Note" && u.rodic == 0) {
       // A subject code between two '#' at the start of the note.
       const auto b = text.find('#');
@@ -63,7 +63,7 @@ void kodyUbl(const Dokument& d, Porusenia& v) {
       }
     }
     if (m == "ID" && rodic == "PartyIdentification")
-      if (const auto s = p.atributAkoJe("schemeID")) {
+      if (const auto s = p.atributPohlad("schemeID")) {
         bool sepa = false;
         if (nsp(*s) == "SEPA")
           for (int a = u.rodic; a >= 0; a = d.uzly[a].rodic)
@@ -71,9 +71,9 @@ void kodyUbl(const Dokument& d, Porusenia& v) {
         v.over(kCl10.obsahujeNormalizovany(*s) || sepa, "BR-CL-10");
       }
     if (m == "CompanyID" && rodic == "PartyLegalEntity")
-      if (const auto s = p.atributAkoJe("schemeID")) v.over(kCl11.obsahujeNormalizovany(*s), "BR-CL-11");
+      if (const auto s = p.atributPohlad("schemeID")) v.over(kCl11.obsahujeNormalizovany(*s), "BR-CL-11");
     if (m == "ItemClassificationCode" && rodic == "CommodityClassification")
-      if (const auto s = p.atributAkoJe("listID")) v.over(kCl13.obsahujeNormalizovany(*s), "BR-CL-13");
+      if (const auto s = p.atributPohlad("listID")) v.over(kCl13.obsahujeNormalizovany(*s), "BR-CL-13");
     if (m == "IdentificationCode" && (rodic == "Country" || rodic == "OriginCountry"))
       v.over(kCl14.obsahujeNormalizovany(text), rodic == "Country" ? "BR-CL-14" : "BR-CL-15");
     if (m == "PaymentMeansCode" && rodic == "PaymentMeans") v.over(kCl16.obsahujeNormalizovany(text), "BR-CL-16");
@@ -85,16 +85,16 @@ void kodyUbl(const Dokument& d, Porusenia& v) {
       if (ind == true) v.over(kCl20.obsahujeNormalizovany(text), "BR-CL-20");
     }
     if (m == "ID" && rodic == "StandardItemIdentification")
-      if (const auto s = p.atributAkoJe("schemeID")) v.over(kCl21.obsahujeNormalizovany(*s), "BR-CL-21");
+      if (const auto s = p.atributPohlad("schemeID")) v.over(kCl21.obsahujeNormalizovany(*s), "BR-CL-21");
     if (m == "TaxExemptionReasonCode") v.over(kCl22.obsahujeNormalizovany(text), "BR-CL-22");
     if (m == "InvoicedQuantity" || m == "BaseQuantity" || m == "CreditedQuantity")
-      if (const auto s = p.atributAkoJe("unitCode")) v.over(kCl23.obsahujeNormalizovany(*s), "BR-CL-23");
+      if (const auto s = p.atributPohlad("unitCode")) v.over(kCl23.obsahujeNormalizovany(*s), "BR-CL-23");
     if (m == "EmbeddedDocumentBinaryObject")
-      if (const auto s = p.atributAkoJe("mimeCode")) v.over(jeMimeTyp(*s), "BR-CL-24");
+      if (const auto s = p.atributPohlad("mimeCode")) v.over(jeMimeTyp(*s), "BR-CL-24");
     if (m == "EndpointID")
-      if (const auto s = p.atributAkoJe("schemeID")) v.over(kCl25.obsahujeNormalizovany(*s), "BR-CL-25");
+      if (const auto s = p.atributPohlad("schemeID")) v.over(kCl25.obsahujeNormalizovany(*s), "BR-CL-25");
     if (m == "ID" && rodic == "DeliveryLocation")
-      if (const auto s = p.atributAkoJe("schemeID")) v.over(kCl26.obsahujeNormalizovany(*s), "BR-CL-26");
+      if (const auto s = p.atributPohlad("schemeID")) v.over(kCl26.obsahujeNormalizovany(*s), "BR-CL-26");
   }
 }
 

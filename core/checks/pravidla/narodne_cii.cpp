@@ -20,7 +20,7 @@ std::string cesta(std::string_view a, std::string_view b) { return std::string(a
 
 // A tax registration with an identifier of the VAT scheme (SpecifiedTaxRegistration[ID/@schemeID = 'VAT']).
 bool registraciaDph(Prvok r) {
-  return r.nejaky("ID", [](Prvok id) { return id.atributAkoJe("schemeID") == "VAT"; });
+  return r.nejaky("ID", [](Prvok id) { return id.atributPohlad("schemeID") == "VAT"; });
 }
 
 // $supplierCountry: the upper-cased prefix of the seller's VAT identifier, else of the tax
@@ -60,7 +60,7 @@ void norskeATalianske(const Dokument& d, Porusenia& v) {
     if (krajina == "NO") {
       bool foretak = false;
       for (const auto& id : s.vsetky("SpecifiedTaxRegistration/ID"))
-        foretak = foretak || (id.atributAkoJe("schemeID") == "FC" && nsp(id.surovyText()) == "Foretaksregisteret");
+        foretak = foretak || (id.atributPohlad("schemeID") == "FC" && nsp(id.surovyText()) == "Foretaksregisteret");
       v.over(foretak, "NO-R-002");
       std::string_view vat;
       for (const auto& r : s.deti("SpecifiedTaxRegistration"))
@@ -72,7 +72,7 @@ void norskeATalianske(const Dokument& d, Porusenia& v) {
       bool ine = false;
       std::string fc;
       for (const auto& id : r.deti("ID")) {
-        const auto schema = nsp(id.atributAkoJe("schemeID").value_or(""));
+        const auto schema = nsp(id.atributPohlad("schemeID").value_or(""));
         if (schema != "FC") ine = true;
         else if (fc.empty()) fc = nsp(id.surovyText());
       }
@@ -107,10 +107,10 @@ void danske(const Dokument& d, Porusenia& v) {
   }
   auto bezSchemy = [&](std::string_view strana) {
     const auto g = d.prvy(cesta(kDohoda, cesta(strana, "GlobalID")));
-    return g && nsp(g.atributAkoJe("schemeID").value_or("")).empty();
+    return g && nsp(g.atributPohlad("schemeID").value_or("")).empty();
   };
   v.ak(kupujuci && (bezSchemy("SellerTradeParty") || bezSchemy("BuyerTradeParty")), "DK-R-013");
-  v.ak(pravnicka && nsp(pravnicka.atributAkoJe("schemeID").value_or("")) != "0184", "DK-R-014");
+  v.ak(pravnicka && nsp(pravnicka.atributPohlad("schemeID").value_or("")) != "0184", "DK-R-014");
   v.ak(kupujuci && t(d, "ExchangedDocument/TypeCode") == "381" &&
            dvojite(d.prvy(cesta(kVyrovnanie, "SpecifiedTradeSettlementHeaderMonetarySummation/DuePayableAmount")).surovyText()).value_or(0) < 0,
        "DK-R-016");
@@ -139,8 +139,8 @@ void danske(const Dokument& d, Porusenia& v) {
     const auto kody = l.vsetky("SpecifiedTradeProduct/DesignatedProductClassification/ClassCode");
     bool tst = false, verzia = false;
     for (const auto& c : kody) {
-      tst = tst || c.atributAkoJe("listID") == "TST";
-      const auto z = c.atributAkoJe("listVersionID").value_or("");
+      tst = tst || c.atributPohlad("listID") == "TST";
+      const auto z = c.atributPohlad("listVersionID").value_or("");
       verzia = verzia || z == "19.05.01" || z == "19.0501" || z == "26.08.01" || z == "26.0801";
     }
     v.ak(tst && !verzia, "DK-R-003");
@@ -156,7 +156,7 @@ void svedske(const Dokument& d, Porusenia& v) {
   auto vatSe = [](Prvok strana) {
     for (const auto& reg : strana.deti("SpecifiedTaxRegistration"))
       for (const auto& id : reg.deti("ID"))
-        if (id.atributAkoJe("schemeID") == "VAT") {
+        if (id.atributPohlad("schemeID") == "VAT") {
           if (podretazec(id.surovyText(), 1, 2) == "SE") return true;
           break;
         }
@@ -164,7 +164,7 @@ void svedske(const Dokument& d, Porusenia& v) {
   };
   auto vatId = [](Prvok strana) {
     for (const auto& id : strana.vsetky("SpecifiedTaxRegistration/ID"))
-      if (id.atributAkoJe("schemeID") == "VAT") return id.surovyText();
+      if (id.atributPohlad("schemeID") == "VAT") return id.surovyText();
     return std::string_view{};
   };
   bool dphSe = false;
@@ -184,7 +184,7 @@ void svedske(const Dokument& d, Porusenia& v) {
       }
     if (ex(s, "SpecifiedLegalOrganization/ID"))
       for (const auto& id : s.vsetky("SpecifiedTaxRegistration/ID"))
-        if (id.atributAkoJe("schemeID") == "FC") v.over(jeFSkatt(id.surovyText()), "SE-R-005");
+        if (id.atributPohlad("schemeID") == "FC") v.over(jeFSkatt(id.surovyText()), "SE-R-005");
   }
   if (dphSe)
     for (const auto* dan : {"ApplicableTradeTax", "CategoryTradeTax"})

@@ -201,13 +201,13 @@ void severne(const Dokument& d, Porusenia& v) {
   if (dkPredavajuci == "DK") {
     const auto le = d.prvy("AccountingSupplierParty/Party/PartyLegalEntity/CompanyID");
     v.over(!t(le).empty(), "DK-R-002");
-    v.ak(le && nsp(le.atributAkoJe("schemeID").value_or("")) != "0184", "DK-R-014");
+    v.ak(le && nsp(le.atributPohlad("schemeID").value_or("")) != "0184", "DK-R-014");
     v.ak(dobropis && dkKupujuci == "DK" && dec(d, "LegalMonetaryTotal/PayableAmount").value_or(0) < 0, "DK-R-016");
   }
   if (dkPredavajuci == "DK" && dkKupujuci == "DK") {
     for (const auto& strana : {"AccountingSupplierParty/Party/PartyIdentification", "AccountingCustomerParty/Party/PartyIdentification"})
       for (const auto& pi : d.vsetky(strana))
-        v.ak(ex(pi, "ID") && nsp(pi.prvy("ID").atributAkoJe("schemeID").value_or("")).empty(), "DK-R-013");
+        v.ak(ex(pi, "ID") && nsp(pi.prvy("ID").atributPohlad("schemeID").value_or("")).empty(), "DK-R-013");
     if (!dobropis)
       for (const auto& pm : d.deti("PaymentMeans")) {
         const auto kod = t(pm, "PaymentMeansCode");
@@ -228,8 +228,8 @@ void severne(const Dokument& d, Porusenia& v) {
       }
     for (const auto& l : d.deti(dobropis ? "CreditNoteLine" : "InvoiceLine"))
       for (const auto& c : l.vsetky("Item/CommodityClassification/ItemClassificationCode"))
-        if (c.atributAkoJe("listID").value_or("") == "TST") {
-          const auto verzia = std::string(c.atributAkoJe("listVersionID").value_or(""));
+        if (c.atributPohlad("listID").value_or("") == "TST") {
+          const auto verzia = std::string(c.atributPohlad("listVersionID").value_or(""));
           v.over(verzia == "19.05.01" || verzia == "19.0501" || verzia == "26.08.01" || verzia == "26.0801", "DK-R-003");
         }
     for (int i : d.podlaMena("AllowanceCharge")) {
@@ -302,7 +302,7 @@ void grecke(const Dokument& d, Porusenia& v) {
   const bool uctovnyPredavajuci = grecka(krajinaPodlaVat(r, "AccountingSupplierParty", false));
   if (uctovnyPredavajuci)
     for (const auto& e : podCestou(d, "AccountingSupplierParty/Party/EndpointID"))
-      v.over(e.atributAkoJe("schemeID").value_or("") == "9933" && tin(e.surovyText()), "GR-R-009");
+      v.over(e.atributPohlad("schemeID").value_or("") == "9933" && tin(e.surovyText()), "GR-R-009");
   if (!predavajuci) return;
   static constexpr std::array<std::string_view, 6> kTypy = {"1.1", "1.6", "2.1", "2.4", "5.1", "5.2"};
   for (const auto& id : d.deti("ID")) {
@@ -372,7 +372,7 @@ void grecke(const Dokument& d, Porusenia& v) {
     if (kupujuci) {
       v.over(jedinyVatEl(p), "GR-R-006");
       for (const auto& e : p.deti("EndpointID"))
-        v.over(e.atributAkoJe("schemeID").value_or("") == "9933" && tin(e.surovyText()), "GR-R-010");
+        v.over(e.atributPohlad("schemeID").value_or("") == "9933" && tin(e.surovyText()), "GR-R-010");
     }
   }
 }
@@ -388,7 +388,7 @@ void islandske(const Dokument& d, Porusenia& v) {
   v.over(typ("InvoiceTypeCode") || typ("CreditNoteTypeCode"), "IS-R-001");
   bool schema = false;
   for (const auto& c : d.vsetky("AccountingSupplierParty/Party/PartyLegalEntity/CompanyID"))
-    schema = schema || c.atributAkoJe("schemeID").value_or("") == "0196";
+    schema = schema || c.atributPohlad("schemeID").value_or("") == "0196";
   v.over(schema, "IS-R-002");
   v.over(ex(d, "AccountingSupplierParty/Party/PostalAddress/StreetName") && ex(d, "AccountingSupplierParty/Party/PostalAddress/PostalZone"),
          "IS-R-003");
@@ -426,7 +426,7 @@ void islandske(const Dokument& d, Porusenia& v) {
     for (const auto& k : d.deti("AccountingCustomerParty")) {
       bool schemaKupujuceho = false;
       for (const auto& c : k.vsetky("Party/PartyLegalEntity/CompanyID"))
-        schemaKupujuceho = schemaKupujuceho || c.atributAkoJe("schemeID").value_or("") == "0196";
+        schemaKupujuceho = schemaKupujuceho || c.atributPohlad("schemeID").value_or("") == "0196";
       v.over(schemaKupujuceho, "IS-R-004");
       v.over(ex(k, "Party/PostalAddress/StreetName") && ex(k, "Party/PostalAddress/PostalZone"), "IS-R-005");
     }
@@ -619,7 +619,7 @@ void nemecke(const Dokument& d, Porusenia& v) {
     for (const auto& a : d.deti("AdditionalDocumentReference")) {
       std::vector<std::string> tieto;
       for (const auto& o : a.vsetky("Attachment/EmbeddedDocumentBinaryObject"))
-        if (auto f = o.atributAkoJe("filename")) tieto.push_back(std::move(*f));
+        if (auto f = o.atributPohlad("filename")) tieto.emplace_back(*f);
       for (const auto& skorsie : mena)
         for (const auto& f : tieto) opakovane = opakovane || std::find(skorsie.begin(), skorsie.end(), f) != skorsie.end();
       mena.push_back(std::move(tieto));
@@ -630,7 +630,7 @@ void nemecke(const Dokument& d, Porusenia& v) {
   {
     bool sepa = false;
     for (const auto* cesta : {"AccountingSupplierParty/Party/PartyIdentification/ID", "PayeeParty/PartyIdentification/ID"})
-      for (const auto& id : d.vsetky(cesta)) sepa = sepa || id.atributAkoJe("schemeID").value_or("") == "SEPA";
+      for (const auto& id : d.vsetky(cesta)) sepa = sepa || id.atributPohlad("schemeID").value_or("") == "SEPA";
     v.over(!mandat || sepa, "DE-R-030");
   }
   v.over(!mandat || ex(d, "PaymentMeans/PaymentMandate/PayerFinancialAccount/ID"), "DE-R-031");

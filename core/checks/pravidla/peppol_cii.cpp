@@ -22,7 +22,7 @@ int predok(const Dokument& d, int i, int n) {
 // The node's attribute is one of the elements' texts ($documentCurrencyCode and the like, compared as
 // untyped strings).
 bool atributMedzi(Prvok p, std::string_view atribut, const std::vector<Prvok>& hodnoty, bool rovny) {
-  const auto a = p.atributAkoJe(atribut);
+  const auto a = p.atributPohlad(atribut);
   if (!a) return false;
   for (const auto& h : hodnoty)
     if ((*a == h.surovyText()) == rovny) return true;
@@ -142,13 +142,13 @@ void riadky(const Dokument& d, Porusenia& v) {
   for (int i : d.sMenom("BasisQuantity")) {
     const auto rodic = d.menoRodica(i);
     if (rodic != "NetPriceProductTradePrice" && rodic != "GrossPriceProductTradePrice") continue;
-    const auto jednotka = d.uzly[i].p.atributAkoJe("unitCode");
+    const auto jednotka = d.uzly[i].p.atributPohlad("unitCode");
     if (!jednotka) continue;
     const int l = predok(d, i, 3);
     bool rovnaka = false;
     if (l >= 0)
       for (const auto& q : d.uzly[l].p.vsetky("SpecifiedLineTradeDelivery/BilledQuantity"))
-        rovnaka = rovnaka || q.atributAkoJe("unitCode") == *jednotka;
+        rovnaka = rovnaka || q.atributPohlad("unitCode") == *jednotka;
     v.over(rovnaka, "PEPPOL-EN16931-R130");
   }
 }
@@ -194,7 +194,7 @@ void peppolCii(const Dokument& d, Porusenia& v) {
   for (const auto* meno : {"URIID", "ID", "GlobalID"})
     for (int i : d.sMenom(meno)) {
       const Prvok e = d.uzly[i].p;
-      const auto schema = e.atributAkoJe("schemeID");
+      const auto schema = e.atributPohlad("schemeID");
       if (!schema) continue;
       for (const auto& x : testySchem())
         if ((x.syntaxy & 2) && *schema == x.schema && (!x.lenEndpoint || d.uzly[i].meno == "URIID"))
@@ -202,7 +202,7 @@ void peppolCii(const Dokument& d, Porusenia& v) {
     }
   // The restricted code lists and the date format.
   for (int i : d.sMenom("AttachmentBinaryObject"))
-    if (const auto k = d.uzly[i].p.atributAkoJe("mimeCode")) v.over(kMime.obsahuje(*k), "PEPPOL-EN16931-CL001");
+    if (const auto k = d.uzly[i].p.atributPohlad("mimeCode")) v.over(kMime.obsahuje(*k), "PEPPOL-EN16931-CL001");
   for (int i : d.sMenom("ReasonCode")) {
     if (d.menoRodica(i) != "SpecifiedTradeAllowanceCharge") continue;
     const auto ind = t(d.rodic(i), "ChargeIndicator/Indicator");
@@ -211,7 +211,7 @@ void peppolCii(const Dokument& d, Porusenia& v) {
     if (ind == "true") v.over(kUncl7161.obsahujeNormalizovany(kod), "PEPPOL-EN16931-CL003");
   }
   for (int i : d.sMenom("TaxTotalAmount"))
-    if (const auto k = d.uzly[i].p.atributAkoJe("currencyID")) v.over(kIso4217.obsahuje(*k), "PEPPOL-EN16931-CL007");
+    if (const auto k = d.uzly[i].p.atributPohlad("currencyID")) v.over(kIso4217.obsahuje(*k), "PEPPOL-EN16931-CL007");
   // The binding's context is ram:ExchangedDocument/ram:TypeCode, while the document's header is
   // rsm:ExchangedDocument: only a header in the ram namespace is judged, so a valid invoice never is.
   static constexpr std::string_view kNsRam = "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
@@ -222,13 +222,13 @@ void peppolCii(const Dokument& d, Porusenia& v) {
     const Prvok e = d.uzly[i].p;
     if (e.menoPriestoru() != kNsUdt) continue;  // not the qualified type's date (qdt)
     const auto s = e.surovyText();
-    v.over(nsp(e.atributAkoJe("format").value_or("")) == "102" && s.size() == 8 && s.starts_with("20") && cifry(s.substr(2)),
+    v.over(nsp(e.atributPohlad("format").value_or("")) == "102" && s.size() == 8 && s.starts_with("20") && cifry(s.substr(2)),
            "PEPPOL-EN16931-F001");
   }
   for (int i : d.sMenom("URIID")) {
     const auto strana = d.menoRodica(i) == "URIUniversalCommunication" ? d.menoRodica(d.uzly[i].rodic) : std::string_view{};
     if (strana == "BuyerTradeParty" || strana == "SellerTradeParty")
-      v.over(kEaid.obsahuje(d.uzly[i].p.atributAkoJe("schemeID").value_or("")), "PEPPOL-EN16931-CL008");
+      v.over(kEaid.obsahuje(d.uzly[i].p.atributPohlad("schemeID").value_or("")), "PEPPOL-EN16931-CL008");
   }
 }
 

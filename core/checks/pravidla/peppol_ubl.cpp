@@ -93,18 +93,16 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
   // Amounts in the document currency (except the VAT total in accounting currency).
   {
     const auto mena = d.prvy("DocumentCurrencyCode");
+    const auto idDane = d.id("TaxAmount");
     const auto maska = d.maska({"Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount", "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount", "PrepaidAmount", "PayableRoundingAmount", "PayableAmount"});
     for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
       if (!maska[d.uzly[i].idMena]) continue;
-      const auto m = d.uzly[i].meno;
-      const auto rodic = d.menoRodica(i);
-      bool sumy = m == "Amount" || m == "BaseAmount" || m == "PriceAmount" || m == "TaxableAmount" ||
-                  m == "LineExtensionAmount" || m == "TaxExclusiveAmount" || m == "TaxInclusiveAmount" ||
-                  m == "AllowanceTotalAmount" || m == "ChargeTotalAmount" || m == "PrepaidAmount" ||
-                  m == "PayableRoundingAmount" || m == "PayableAmount";
-      if (m == "TaxAmount") sumy = rodic == "TaxSubtotal" || (rodic == "TaxTotal" && ex(d.rodic(i), "TaxSubtotal"));
-      if (!sumy) continue;
-      const auto a = d.uzly[i].p.atributAkoJe("currencyID");
+      // Every masked name is an amount; a VAT amount only in a breakdown or the total that has one.
+      if (d.uzly[i].idMena == idDane) {
+        const auto rodic = d.menoRodica(i);
+        if (!(rodic == "TaxSubtotal" || (rodic == "TaxTotal" && ex(d.rodic(i), "TaxSubtotal")))) continue;
+      }
+      const auto a = d.uzly[i].p.atributPohlad("currencyID");
       v.over(mena && a && *a == mena.surovyText(), "PEPPOL-EN16931-R051");
     }
   }
@@ -140,10 +138,10 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
       v.over(!ex(l, "DocumentReference") || objekt, "PEPPOL-EN16931-R101");
     }
     l.nejaky("Price/BaseQuantity", [&](Prvok bqe) {
-      if (const auto j = bqe.atributAkoJe("unitCode")) {
+      if (const auto j = bqe.atributPohlad("unitCode")) {
         const auto q = l.prvy(qElem);
         const bool maMnozstvo = ex(l, "InvoicedQuantity") || ex(l, "CreditedQuantity");
-        v.over(!maMnozstvo || (q && q.atributAkoJe("unitCode") == j), "PEPPOL-EN16931-R130");
+        v.over(!maMnozstvo || (q && q.atributPohlad("unitCode") == j), "PEPPOL-EN16931-R130");
       }
       return false;
     });
@@ -162,13 +160,16 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
   const auto maska = d.maska({"EndpointID", "CompanyID", "ID", "EmbeddedDocumentBinaryObject", "AllowanceChargeReasonCode",
                               "DescriptionCode", "Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount", "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount", "PrepaidAmount", "PayableRoundingAmount", "PayableAmount", "InvoiceTypeCode", "CreditNoteTypeCode", "IssueDate",
                               "DueDate", "TaxPointDate", "StartDate", "EndDate", "ActualDeliveryDate", "TaxCategory"});
+  const auto maskaSum = d.maska({"Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount",
+                                  "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount",
+                                  "PrepaidAmount", "PayableRoundingAmount", "PayableAmount"});
   for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
     if (!maska[d.uzly[i].idMena]) continue;
     const auto m = d.uzly[i].meno;
     const Prvok e = d.uzly[i].p;
     const auto rodic = d.menoRodica(i);
     const bool sem = m == "EndpointID" || m == "CompanyID" || (m == "ID" && rodic == "PartyIdentification");
-    const auto schema = sem ? e.atributAkoJe("schemeID") : std::nullopt;
+    const auto schema = sem ? e.atributPohlad("schemeID") : std::nullopt;
     if (sem && schema) {
       const auto h = t(e);
       const auto s = std::string(e.surovyText());
@@ -176,18 +177,15 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
         if ((x.syntaxy & 1) && *schema == x.schema && (!x.lenEndpoint || m == "EndpointID")) v.over(x.plati(h, s), x.pravidlo);
     }
     if (m == "EmbeddedDocumentBinaryObject")
-      if (const auto k = e.atributAkoJe("mimeCode")) v.over(kMime.obsahuje(*k), "PEPPOL-EN16931-CL001");
+      if (const auto k = e.atributPohlad("mimeCode")) v.over(kMime.obsahuje(*k), "PEPPOL-EN16931-CL001");
     if (m == "AllowanceChargeReasonCode" && rodic == "AllowanceCharge") {
       const auto ind = t(d.rodic(i), "ChargeIndicator");
       if (ind == "false") v.over(kUncl5189.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL002");
       if (ind == "true") v.over(kUncl7161.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL003");
     }
     if (m == "DescriptionCode" && rodic == "InvoicePeriod") v.over(kUncl2005.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL006");
-    if (m == "Amount" || m == "BaseAmount" || m == "PriceAmount" || m == "TaxAmount" || m == "TaxableAmount" ||
-        m == "LineExtensionAmount" || m == "TaxExclusiveAmount" || m == "TaxInclusiveAmount" ||
-        m == "AllowanceTotalAmount" || m == "ChargeTotalAmount" || m == "PrepaidAmount" ||
-        m == "PayableRoundingAmount" || m == "PayableAmount")
-      v.over(kIso4217.obsahuje(e.atributAkoJe("currencyID").value_or("")), "PEPPOL-EN16931-CL007");
+    if (maskaSum[d.uzly[i].idMena])
+      v.over(kIso4217.obsahuje(e.atributPohlad("currencyID").value_or("")), "PEPPOL-EN16931-CL007");
     if (m == "InvoiceTypeCode") {
       static constexpr std::string_view kTypy = "71 80 82 84 102 218 219 326 331 380 382 383 384 386 388 393 395 553 575 623 780 817 870 875 876 877";
       v.over(profil != "01" || vZozname(kTypy, t(e)), "PEPPOL-EN16931-P0100");
@@ -216,7 +214,7 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
       std::vector<double> v2;
       for (const auto& tt : d.deti("TaxTotal"))
         for (const auto& a : tt.deti("TaxAmount"))
-          if (a.atributAkoJe("currencyID").value_or("") == mena)
+          if (a.atributPohlad("currencyID").value_or("") == mena)
             if (auto x = dec(a)) v2.push_back(*x);
       return v2;
     };

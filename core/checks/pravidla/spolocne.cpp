@@ -582,7 +582,7 @@ bool dovodDaneDk(Prvok dovod) {
 }
 
 bool kvkAleboOin(Prvok id) {
-  const auto s = " " + std::string(id.atributAkoJe("schemeID").value_or("")) + " ";
+  const auto s = " " + std::string(id.atributPohlad("schemeID").value_or("")) + " ";
   return (s.find(" 0106 ") != std::string::npos || s.find(" 0190 ") != std::string::npos) && !nsp(id.surovyText()).empty();
 }
 

@@ -50,11 +50,12 @@ class Dokument {
   std::vector<char> maska(std::initializer_list<std::string_view> mena, bool (*aj)(std::string_view) = nullptr) const;
   // Some element has an attribute of this name (as written).
   bool maAtribut(std::string_view meno) const;
+  // The id of a local name, to compare with `Uzol::idMena` (none when no element has it).
+  std::uint32_t id(std::string_view meno) const;
   Prvok rodic(int i) const { return uzly[i].rodic < 0 ? Prvok{} : uzly[uzly[i].rodic].p; }
   std::string_view menoRodica(int i) const { return uzly[i].rodic < 0 ? std::string_view{} : uzly[uzly[i].rodic].meno; }
 
  private:
-  std::uint32_t id(std::string_view meno) const;
   std::vector<int> zaciatky_;   // by name id: where its nodes start in `poradie_` (one more entry at the end)
   std::vector<int> poradie_;    // node indices grouped by name id
   std::vector<char> atributy_;  // by name id: used as an attribute name

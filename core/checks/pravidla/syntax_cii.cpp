@@ -169,7 +169,7 @@ const PodlaMena& podlaMena() {
   return m;
 }
 
-bool maAtribut(const Dokument& d, int i, std::string_view a) { return d.uzly[i].p.atributAkoJe(a).has_value(); }
+bool maAtribut(const Dokument& d, int i, std::string_view a) { return d.uzly[i].p.atributPohlad(a).has_value(); }
 
 // A rule of the data: the nodes of its context where the path occurs (too often).
 bool porusene(const Dokument& d, const Priradenie& pr, const SyntaxCii& s, const Cesta& c) {
@@ -279,7 +279,7 @@ void syntaxCii(const Dokument& d, Porusenia& v) {
   const auto kProdukt = kontext(riadok + "/SpecifiedTradeProduct");
   kazdy(pr, kProdukt, v, "CII-SR-046", [&](int i) {
     const auto g = p(i).deti("GlobalID");
-    return g.empty() || std::any_of(g.begin(), g.end(), [](Prvok x) { return x.atributAkoJe("schemeID").has_value(); });
+    return g.empty() || std::any_of(g.begin(), g.end(), [](Prvok x) { return x.atributPohlad("schemeID").has_value(); });
   });
   kazdy(pr, kProdukt, v, "CII-SR-090",
         [&](int i) { return !ex(p(i), "OriginTradeCountry") || pocet(p(i), "OriginTradeCountry/ID") == 1; });
@@ -380,7 +380,7 @@ void syntaxCii(const Dokument& d, Porusenia& v) {
   {
     bool jednotka = false;
     for (const auto& q : d.koren.vsetky("SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeDelivery/BilledQuantity"))
-      jednotka = jednotka || q.atributAkoJe("unitCode").has_value();
+      jednotka = jednotka || q.atributPohlad("unitCode").has_value();
     kazdy(pr, kontext("//*Quantity"), v, "CII-DT-033", [&](int i) { return !maAtribut(d, i, "unitCode") || jednotka; });
   }
   const auto kDan = kontext("//*TradeTax");
@@ -393,7 +393,7 @@ void syntaxCii(const Dokument& d, Porusenia& v) {
   kazdy(pr, kDan, v, "CII-DT-058", [&](int i) { return !ex(p(i), "DueDateTypeCode") || vHlavicke(i); });
   // Dates of the unqualified data type (udt:DateTimeString; qdt's are not judged).
   kazdy(pr, kontext("//DateTimeString"), v, "CII-DT-097", [&](int i) {
-    return p(i).menoPriestoru() != kNsUdt || p(i).atributAkoJe("format").value_or("") != "102" ||
+    return p(i).menoPriestoru() != kNsUdt || p(i).atributPohlad("format").value_or("") != "102" ||
            datum102(p(i).surovyText());
   });
 }

@@ -53,7 +53,7 @@ Cesta rozober(std::string_view cesta) {
 bool najdene(const Dokument& d, const Cesta& c) {
   const auto& s = c.mena;
   const auto atribut = c.atribut;
-  auto sedi = [&](int i) { return atribut.empty() || d.uzly[i].p.atributAkoJe(atribut).has_value(); };
+  auto sedi = [&](int i) { return atribut.empty() || d.uzly[i].p.atributPohlad(atribut).has_value(); };
   if (!atribut.empty() && !d.maAtribut(atribut)) return false;
   if (s.empty()) {  // "//@name": any element with the attribute
     for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i)
@@ -74,7 +74,7 @@ bool najdene(const Dokument& d, const Cesta& c) {
     return sedi(i);
   };
   if (c.zhora) {
-    auto sediPrvok = [&](Prvok p) { return atribut.empty() || p.atributAkoJe(atribut).has_value(); };
+    auto sediPrvok = [&](Prvok p) { return atribut.empty() || p.atributPohlad(atribut).has_value(); };
     for (int i : d.sMenom(s.front()))
       if (d.uzly[i].rodic == 0 && (c.zvysok.empty() ? sediPrvok(d.uzly[i].p) : d.uzly[i].p.nejaky(c.zvysok, sediPrvok)))
         return true;
@@ -203,7 +203,7 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
     const Prvok a = d.uzly[i].p;
     const auto typ = a.prvy("DocumentTypeCode");
     const bool objekt = typ && typ.surovyText() == "130";
-    if (!objekt && a.prvy("ID").atributAkoJe("schemeID")) v.pridaj("UBL-CR-665");
+    if (!objekt && a.prvy("ID").atributPohlad("schemeID")) v.pridaj("UBL-CR-665");
     if (objekt && ex(a, "Attachment")) v.pridaj("UBL-CR-666");
     if (objekt && ex(a, "DocumentDescription")) v.pridaj("UBL-CR-673");
   }
@@ -223,7 +223,7 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
   {
     std::size_t sepa = 0;
     for (int i : d.podlaMena("ID", "PartyIdentification"))
-      sepa += velke(std::string(d.uzly[i].p.atributAkoJe("schemeID").value_or(""))) == "SEPA";
+      sepa += velke(std::string(d.uzly[i].p.atributPohlad("schemeID").value_or(""))) == "SEPA";
     v.over(sepa <= 1, "UBL-SR-29");
   }
   auto jedinecne = [&](std::string_view meno) {
@@ -238,7 +238,7 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
   v.over(jedinecne("PaymentMeansCode") <= 1, "UBL-SR-47");
   {
     std::size_t n = 0;
-    for (const auto& c : d.vsetky("PaymentMeans/PaymentMeansCode")) n += c.atributAkoJe("name").has_value();
+    for (const auto& c : d.vsetky("PaymentMeans/PaymentMeansCode")) n += c.atributPohlad("name").has_value();
     v.over(n <= 1, "UBL-SR-46");
   }
   {
@@ -277,7 +277,7 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
         ine = ine || a.surovyText() != b.surovyText();
     std::size_t ids = 0;
     for (const auto& x : p.vsetky("PartyIdentification/ID"))
-      ids += velke(std::string(x.atributAkoJe("schemeID").value_or(""))) != "SEPA" && x.atributAkoJe("schemeID");
+      ids += velke(std::string(x.atributPohlad("schemeID").value_or(""))) != "SEPA" && x.atributPohlad("schemeID");
     v.over(pocet(p, "PartyName/Name") <= 1 && ine, "UBL-SR-19");
     v.over(ids <= 1 && ine, "UBL-SR-20");
     v.over(pocet(p, "PartyLegalEntity/CompanyID") <= 1 && ine, "UBL-SR-21");
@@ -312,7 +312,7 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
       v.over(pocet(p, "DocumentDescription") <= 1, "UBL-SR-33");
       const auto typ = t(p, "DocumentTypeCode");
       v.over(typ == "130" || (dobropis && typ == "50") ||
-                 (!p.prvy("ID").atributAkoJe("schemeID") && !ex(p, "DocumentTypeCode")),
+                 (!p.prvy("ID").atributPohlad("schemeID") && !ex(p, "DocumentTypeCode")),
              "UBL-SR-43");
     }
     if (m == "Delivery") v.over(pocet(p, "DeliveryParty/PartyName/Name") <= 1, "UBL-SR-25");
@@ -330,8 +330,8 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
       if (!vCene) v.over(desatinne(p) <= 2, "UBL-DT-01");
     }
     if (m.ends_with("BinaryObject")) {
-      v.over(p.atributAkoJe("mimeCode").has_value(), "UBL-DT-06");
-      v.over(p.atributAkoJe("filename").has_value(), "UBL-DT-07");
+      v.over(p.atributPohlad("mimeCode").has_value(), "UBL-DT-06");
+      v.over(p.atributPohlad("filename").has_value(), "UBL-DT-07");
     }
   }
   // Attributes that should not be present.
@@ -340,7 +340,7 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
     std::size_t mena = 0, kodov = 0;
     if (d.maAtribut("name"))
       for (const auto& u : d.uzly)
-        if (u.p.atributAkoJe("name")) {
+        if (u.p.atributPohlad("name")) {
           ++mena;
           kodov += u.meno == "PaymentMeansCode";
         }
