@@ -42,11 +42,13 @@ try {
       await fetch('/api/prikaz/riadky', { method: 'POST', headers: { 'X-Kvadrel-Token': t }, body: '{}' });
       return performance.now() - t0;
     } else if (co === 'pis') {
+      // Done when the answer's count (replaced by every search answer, also when the number stays, as
+      // with no match before and after) and its first row stand in the page.
       oznac(riadky()[0]);
-      const pocet = $('#pocet')?.textContent;
+      oznac($('#pocet'));
       const pole = $('#f-text');
       pole.focus();
-      hotovo = () => { const r = riadky()[0]; return (r && !r.__stary) || (!r && $('#pocet')?.textContent !== pocet); };
+      hotovo = () => { const r = riadky()[0], p = $('#pocet'); return p && !p.__stary && (!r || !r.__stary); };
       pole.value = hodnota;
       var t0 = performance.now();
       // Where the time goes: the request leaving after the pause, its answer back.
