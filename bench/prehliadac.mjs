@@ -88,7 +88,8 @@ try {
         return riadky().some((r) => { const b = r.getBoundingClientRect(); return b.bottom > o.top + 1 && b.top < o.bottom - 1; });
       };
       var t0 = performance.now();
-      okno.scrollTop = hodnota * okno.scrollHeight;
+      // A fraction of the list, or `+N`: N pixels down from where it is (a wheel or Page Down).
+      okno.scrollTop = typeof hodnota === 'string' ? okno.scrollTop + Number(hodnota) : hodnota * okno.scrollHeight;
       okno.dispatchEvent(new Event('scroll'));
     }
     return await new Promise((ok) => {
@@ -133,6 +134,10 @@ try {
     zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="zoznam"]', '#zoz-telo .riadok']));
     for (const kde of [0.5, 0.1, 0.9]) {
       zapis('scroll jump, rows in view', await zmeraj('skok', kde));
+      await pockaj(300);
+    }
+    for (let i = 0; i < 3; i++) {
+      zapis('scroll by a screen, rows in view', await zmeraj('skok', '800'));
       await pockaj(300);
     }
     await zmeraj('skok', 0);

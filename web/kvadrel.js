@@ -11,6 +11,7 @@
 
   const PAUZA_HLADANIA = 120;  // ms after the last keystroke
   const OKRAJ_RIADKOV = 10;    // rows drawn beyond the visible ones, above and below
+  const ZASOBA_RIADKOV = 60;   // rows asked for beyond the drawn ones and kept ready, above and below
 
   // ---- transport ---------------------------------------------------------------------------------
   // The one place that knows how the application shell is reached. The page picks a channel at start:
@@ -303,6 +304,7 @@
       if (stav.titul) document.title = stav.titul;
     }
     const html = o.html || {};
+    if (Object.keys(html).length) zoznam.verzia++;  // rows kept ready may show what changed
     let prekreslit = false;
     if (typeof html.app === 'string') {
       const fokus = popisFokusu(document.activeElement);
@@ -402,7 +404,10 @@
 
   // ---- virtual list -------------------------------------------------------------------------------
 
-  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null };
+  // `zasoba`: rows of the last answer (parsed, also those not drawn) from index `od`, valid while
+  // `verzia` (raised by every answer that changes the page) is the one they were asked at.
+  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null, verzia: 0,
+                   zasoba: { verzia: -1, od: 0, uzly: [] } };
   const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
 
   function oknoRiadkov() {
@@ -415,7 +420,9 @@
     return { okno, h, spolu, od, do: Math.max(od, po) };
   }
 
-  // Draws the rows of the visible window; asks the shell for them unless they are already there.
+  // Draws the rows of the visible window: at once from the rows kept ready (in the frame of the scroll),
+  // else asked for alone (the fastest answer), and then the rows around them are asked for in the
+  // background, so that the next scroll finds them.
   function vykresliZoznam(vynut) {
     const w = oknoRiadkov();
     if (!w) return;
@@ -425,44 +432,103 @@
       posunBlok(w.h);
       return;
     }
+    const z = zoznam.zasoba;
+    if (!vynut && z.verzia === zoznam.verzia && w.od >= z.od && w.do <= z.od + z.uzly.length) {
+      kresliRiadky(w.od, w.do, w.h);
+      doplnZasobu(w);
+    } else {
+      ziadajRiadky(w, false);
+    }
+  }
+
+  // Asks for more rows around the window when those kept ready end near it.
+  function doplnZasobu(w) {
+    const z = zoznam.zasoba;
+    const koniec = z.od + z.uzly.length;
+    const staci = z.verzia === zoznam.verzia && w.od >= z.od && w.do <= koniec &&
+      (z.od === 0 || w.od - z.od >= OKRAJ_RIADKOV) && (koniec >= w.spolu || koniec - w.do >= OKRAJ_RIADKOV);
+    if (!staci) ziadajRiadky(w, true);
+  }
+
+  // One request at a time; a window that moved meanwhile is drawn when it returns.
+  function ziadajRiadky(w, zasoba) {
     if (zoznam.ziadost) { zoznam.cakajuca = true; return; }
-    const g = generacia;
-    zoznam.ziadost = prikaz('riadky', { od: w.od, do: w.do })
-      .then((o) => { if (o.riadky) vlozRiadky(o.riadky, g); })
+    const g = generacia, verzia = zoznam.verzia;
+    const od = zasoba ? Math.max(0, w.od - ZASOBA_RIADKOV) : w.od;
+    const po = zasoba ? Math.min(w.spolu, w.do + ZASOBA_RIADKOV) : w.do;
+    zoznam.ziadost = prikaz('riadky', { od, do: po })
+      .then((o) => {
+        if (!o.riadky) return;
+        if (zasoba) ulozZasobu(o.riadky, g, verzia);
+        else vlozRiadky(o.riadky, g, verzia);
+      })
       .catch((e) => console.error(e))
       .finally(() => {
         zoznam.ziadost = null;
-        if (zoznam.cakajuca) { zoznam.cakajuca = false; vykresliZoznam(false); }
+        if (zoznam.cakajuca) {
+          zoznam.cakajuca = false;
+          vykresliZoznam(false);
+        } else if (!zasoba && g === generacia) {
+          const w2 = oknoRiadkov();
+          if (w2) doplnZasobu(w2);
+        }
       });
   }
 
-  function vlozRiadky(r, g) {
+  // Rows asked for in the background are kept ready (when nothing changed the page meanwhile); the
+  // window is drawn from them when it moved past the rows drawn.
+  function ulozZasobu(r, g, verzia) {
+    if (g !== generacia || verzia !== zoznam.verzia) return;
+    const sablona = document.createElement('template');
+    sablona.innerHTML = r.html;
+    zoznam.zasoba = { verzia, od: r.od, uzly: [...sablona.content.children] };
+    vykresliZoznam(false);
+  }
+
+  // Rows [od, do) of an answer: kept ready (when nothing changed the page since they were asked for:
+  // `verzia`, else the answer's own), the window's part drawn.
+  function vlozRiadky(r, g, verzia = zoznam.verzia) {
     if (g !== generacia) return;
     const telo = $('zoz-telo');
     if (!telo) return;
     const h = vyskaRiadku();
     if (typeof r.spolu === 'number') stav.pocet = r.spolu;
     telo.style.height = (stav.pocet || 0) * h + 'px';
+    const sablona = document.createElement('template');
+    sablona.innerHTML = r.html;
+    const uzly = [...sablona.content.children];
+    if (verzia === zoznam.verzia) zoznam.zasoba = { verzia, od: r.od, uzly };
+    // Only the rows of the window stay in the page, also when the shell sent more.
+    const w = oknoRiadkov();
+    const od = w ? Math.max(r.od, Math.min(w.od, r.do)) : r.od;
+    const po = w ? Math.max(od, Math.min(r.do, w.do)) : r.do;
+    kresliRiadky(od, po, h, uzly.slice(od - r.od, po - r.od));
+    // The window may have moved while the rows were on their way.
+    if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
+  }
+
+  // Puts rows [od, do) into the list's block: the given elements, else those kept ready.
+  function kresliRiadky(od, po, h, uzly) {
+    const telo = $('zoz-telo');
     let blok = telo.firstElementChild;
     if (!blok || !blok.classList.contains('zoz-blok')) {
       blok = document.createElement('div');
       blok.className = 'zoz-blok';
       telo.replaceChildren(blok);
     }
-    // Only the rows of the window stay in the page, also when the shell sent more.
-    const w = oknoRiadkov();
-    const od = w ? Math.max(r.od, Math.min(w.od, r.do)) : r.od;
-    const po = w ? Math.max(od, Math.min(r.do, w.do)) : r.do;
-    const sablona = document.createElement('template');
-    sablona.innerHTML = r.html;
-    blok.replaceChildren(...[...sablona.content.children].slice(od - r.od, po - r.od));
+    const z = zoznam.zasoba;
+    // A focused row that stays in the window keeps the focus (taking it out of the page drops it).
+    const fokus = blok.contains(document.activeElement) ? popisFokusu(document.activeElement) : null;
+    blok.replaceChildren(...(uzly || z.uzly.slice(od - z.od, po - z.od)));
+    if (fokus && !blok.contains(document.activeElement)) {
+      const el = najdiPodlaPopisu(fokus);
+      if (el && blok.contains(el)) el.focus({ preventScroll: true });
+    }
     zoznam.od = od;
     zoznam.do = po;
     zoznam.h = h;
     posunBlok(h);
     pripravRiadky(blok);
-    // The window may have moved while the rows were on their way.
-    if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
   }
 
   // Rows take the focus (the arrows move it, Enter opens the detail); one of them is in the Tab order:
@@ -1022,7 +1088,9 @@
     document.addEventListener('input', pisanie);
     document.addEventListener('change', zmena);
     document.addEventListener('keydown', klavesy);
-    document.addEventListener('scroll', (e) => { if (e.target && e.target.id === 'zoz-okno') naSnimku(); }, true);
+    // A scroll asks for the rows it uncovers at once: the browser sends scroll events at most once a
+    // frame, and waiting for the next one would cost the jump a frame before its request leaves.
+    document.addEventListener('scroll', (e) => { if (e.target && e.target.id === 'zoz-okno') vykresliZoznam(false); }, true);
     window.addEventListener('resize', naSnimku);
     window.addEventListener('blur', fokusMimoStranky);
     for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
