@@ -129,9 +129,9 @@ try {
     }
     for (const stlpec of ['odberatel', 'odberatel', 'sDph', 'datum'])
       zapis('sort click', await zmeraj('klik', [`button[data-akcia="zorad"][data-hodnota="${stlpec}"]`, '#zoz-telo .riadok']));
-    zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="prehlad"]', '.prehlad']));
-    zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="adresar"]', '.adresar']));
-    zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="zoznam"]', '#zoz-telo .riadok']));
+    zapis('view switch: overview', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="prehlad"]', '.prehlad']));
+    zapis('view switch: directory', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="adresar"]', '.adresar']));
+    zapis('view switch: list', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="zoznam"]', '#zoz-telo .riadok']));
     for (const kde of [0.5, 0.1, 0.9]) {
       zapis('scroll jump, rows in view', await zmeraj('skok', kde));
       await pockaj(300);

@@ -336,6 +336,7 @@
     $('app').innerHTML = html;
     const okno = $('zoz-okno');
     if (okno) okno.scrollTop = posun;
+    pripravAdresar();
     if (aktivny === 'f-text') {
       const pole = $('f-text');
       if (pole) { pole.focus(); pole.setSelectionRange(pole.value.length, pole.value.length); }
@@ -597,6 +598,108 @@
   function posunBlok(h) {
     const blok = $('zoz-telo') && $('zoz-telo').firstElementChild;
     if (blok && zoznam.od >= 0) blok.style.transform = 'translateY(' + zoznam.od * h + 'px)';
+  }
+
+  // ---- the directory's rows -----------------------------------------------------------------------
+
+  // The directory's table holds the rows near the screen only; they differ in height and scroll with
+  // the page. A spacer row above and one below stand for the others, by their measured heights (those
+  // never drawn by the average of the measured ones). Rows already received are kept for the page.
+  const ADRESAR_DAVKA = 40;  // rows asked for beyond those needed, above and below
+  const adresar = { telo: null, spolu: 0, od: 0, do: 0, vysky: [], uzly: new Map(), hore: null, dole: null,
+                    ziadost: null, g: -1 };
+
+  function medzeraAdresara() {
+    const tr = document.createElement('tr');
+    tr.className = 'adr-medzera';
+    tr.setAttribute('aria-hidden', 'true');
+    return tr;
+  }
+
+  // A new whole page: the directory's first rows came with it.
+  function pripravAdresar() {
+    const telo = $('adr-telo');
+    adresar.telo = telo;
+    if (!telo) return;
+    const riadky = [...telo.children];
+    Object.assign(adresar, { spolu: Number(telo.dataset.spolu) || 0, od: 0, do: riadky.length, vysky: [], uzly: new Map(),
+                             hore: medzeraAdresara(), dole: medzeraAdresara(), g: generacia });
+    riadky.forEach((r, i) => adresar.uzly.set(i, r));
+    telo.prepend(adresar.hore);
+    telo.append(adresar.dole);
+    obnovAdresar();
+  }
+
+  // Measures the drawn rows, then draws the rows of the screen and one screen around it when the
+  // screen (with half a screen) reaches past those drawn.
+  function obnovAdresar() {
+    const a = adresar;
+    if (!a.telo || !a.telo.isConnected || a.g !== generacia) return;
+    const drawn = [...a.telo.children].slice(1, -1);
+    const hranice = [...drawn, a.dole].map((r) => r.getBoundingClientRect().top);
+    for (let i = 0; i < drawn.length; i++) a.vysky[a.od + i] = hranice[i + 1] - hranice[i];
+    const zname = a.vysky.filter((v) => v > 0);
+    const priemer = zname.length ? zname.reduce((x, y) => x + y, 0) / zname.length : 0;
+    const vyska = (i) => (a.vysky[i] > 0 ? a.vysky[i] : priemer);
+    const hore = -a.telo.getBoundingClientRect().top;  // px of the table's body above the screen
+    // The rows at [zac, kon) px of the body, by the heights known or guessed.
+    const riadkyMedzi = (zac, kon) => {
+      let y = 0, od = 0;
+      while (od < a.spolu && y + vyska(od) <= zac) y += vyska(od++);
+      let po = od;
+      while (po < a.spolu && y < kon) y += vyska(po++);
+      return [od, Math.max(po, od)];
+    };
+    const obrazovka = window.innerHeight;
+    const [vOd, vDo] = riadkyMedzi(hore - obrazovka / 2, hore + obrazovka * 1.5);
+    if (priemer > 0 && a.od <= vOd && vDo <= a.do) { nastavMedzery(vyska); return; }
+    const [od, po] = priemer > 0 ? riadkyMedzi(hore - obrazovka, hore + obrazovka * 2) : [a.od, a.do];
+    let chyba = -1;
+    for (let i = od; i < po; i++) if (!a.uzly.has(i)) { chyba = i; break; }
+    if (chyba < 0) {
+      kresliAdresar(od, po);
+      nastavMedzery(vyska);
+    } else {
+      ziadajAdresar(Math.max(0, chyba - ADRESAR_DAVKA), Math.min(a.spolu, po + ADRESAR_DAVKA), chyba);
+    }
+  }
+
+  function kresliAdresar(od, po) {
+    const a = adresar;
+    const riadky = [];
+    for (let i = od; i < po; i++) riadky.push(a.uzly.get(i));
+    a.telo.replaceChildren(a.hore, ...riadky, a.dole);
+    a.od = od;
+    a.do = po;
+  }
+
+  function nastavMedzery(vyska) {
+    const a = adresar;
+    let hore = 0, dole = 0;
+    for (let i = 0; i < a.od; i++) hore += vyska(i);
+    for (let i = a.do; i < a.spolu; i++) dole += vyska(i);
+    a.hore.style.height = hore + 'px';
+    a.dole.style.height = dole + 'px';
+  }
+
+  // One request at a time; when it brought the row that was missing, the screen is looked at again
+  // (it may have moved meanwhile). A directory the shell no longer has that row of ends there.
+  function ziadajAdresar(od, po, chyba) {
+    const a = adresar;
+    if (a.ziadost) return;
+    const g = generacia;
+    a.ziadost = prikaz('riadky_adresara', { od, do: po })
+      .then((o) => {
+        if (!o.riadky || g !== generacia || a.g !== g) return;
+        const sablona = document.createElement('template');
+        sablona.innerHTML = o.riadky.html;
+        [...sablona.content.children].forEach((r, i) => a.uzly.set(o.riadky.od + i, r));
+      })
+      .catch((e) => console.error(e))
+      .finally(() => {
+        a.ziadost = null;
+        if (g === generacia && a.uzly.has(chyba)) obnovAdresar();
+      });
   }
 
   // ---- effects ------------------------------------------------------------------------------------
@@ -1090,8 +1193,13 @@
     document.addEventListener('keydown', klavesy);
     // A scroll asks for the rows it uncovers at once: the browser sends scroll events at most once a
     // frame, and waiting for the next one would cost the jump a frame before its request leaves.
-    document.addEventListener('scroll', (e) => { if (e.target && e.target.id === 'zoz-okno') vykresliZoznam(false); }, true);
+    document.addEventListener('scroll', (e) => {
+      if (e.target && e.target.id === 'zoz-okno') vykresliZoznam(false);
+      else if (e.target === document) obnovAdresar();
+    }, true);
     window.addEventListener('resize', naSnimku);
+    // Heights measured at another width no longer hold.
+    window.addEventListener('resize', () => { adresar.vysky = []; obnovAdresar(); });
     window.addEventListener('blur', fokusMimoStranky);
     for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
     kanal.odoberaj(udalost);

@@ -49,6 +49,9 @@ Html stavovyStitok(Jazyk jazyk, const Zaznam& z);
 
 Html prehlad(Stav& s);
 Html adresar(Stav& s);
+// The directory's rows the page shows (at most 3000) and rows [od, do) of them.
+std::size_t pocetRiadkovAdresara(Stav& s);
+Html riadkyAdresara(Stav& s, std::size_t od, std::size_t do_);
 Html detail(Stav& s);
 
 }  // namespace kvadrel::app
