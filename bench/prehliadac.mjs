@@ -83,9 +83,12 @@ try {
       document.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
     } else if (co === 'skok') {
       const okno = $('#zoz-okno');
+      // Done when rows fill the window from its top edge to its bottom edge.
       hotovo = () => {
         const o = okno.getBoundingClientRect();
-        return riadky().some((r) => { const b = r.getBoundingClientRect(); return b.bottom > o.top + 1 && b.top < o.bottom - 1; });
+        const boxy = riadky().map((r) => r.getBoundingClientRect());
+        const kryje = (y) => boxy.some((b) => b.top <= y && b.bottom >= y);
+        return kryje(o.top + 1) && kryje(o.bottom - 1);
       };
       var t0 = performance.now();
       // A fraction of the list, or `+N`: N pixels down from where it is (a wheel or Page Down).
@@ -132,12 +135,13 @@ try {
     zapis('view switch: overview', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="prehlad"]', '.prehlad']));
     zapis('view switch: directory', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="adresar"]', '.adresar']));
     zapis('view switch: list', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="zoznam"]', '#zoz-telo .riadok']));
+    await pockaj(1000);  // a look at the list before dragging its scroll bar
     for (const kde of [0.5, 0.1, 0.9]) {
-      zapis('scroll jump, rows in view', await zmeraj('skok', kde));
+      zapis('scroll jump, window filled', await zmeraj('skok', kde));
       await pockaj(300);
     }
     for (let i = 0; i < 3; i++) {
-      zapis('scroll by a screen, rows in view', await zmeraj('skok', '800'));
+      zapis('scroll by a screen, window filled', await zmeraj('skok', '800'));
       await pockaj(300);
     }
     await zmeraj('skok', 0);

@@ -11,7 +11,8 @@
 
   const PAUZA_HLADANIA = 120;  // ms after the last keystroke
   const OKRAJ_RIADKOV = 10;    // rows drawn beyond the visible ones, above and below
-  const ZASOBA_RIADKOV = 60;   // rows asked for beyond the drawn ones and kept ready, above and below
+  const PLATKA_RIADKOV = 200;  // rows kept ready come in slices of this many
+  const CELY_ZOZNAM = 5000;    // a list up to this long is kept ready whole, a longer one around the window
 
   // ---- transport ---------------------------------------------------------------------------------
   // The one place that knows how the application shell is reached. The page picks a channel at start:
@@ -304,7 +305,10 @@
       if (stav.titul) document.title = stav.titul;
     }
     const html = o.html || {};
-    if (Object.keys(html).length) zoznam.verzia++;  // rows kept ready may show what changed
+    // Rows kept ready hold while the list stays: a whole page or new rows drop them, a selection
+    // click's row the slice that holds it.
+    if (typeof html.app === 'string' || o.riadky || (o.stav && stav.pocet !== predosly.pocet)) zahodPripravene();
+    else for (const id of Object.keys(html)) if (id.startsWith('r-')) zahodPlatkuRiadku(id);
     let prekreslit = false;
     if (typeof html.app === 'string') {
       const fokus = popisFokusu(document.activeElement);
@@ -405,10 +409,10 @@
 
   // ---- virtual list -------------------------------------------------------------------------------
 
-  // `zasoba`: rows of the last answer (parsed, also those not drawn) from index `od`, valid while
-  // `verzia` (raised by every answer that changes the page) is the one they were asked at.
+  // `platky`: slices of rows kept ready (slice k: rows [k·PLATKA_RIADKOV, …) as the shell's HTML, parsed
+  // when first drawn), valid for the list of `verzia`.
   const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null, verzia: 0,
-                   zasoba: { verzia: -1, od: 0, uzly: [] } };
+                   platky: new Map(), casovac: 0 };
   const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
 
   function oknoRiadkov() {
@@ -421,9 +425,38 @@
     return { okno, h, spolu, od, do: Math.max(od, po) };
   }
 
-  // Draws the rows of the visible window: at once from the rows kept ready (in the frame of the scroll),
-  // else asked for alone (the fastest answer), and then the rows around them are asked for in the
-  // background, so that the next scroll finds them.
+  function zahodPripravene() {
+    zoznam.verzia++;
+    zoznam.platky = new Map();
+  }
+
+  // A row the shell redrew (its selection): the slice holding it is asked for again.
+  function zahodPlatkuRiadku(id) {
+    const r = $(id), blok = r && r.parentElement;
+    if (!blok || !blok.classList.contains('zoz-blok')) return;
+    zoznam.platky.delete(Math.floor((zoznam.od + [...blok.children].indexOf(r)) / PLATKA_RIADKOV));
+  }
+
+  // Rows [od, do) from the slices kept ready, or null when one of them is missing.
+  function pripraveneRiadky(od, po) {
+    const uzly = [];
+    for (let k = Math.floor(od / PLATKA_RIADKOV); k * PLATKA_RIADKOV < po; k++) {
+      const p = zoznam.platky.get(k);
+      if (!p) return null;
+      if (!p.uzly) {
+        const sablona = document.createElement('template');
+        sablona.innerHTML = p.html;
+        p.uzly = [...sablona.content.children];
+        p.html = null;
+      }
+      const zac = k * PLATKA_RIADKOV;
+      uzly.push(...p.uzly.slice(Math.max(od, zac) - zac, Math.min(po, zac + p.uzly.length) - zac));
+    }
+    return uzly.length === po - od ? uzly : null;
+  }
+
+  // Draws the rows of the visible window: at once from the rows kept ready (in the frame of the
+  // scroll), else asked for alone (the fastest answer). Slices are asked for in the background.
   function vykresliZoznam(vynut) {
     const w = oknoRiadkov();
     if (!w) return;
@@ -433,35 +466,51 @@
       posunBlok(w.h);
       return;
     }
-    const z = zoznam.zasoba;
-    if (!vynut && z.verzia === zoznam.verzia && w.od >= z.od && w.do <= z.od + z.uzly.length) {
-      kresliRiadky(w.od, w.do, w.h);
-      doplnZasobu(w);
+    const uzly = vynut ? null : pripraveneRiadky(w.od, w.do);
+    if (uzly) {
+      kresliRiadky(w.od, w.do, w.h, uzly);
+      naplanujPripravu();
     } else {
-      ziadajRiadky(w, false);
+      ziadajRiadky(w.od, w.do, false);
     }
   }
 
-  // Asks for more rows around the window when those kept ready end near it.
-  function doplnZasobu(w) {
-    const z = zoznam.zasoba;
-    const koniec = z.od + z.uzly.length;
-    const staci = z.verzia === zoznam.verzia && w.od >= z.od && w.do <= koniec &&
-      (z.od === 0 || w.od - z.od >= OKRAJ_RIADKOV) && (koniec >= w.spolu || koniec - w.do >= OKRAJ_RIADKOV);
-    if (!staci) ziadajRiadky(w, true);
+  // The next slice is asked for once the list has been still for a moment: those near the window
+  // first, then (a list not too long) all of them.
+  function naplanujPripravu(ms = 150) {
+    clearTimeout(zoznam.casovac);
+    zoznam.casovac = setTimeout(pripravDalsiu, ms);
   }
 
-  // One request at a time; a window that moved meanwhile is drawn when it returns.
-  function ziadajRiadky(w, zasoba) {
+  function pripravDalsiu() {
+    const w = oknoRiadkov();
+    if (!w || zoznam.ziadost || !w.spolu) return;
+    const pocet = Math.ceil(w.spolu / PLATKA_RIADKOV);
+    const stred = Math.floor(w.od / PLATKA_RIADKOV);
+    const dosah = w.spolu <= CELY_ZOZNAM ? pocet : 2;
+    for (let d = 0; d <= dosah; d++) {
+      for (const k of [stred + d, stred - d]) {
+        if (k >= 0 && k < pocet && !zoznam.platky.has(k)) {
+          ziadajRiadky(k * PLATKA_RIADKOV, Math.min(w.spolu, (k + 1) * PLATKA_RIADKOV), true);
+          return;
+        }
+      }
+    }
+  }
+
+  // One request at a time: the window's rows (drawn when they return) or a slice to keep ready. A
+  // window that moved meanwhile is drawn when the request returns.
+  function ziadajRiadky(od, po, platka) {
     if (zoznam.ziadost) { zoznam.cakajuca = true; return; }
     const g = generacia, verzia = zoznam.verzia;
-    const od = zasoba ? Math.max(0, w.od - ZASOBA_RIADKOV) : w.od;
-    const po = zasoba ? Math.min(w.spolu, w.do + ZASOBA_RIADKOV) : w.do;
     zoznam.ziadost = prikaz('riadky', { od, do: po })
       .then((o) => {
         if (!o.riadky) return;
-        if (zasoba) ulozZasobu(o.riadky, g, verzia);
-        else vlozRiadky(o.riadky, g, verzia);
+        // Rows asked for before an answer changed the list belong to the old one.
+        if (verzia !== zoznam.verzia) return;
+        if (!platka) vlozRiadky(o.riadky, g);
+        else if (g === generacia && o.riadky.od === od && o.riadky.do === po)
+          zoznam.platky.set(od / PLATKA_RIADKOV, { html: o.riadky.html, uzly: null });
       })
       .catch((e) => console.error(e))
       .finally(() => {
@@ -469,46 +518,31 @@
         if (zoznam.cakajuca) {
           zoznam.cakajuca = false;
           vykresliZoznam(false);
-        } else if (!zasoba && g === generacia) {
-          const w2 = oknoRiadkov();
-          if (w2) doplnZasobu(w2);
         }
+        if (g === generacia) naplanujPripravu(platka ? 0 : 150);
       });
   }
 
-  // Rows asked for in the background are kept ready (when nothing changed the page meanwhile); the
-  // window is drawn from them when it moved past the rows drawn.
-  function ulozZasobu(r, g, verzia) {
-    if (g !== generacia || verzia !== zoznam.verzia) return;
-    const sablona = document.createElement('template');
-    sablona.innerHTML = r.html;
-    zoznam.zasoba = { verzia, od: r.od, uzly: [...sablona.content.children] };
-    vykresliZoznam(false);
-  }
-
-  // Rows [od, do) of an answer: kept ready (when nothing changed the page since they were asked for:
-  // `verzia`, else the answer's own), the window's part drawn.
-  function vlozRiadky(r, g, verzia = zoznam.verzia) {
+  function vlozRiadky(r, g) {
     if (g !== generacia) return;
     const telo = $('zoz-telo');
     if (!telo) return;
     const h = vyskaRiadku();
     if (typeof r.spolu === 'number') stav.pocet = r.spolu;
     telo.style.height = (stav.pocet || 0) * h + 'px';
-    const sablona = document.createElement('template');
-    sablona.innerHTML = r.html;
-    const uzly = [...sablona.content.children];
-    if (verzia === zoznam.verzia) zoznam.zasoba = { verzia, od: r.od, uzly };
     // Only the rows of the window stay in the page, also when the shell sent more.
     const w = oknoRiadkov();
     const od = w ? Math.max(r.od, Math.min(w.od, r.do)) : r.od;
     const po = w ? Math.max(od, Math.min(r.do, w.do)) : r.do;
-    kresliRiadky(od, po, h, uzly.slice(od - r.od, po - r.od));
+    const sablona = document.createElement('template');
+    sablona.innerHTML = r.html;
+    kresliRiadky(od, po, h, [...sablona.content.children].slice(od - r.od, po - r.od));
+    naplanujPripravu();
     // The window may have moved while the rows were on their way.
     if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
   }
 
-  // Puts rows [od, do) into the list's block: the given elements, else those kept ready.
+  // Puts rows [od, do) into the list's block.
   function kresliRiadky(od, po, h, uzly) {
     const telo = $('zoz-telo');
     let blok = telo.firstElementChild;
@@ -517,10 +551,9 @@
       blok.className = 'zoz-blok';
       telo.replaceChildren(blok);
     }
-    const z = zoznam.zasoba;
     // A focused row that stays in the window keeps the focus (taking it out of the page drops it).
     const fokus = blok.contains(document.activeElement) ? popisFokusu(document.activeElement) : null;
-    blok.replaceChildren(...(uzly || z.uzly.slice(od - z.od, po - z.od)));
+    blok.replaceChildren(...uzly);
     if (fokus && !blok.contains(document.activeElement)) {
       const el = najdiPodlaPopisu(fokus);
       if (el && blok.contains(el)) el.focus({ preventScroll: true });

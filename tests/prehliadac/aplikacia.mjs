@@ -260,6 +260,20 @@ try {
   over(await page.evaluate((l) => l.isConnected, app), 'selecting a row rebuilt the page');
   over((await stav(page)).pohlad === 'zoznam', 'checkbox opened the detail');
 
+  // Rows the page keeps ready follow the list: after a moment (time to keep them), jumps show the
+  // shell's rows at each place in its order, and the selected row keeps its mark when scrolled back to.
+  await page.waitForTimeout(1500);
+  const poradie = (await stav(page)).zobrazene.map(String);
+  for (const kam of [1500, 700, 1990, 0]) {
+    await page.evaluate((i) => { document.getElementById('zoz-okno').scrollTop = i * 40; }, kam);
+    await page.waitForTimeout(200);
+    const ids = await page.evaluate(() => [...document.querySelectorAll('#zoz-telo .riadok')].map((r) => r.dataset.hodnota));
+    const od = poradie.indexOf(ids[0]);
+    over(od >= 0 && od <= kam && od + ids.length > Math.min(kam, 2001) && JSON.stringify(ids) === JSON.stringify(poradie.slice(od, od + ids.length)),
+         `rows after a jump to ${kam}: from ${od}, ${ids.length} rows`);
+  }
+  over(await page.locator('#zoz-telo .riadok.vybrany').count() === 1, 'the selected row lost its mark after scrolling away and back');
+
   // Overview: a row narrows the list.
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="prehlad"]');
   await page.waitForSelector('[data-akcia="prehlad-filter"]');
