@@ -225,7 +225,11 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          const auto& stlpce = stlpceZoradenia();
          if (stlpec && std::find(stlpce.begin(), stlpce.end(), *stlpec) != stlpce.end())
            k.stav.zoradenie = klikNaStlpec(k.stav.zoradenie, *stlpec);
-         return celaOdpoved(k.stav, k.nastavenia);
+         if (!zobrazujeZoznam(k.stav)) return celaOdpoved(k.stav, k.nastavenia);
+         // In the list only its header and rows change.
+         auto o = riadkyOdpoved(k.stav, 0, kPrvychRiadkov);
+         o.html.emplace_back("zoz-hlavicka", hlavickaZoznamu(k.stav));
+         return o;
        }},
       {"detail",
        [](Kontext& k, const Json& a) {

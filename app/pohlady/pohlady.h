@@ -42,6 +42,8 @@ Html suctyBox(Stav& s);
 Html pocetDokladov(Stav& s);
 Html vyberInfo(Stav& s);
 Html zoznam(Stav& s);
+// The list's header row with the sort buttons (`#zoz-hlavicka`).
+Html hlavickaZoznamu(Stav& s);
 Html riadok(Stav& s, const Zaznam& z);
 Html riadky(Stav& s, std::size_t od, std::size_t do_);
 // The status tag (and the "SHA" tag) of an entry.

@@ -198,6 +198,28 @@ TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
   }
 }
 
+// A sort click in the list answers with the header and the first rows in the new order (the rest of
+// the page stays); elsewhere with the whole page.
+TEST(Relacia, ZoradenieVZoznameVratiHlavickuARiadky) {
+  Relacia r(nastavenia());
+  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
+  std::vector<kvadrel::app::NahranySubor> subory;
+  for (const auto* c : {"B2", "C3", "A1"}) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
+  r.pridajSubory(std::move(subory));
+  r.pockaj();
+  const auto cisla = [](const Json& o) { return test::HtmlDok(o["riadky"]["html"]).vsetky("//span[@class='b-cislo']/b"); };
+  const auto o = akcia(r, "zorad", "cislo");
+  EXPECT_FALSE(o["html"].contains("app"));
+  ASSERT_TRUE(o["html"].contains("zoz-hlavicka"));
+  EXPECT_EQ(test::HtmlDok(o["html"]["zoz-hlavicka"]).prvy("//div[@id='zoz-hlavicka']/button[@aria-sort='ascending']/@data-hodnota"), "cislo");
+  EXPECT_EQ(o["riadky"]["od"], 0);
+  EXPECT_EQ(o["riadky"]["spolu"], 3);
+  EXPECT_EQ(cisla(o), (std::vector<std::string>{"A1", "B2", "C3"}));
+  EXPECT_EQ(cisla(akcia(r, "zorad", "cislo")), (std::vector<std::string>{"C3", "B2", "A1"}));
+  akcia(r, "pohlad", "prehlad");
+  EXPECT_TRUE(akcia(r, "zorad", "cislo")["html"].contains("app"));
+}
+
 TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
   Relacia r(nastavenia());
   prikaz(r, "zaciatok", {{"jazyk", "sk"}});
