@@ -661,6 +661,8 @@
     telo.prepend(adresar.hore);
     telo.append(adresar.dole);
     obnovAdresar();
+    // Measured again once the first frame has laid out the cards on the screen.
+    requestAnimationFrame(() => setTimeout(obnovAdresar, 0));
   }
 
   // Measures the drawn rows, then draws the rows of the screen and one screen around it when the
@@ -670,9 +672,16 @@
     if (!a.telo || !a.telo.isConnected || a.g !== generacia) return;
     const drawn = [...a.telo.children].slice(1, -1);
     const hranice = [...drawn, a.dole].map((r) => r.getBoundingClientRect().top);
-    for (let i = 0; i < drawn.length; i++) a.vysky[a.od + i] = hranice[i + 1] - hranice[i];
+    for (let i = 0; i < drawn.length; i++) {
+      // A card far from the screen is not laid out yet (it stands at its placeholder height).
+      const bunka = drawn[i].firstElementChild;
+      if (bunka && bunka.checkVisibility && !bunka.checkVisibility({ contentVisibilityAuto: true })) continue;
+      a.vysky[a.od + i] = hranice[i + 1] - hranice[i];
+    }
     const zname = a.vysky.filter((v) => v > 0);
-    const priemer = zname.length ? zname.reduce((x, y) => x + y, 0) / zname.length : 0;
+    // Before any card was laid out, the drawn ones at their placeholder height are the guess.
+    const priemer = zname.length ? zname.reduce((x, y) => x + y, 0) / zname.length
+      : drawn.length ? (hranice[drawn.length] - hranice[0]) / drawn.length : 0;
     const vyska = (i) => (a.vysky[i] > 0 ? a.vysky[i] : priemer);
     const hore = -a.telo.getBoundingClientRect().top;  // px of the table's body above the screen
     // The rows at [zac, kon) px of the body, by the heights known or guessed.

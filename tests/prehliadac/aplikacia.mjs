@@ -426,9 +426,9 @@ try {
         const pockaj = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 60)));
         const videne = [];
         let najviac = 0, medzery = 0;
-        for (let y = 0, koniec = false; !koniec; y += 700) {
-          koniec = y >= document.documentElement.scrollHeight - innerHeight;
-          window.scrollTo(0, y);
+        // By steps from where the page is (rows above measured anew may move it), to the end.
+        window.scrollTo(0, 0);
+        for (let krok = 0; krok < 2000; krok++) {
           await pockaj();
           await pockaj();
           const riadky = [...telo.querySelectorAll('tr:not(.adr-medzera)')];
@@ -442,6 +442,8 @@ try {
             const b = m.getBoundingClientRect();
             if (b.height > 1 && b.bottom > 1 && b.top < innerHeight - 1) medzery++;
           }
+          if (scrollY >= document.documentElement.scrollHeight - innerHeight - 1) break;
+          window.scrollBy(0, 700);
         }
         return { videne, najviac, medzery };
       });
