@@ -198,15 +198,20 @@ TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
   }
 }
 
+// Starts the session in Slovak and loads one invoice per number.
+void nacitajCisla(Relacia& r, std::initializer_list<const char*> cisla) {
+  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
+  std::vector<kvadrel::app::NahranySubor> subory;
+  for (const auto* c : cisla) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
+  r.pridajSubory(std::move(subory));
+  r.pockaj();
+}
+
 // A sort click in the list answers with the header and the first rows in the new order (the rest of
 // the page stays); elsewhere with the whole page.
 TEST(Relacia, ZoradenieVZoznameVratiHlavickuARiadky) {
   Relacia r(nastavenia());
-  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
-  std::vector<kvadrel::app::NahranySubor> subory;
-  for (const auto* c : {"B2", "C3", "A1"}) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
-  r.pridajSubory(std::move(subory));
-  r.pockaj();
+  nacitajCisla(r, {"B2", "C3", "A1"});
   const auto cisla = [](const Json& o) { return test::HtmlDok(o["riadky"]["html"]).vsetky("//span[@class='b-cislo']/b"); };
   const auto o = akcia(r, "zorad", "cislo");
   EXPECT_FALSE(o["html"].contains("app"));
@@ -222,11 +227,7 @@ TEST(Relacia, ZoradenieVZoznameVratiHlavickuARiadky) {
 
 TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
   Relacia r(nastavenia());
-  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
-  std::vector<kvadrel::app::NahranySubor> subory;
-  for (const auto* c : {"A1", "B2", "C3"}) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
-  r.pridajSubory(std::move(subory));
-  r.pockaj();
+  nacitajCisla(r, {"A1", "B2", "C3"});
   const auto o = prikaz(r, "hladaj", {{"text", "b2"}});
   EXPECT_FALSE(o["html"].contains("app"));
   ASSERT_TRUE(o["html"].contains("pocet"));
