@@ -48,13 +48,25 @@ Odpoved chyba(std::string kod) {
   return o;
 }
 
-Odpoved riadkyOdpoved(Stav& s, std::size_t od, std::size_t do_) {
-  const auto spolu = s.zobrazene().size();
+// Rows [od, do) of `spolu`, clamped to them and to one call's most, drawn by `kresli(od, do)`.
+template <class Kresli>
+Odpoved vyrezRiadkov(std::size_t spolu, std::size_t od, std::size_t do_, Kresli kresli) {
   od = std::min(od, spolu);
   do_ = std::clamp(do_, od, std::min(spolu, od + kNajviacRiadkov));
   Odpoved o;
-  o.riadky = Odpoved::Riadky{od, do_, spolu, riadky(s, od, do_)};
+  o.riadky = Odpoved::Riadky{od, do_, spolu, kresli(od, do_)};
   return o;
+}
+
+Odpoved riadkyOdpoved(Stav& s, std::size_t od, std::size_t do_) {
+  return vyrezRiadkov(s.zobrazene().size(), od, do_, [&](std::size_t a, std::size_t b) { return riadky(s, a, b); });
+}
+
+// The `od` and `do` arguments of a rows command, negative ones as 0.
+std::pair<std::size_t, std::size_t> rozsah(const Json& a) {
+  const auto od = std::max<std::int64_t>(cislo(a, "od").value_or(0), 0);
+  const auto po = std::max<std::int64_t>(cislo(a, "do").value_or(0), 0);
+  return {static_cast<std::size_t>(od), static_cast<std::size_t>(po)};
 }
 
 bool zobrazujeZoznam(const Stav& s) {
@@ -213,7 +225,11 @@ const std::map<std::string, Obsluha, std::less<>>& akcie() {
          const auto& stlpce = stlpceZoradenia();
          if (stlpec && std::find(stlpce.begin(), stlpce.end(), *stlpec) != stlpce.end())
            k.stav.zoradenie = klikNaStlpec(k.stav.zoradenie, *stlpec);
-         return celaOdpoved(k.stav, k.nastavenia);
+         if (!zobrazujeZoznam(k.stav)) return celaOdpoved(k.stav, k.nastavenia);
+         // In the list only its header and rows change.
+         auto o = riadkyOdpoved(k.stav, 0, kPrvychRiadkov);
+         o.html.emplace_back("zoz-hlavicka", hlavickaZoznamu(k.stav));
+         return o;
        }},
       {"detail",
        [](Kontext& k, const Json& a) {
@@ -408,9 +424,13 @@ const std::map<std::string, Obsluha, std::less<>>& prikazy() {
        }},
       {"riadky",
        [](Kontext& k, const Json& a) {
-         const auto od = std::max<std::int64_t>(cislo(a, "od").value_or(0), 0);
-         const auto po = std::max<std::int64_t>(cislo(a, "do").value_or(0), 0);
-         return riadkyOdpoved(k.stav, static_cast<std::size_t>(od), static_cast<std::size_t>(po));
+         const auto [od, po] = rozsah(a);
+         return riadkyOdpoved(k.stav, od, po);
+       }},
+      {"riadky_adresara",
+       [](Kontext& k, const Json& a) {
+         const auto [od, po] = rozsah(a);
+         return vyrezRiadkov(pocetRiadkovAdresara(k.stav), od, po, [&](std::size_t x, std::size_t y) { return riadkyAdresara(k.stav, x, y); });
        }},
       {"kluc", kluc},
       {"pridaj_cesty",

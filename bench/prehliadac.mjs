@@ -42,11 +42,13 @@ try {
       await fetch('/api/prikaz/riadky', { method: 'POST', headers: { 'X-Kvadrel-Token': t }, body: '{}' });
       return performance.now() - t0;
     } else if (co === 'pis') {
+      // Done when the answer's count (replaced by every search answer, also when the number stays, as
+      // with no match before and after) and its first row stand in the page.
       oznac(riadky()[0]);
-      const pocet = $('#pocet')?.textContent;
+      oznac($('#pocet'));
       const pole = $('#f-text');
       pole.focus();
-      hotovo = () => { const r = riadky()[0]; return (r && !r.__stary) || (!r && $('#pocet')?.textContent !== pocet); };
+      hotovo = () => { const r = riadky()[0], p = $('#pocet'); return p && !p.__stary && (!r || !r.__stary); };
       pole.value = hodnota;
       var t0 = performance.now();
       // Where the time goes: the request leaving after the pause, its answer back.
@@ -81,12 +83,16 @@ try {
       document.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
     } else if (co === 'skok') {
       const okno = $('#zoz-okno');
+      // Done when rows fill the window from its top edge to its bottom edge.
       hotovo = () => {
         const o = okno.getBoundingClientRect();
-        return riadky().some((r) => { const b = r.getBoundingClientRect(); return b.bottom > o.top + 1 && b.top < o.bottom - 1; });
+        const boxy = riadky().map((r) => r.getBoundingClientRect());
+        const kryje = (y) => boxy.some((b) => b.top <= y && b.bottom >= y);
+        return kryje(o.top + 1) && kryje(o.bottom - 1);
       };
       var t0 = performance.now();
-      okno.scrollTop = hodnota * okno.scrollHeight;
+      // A fraction of the list, or `+N`: N pixels down from where it is (a wheel or Page Down).
+      okno.scrollTop = typeof hodnota === 'string' ? okno.scrollTop + Number(hodnota) : hodnota * okno.scrollHeight;
       okno.dispatchEvent(new Event('scroll'));
     }
     return await new Promise((ok) => {
@@ -126,11 +132,16 @@ try {
     }
     for (const stlpec of ['odberatel', 'odberatel', 'sDph', 'datum'])
       zapis('sort click', await zmeraj('klik', [`button[data-akcia="zorad"][data-hodnota="${stlpec}"]`, '#zoz-telo .riadok']));
-    zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="prehlad"]', '.prehlad']));
-    zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="adresar"]', '.adresar']));
-    zapis('view switch', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="zoznam"]', '#zoz-telo .riadok']));
+    zapis('view switch: overview', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="prehlad"]', '.prehlad']));
+    zapis('view switch: directory', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="adresar"]', '.adresar']));
+    zapis('view switch: list', await zmeraj('klik', ['[data-akcia="pohlad"][data-hodnota="zoznam"]', '#zoz-telo .riadok']));
+    await pockaj(1000);  // a look at the list before dragging its scroll bar
     for (const kde of [0.5, 0.1, 0.9]) {
-      zapis('scroll jump, rows in view', await zmeraj('skok', kde));
+      zapis('scroll jump, window filled', await zmeraj('skok', kde));
+      await pockaj(300);
+    }
+    for (let i = 0; i < 3; i++) {
+      zapis('scroll by a screen, window filled', await zmeraj('skok', '800'));
       await pockaj(300);
     }
     await zmeraj('skok', 0);

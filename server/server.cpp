@@ -207,6 +207,23 @@ void odmietni(httplib::Response& res, int status, std::string_view kod) {
   res.set_content(jsonChyba(kod), "application/json");
 }
 
+// Sends a body as it is. A finished string would be compressed by the library for every browser
+// that accepts it, with Brotli at its slowest setting (some 70 ms for the 46 KB script, 30-60 ms for
+// a list answer, many times the answer's own work), which over the loopback only costs time; a body
+// given with its length through a provider goes out untouched. `drzitel` keeps the bytes alive.
+void odosliBezKompresie(httplib::Response& res, std::string_view telo, const char* typ,
+                        std::shared_ptr<const void> drzitel = nullptr) {
+  if (telo.empty()) return res.set_content(std::string(), typ);
+  res.set_content_provider(telo.size(), typ, [telo, drzitel](std::size_t od, std::size_t dlzka, httplib::DataSink& sink) {
+    return sink.write(telo.data() + od, std::min(dlzka, telo.size() - od));
+  });
+}
+
+void odosliText(httplib::Response& res, std::string telo, const char* typ) {
+  auto data = std::make_shared<const std::string>(std::move(telo));
+  odosliBezKompresie(res, *data, typ, data);
+}
+
 // The last path segment of an uploaded file's name.
 std::string menoSuboru(std::string_view meno) {
   const auto i = meno.find_last_of("/\\");
@@ -322,6 +339,9 @@ void Server::Impl::nastavTrasy() {
     int ano = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &ano, sizeof ano);
   });
+  // Headers and body leave in separate writes: without it the body waits for the browser's delayed
+  // acknowledgement of the headers (40 ms on Linux) on a kept-alive connection.
+  http.set_tcp_nodelay(true);
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) odmietni(res, res.status, "chyba");
   });
@@ -354,7 +374,7 @@ void Server::Impl::nastavTrasy() {
     // `?stiahni=1` offers the standalone page as a file to keep (the address to give users).
     if (req.path == "/kvadrel.html" && req.get_param_value("stiahni") == "1")
       res.set_header("Content-Disposition", "attachment; filename=\"kvadrel.html\"");
-    res.set_content(a->data.data(), a->data.size(), std::string(a->typ).c_str());
+    odosliBezKompresie(res, a->data, std::string(a->typ).c_str());
   });
 
   http.Post("/api/relacia", [this](const httplib::Request&, httplib::Response& res) {
@@ -375,13 +395,13 @@ void Server::Impl::nastavTrasy() {
       }
       relacie.emplace(id, std::move(r));
     }
-    res.set_content("{\"relacia\":\"" + id + "\"}", "application/json");
+    odosliText(res, "{\"relacia\":\"" + id + "\"}", "application/json");
   });
 
   http.Post(R"(/api/prikaz/([a-z_]{1,40}))", [this](const httplib::Request& req, httplib::Response& res) {
     auto r = relacia(req);
     if (!r) return odmietni(res, 410, "relacia");
-    res.set_content(r->jadro.vykonaj(req.matches[1].str(), req.body), "application/json");
+    odosliText(res, r->jadro.vykonaj(req.matches[1].str(), req.body), "application/json");
   });
 
   http.Post("/api/nahraj", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& citac) {
@@ -399,7 +419,7 @@ void Server::Impl::nastavTrasy() {
     res.set_header("Content-Disposition", dispozicia(zobraz ? "inline" : "attachment", s->nazov));
     const auto typ = typNaOdoslanie(s->typ);
     if (typ != "application/pdf") res.set_header("Content-Security-Policy", "sandbox; default-src 'none'; img-src 'self'");
-    res.set_content(std::move(s->data), typ.c_str());
+    odosliText(res, std::move(s->data), typ.c_str());
   });
 }
 
@@ -483,10 +503,10 @@ void Server::Impl::nahraj(const httplib::Request& req, httplib::Response& res, c
       r->zahod(najstarsia);
     }
     r->nahravky[davka] = std::move(n);
-    res.set_content("{}", "application/json");
+    odosliText(res, "{}", "application/json");
     return;
   }
-  res.set_content(r->jadro.pridajSubory(std::move(n.subory)), "application/json");
+  odosliText(res, r->jadro.pridajSubory(std::move(n.subory)), "application/json");
 }
 
 // Server-sent events of one session; a newer stream of the same session ends the older one.

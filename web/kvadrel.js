@@ -11,6 +11,8 @@
 
   const PAUZA_HLADANIA = 120;  // ms after the last keystroke
   const OKRAJ_RIADKOV = 10;    // rows drawn beyond the visible ones, above and below
+  const PLATKA_RIADKOV = 200;  // rows kept ready come in slices of this many
+  const CELY_ZOZNAM = 5000;    // a list up to this long is kept ready whole, a longer one around the window
 
   // ---- transport ---------------------------------------------------------------------------------
   // The one place that knows how the application shell is reached. The page picks a channel at start:
@@ -303,6 +305,10 @@
       if (stav.titul) document.title = stav.titul;
     }
     const html = o.html || {};
+    // Rows kept ready hold while the list stays: a whole page or new rows drop them, a selection
+    // click's row the slice that holds it.
+    if (typeof html.app === 'string' || o.riadky || (o.stav && stav.pocet !== predosly.pocet)) zahodPripravene();
+    else for (const id of Object.keys(html)) if (id.startsWith('r-')) zahodPlatkuRiadku(id);
     let prekreslit = false;
     if (typeof html.app === 'string') {
       const fokus = popisFokusu(document.activeElement);
@@ -334,6 +340,7 @@
     $('app').innerHTML = html;
     const okno = $('zoz-okno');
     if (okno) okno.scrollTop = posun;
+    pripravAdresar();
     if (aktivny === 'f-text') {
       const pole = $('f-text');
       if (pole) { pole.focus(); pole.setSelectionRange(pole.value.length, pole.value.length); }
@@ -402,7 +409,10 @@
 
   // ---- virtual list -------------------------------------------------------------------------------
 
-  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null };
+  // `platky`: slices of rows kept ready (slice k: rows [k·PLATKA_RIADKOV, …) as the shell's HTML, parsed
+  // when first drawn), valid for the list of `verzia`.
+  const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null, verzia: 0,
+                   platky: new Map(), casovac: 0 };
   const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
 
   function oknoRiadkov() {
@@ -415,7 +425,38 @@
     return { okno, h, spolu, od, do: Math.max(od, po) };
   }
 
-  // Draws the rows of the visible window; asks the shell for them unless they are already there.
+  function zahodPripravene() {
+    zoznam.verzia++;
+    zoznam.platky = new Map();
+  }
+
+  // A row the shell redrew (its selection): the slice holding it is asked for again.
+  function zahodPlatkuRiadku(id) {
+    const r = $(id), blok = r && r.parentElement;
+    if (!blok || !blok.classList.contains('zoz-blok')) return;
+    zoznam.platky.delete(Math.floor((zoznam.od + [...blok.children].indexOf(r)) / PLATKA_RIADKOV));
+  }
+
+  // Rows [od, do) from the slices kept ready, or null when one of them is missing.
+  function pripraveneRiadky(od, po) {
+    const uzly = [];
+    for (let k = Math.floor(od / PLATKA_RIADKOV); k * PLATKA_RIADKOV < po; k++) {
+      const p = zoznam.platky.get(k);
+      if (!p) return null;
+      if (!p.uzly) {
+        const sablona = document.createElement('template');
+        sablona.innerHTML = p.html;
+        p.uzly = [...sablona.content.children];
+        p.html = null;
+      }
+      const zac = k * PLATKA_RIADKOV;
+      uzly.push(...p.uzly.slice(Math.max(od, zac) - zac, Math.min(po, zac + p.uzly.length) - zac));
+    }
+    return uzly.length === po - od ? uzly : null;
+  }
+
+  // Draws the rows of the visible window: at once from the rows kept ready (in the frame of the
+  // scroll), else asked for alone (the fastest answer). Slices are asked for in the background.
   function vykresliZoznam(vynut) {
     const w = oknoRiadkov();
     if (!w) return;
@@ -425,14 +466,60 @@
       posunBlok(w.h);
       return;
     }
+    const uzly = vynut ? null : pripraveneRiadky(w.od, w.do);
+    if (uzly) {
+      kresliRiadky(w.od, w.do, w.h, uzly);
+      naplanujPripravu();
+    } else {
+      ziadajRiadky(w.od, w.do, false);
+    }
+  }
+
+  // The next slice is asked for once the list has been still for a moment: those near the window
+  // first, then (a list not too long) all of them.
+  function naplanujPripravu(ms = 150) {
+    clearTimeout(zoznam.casovac);
+    zoznam.casovac = setTimeout(pripravDalsiu, ms);
+  }
+
+  function pripravDalsiu() {
+    const w = oknoRiadkov();
+    if (!w || zoznam.ziadost || !w.spolu) return;
+    const pocet = Math.ceil(w.spolu / PLATKA_RIADKOV);
+    const stred = Math.floor(w.od / PLATKA_RIADKOV);
+    const dosah = w.spolu <= CELY_ZOZNAM ? pocet : 2;
+    for (let d = 0; d <= dosah; d++) {
+      for (const k of [stred + d, stred - d]) {
+        if (k >= 0 && k < pocet && !zoznam.platky.has(k)) {
+          ziadajRiadky(k * PLATKA_RIADKOV, Math.min(w.spolu, (k + 1) * PLATKA_RIADKOV), true);
+          return;
+        }
+      }
+    }
+  }
+
+  // One request at a time: the window's rows (drawn when they return) or a slice to keep ready. A
+  // window that moved meanwhile is drawn when the request returns.
+  function ziadajRiadky(od, po, platka) {
     if (zoznam.ziadost) { zoznam.cakajuca = true; return; }
-    const g = generacia;
-    zoznam.ziadost = prikaz('riadky', { od: w.od, do: w.do })
-      .then((o) => { if (o.riadky) vlozRiadky(o.riadky, g); })
+    const g = generacia, verzia = zoznam.verzia;
+    zoznam.ziadost = prikaz('riadky', { od, do: po })
+      .then((o) => {
+        if (!o.riadky) return;
+        // Rows asked for before an answer changed the list belong to the old one.
+        if (verzia !== zoznam.verzia) return;
+        if (!platka) vlozRiadky(o.riadky, g);
+        else if (g === generacia && o.riadky.od === od && o.riadky.do === po)
+          zoznam.platky.set(od / PLATKA_RIADKOV, { html: o.riadky.html, uzly: null });
+      })
       .catch((e) => console.error(e))
       .finally(() => {
         zoznam.ziadost = null;
-        if (zoznam.cakajuca) { zoznam.cakajuca = false; vykresliZoznam(false); }
+        if (zoznam.cakajuca) {
+          zoznam.cakajuca = false;
+          vykresliZoznam(false);
+        }
+        if (g === generacia) naplanujPripravu(platka ? 0 : 150);
       });
   }
 
@@ -443,26 +530,39 @@
     const h = vyskaRiadku();
     if (typeof r.spolu === 'number') stav.pocet = r.spolu;
     telo.style.height = (stav.pocet || 0) * h + 'px';
-    let blok = telo.firstElementChild;
-    if (!blok || !blok.classList.contains('zoz-blok')) {
-      blok = document.createElement('div');
-      blok.className = 'zoz-blok';
-      telo.replaceChildren(blok);
-    }
     // Only the rows of the window stay in the page, also when the shell sent more.
     const w = oknoRiadkov();
     const od = w ? Math.max(r.od, Math.min(w.od, r.do)) : r.od;
     const po = w ? Math.max(od, Math.min(r.do, w.do)) : r.do;
     const sablona = document.createElement('template');
     sablona.innerHTML = r.html;
-    blok.replaceChildren(...[...sablona.content.children].slice(od - r.od, po - r.od));
+    kresliRiadky(od, po, h, [...sablona.content.children].slice(od - r.od, po - r.od));
+    naplanujPripravu();
+    // The window may have moved while the rows were on their way.
+    if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
+  }
+
+  // Puts rows [od, do) into the list's block.
+  function kresliRiadky(od, po, h, uzly) {
+    const telo = $('zoz-telo');
+    let blok = telo.firstElementChild;
+    if (!blok || !blok.classList.contains('zoz-blok')) {
+      blok = document.createElement('div');
+      blok.className = 'zoz-blok';
+      telo.replaceChildren(blok);
+    }
+    // A focused row that stays in the window keeps the focus (taking it out of the page drops it).
+    const fokus = blok.contains(document.activeElement) ? popisFokusu(document.activeElement) : null;
+    blok.replaceChildren(...uzly);
+    if (fokus && !blok.contains(document.activeElement)) {
+      const el = najdiPodlaPopisu(fokus);
+      if (el && blok.contains(el)) el.focus({ preventScroll: true });
+    }
     zoznam.od = od;
     zoznam.do = po;
     zoznam.h = h;
     posunBlok(h);
     pripravRiadky(blok);
-    // The window may have moved while the rows were on their way.
-    if (w && (w.od !== od || w.do !== po)) vykresliZoznam(false);
   }
 
   // Rows take the focus (the arrows move it, Enter opens the detail); one of them is in the Tab order:
@@ -531,6 +631,117 @@
   function posunBlok(h) {
     const blok = $('zoz-telo') && $('zoz-telo').firstElementChild;
     if (blok && zoznam.od >= 0) blok.style.transform = 'translateY(' + zoznam.od * h + 'px)';
+  }
+
+  // ---- the directory's rows -----------------------------------------------------------------------
+
+  // The directory's table holds the rows near the screen only; they differ in height and scroll with
+  // the page. A spacer row above and one below stand for the others, by their measured heights (those
+  // never drawn by the average of the measured ones). Rows already received are kept for the page.
+  const ADRESAR_DAVKA = 40;  // rows asked for beyond those needed, above and below
+  const adresar = { telo: null, spolu: 0, od: 0, do: 0, vysky: [], uzly: new Map(), hore: null, dole: null,
+                    ziadost: null, g: -1 };
+
+  function medzeraAdresara() {
+    const tr = document.createElement('tr');
+    tr.className = 'adr-medzera';
+    tr.setAttribute('aria-hidden', 'true');
+    return tr;
+  }
+
+  // A new whole page: the directory's first rows came with it.
+  function pripravAdresar() {
+    const telo = $('adr-telo');
+    adresar.telo = telo;
+    if (!telo) return;
+    const riadky = [...telo.children];
+    Object.assign(adresar, { spolu: Number(telo.dataset.spolu) || 0, od: 0, do: riadky.length, vysky: [], uzly: new Map(),
+                             hore: medzeraAdresara(), dole: medzeraAdresara(), g: generacia });
+    riadky.forEach((r, i) => adresar.uzly.set(i, r));
+    telo.prepend(adresar.hore);
+    telo.append(adresar.dole);
+    obnovAdresar();
+    // Measured again once the first frame has laid out the cards on the screen.
+    requestAnimationFrame(() => setTimeout(obnovAdresar, 0));
+  }
+
+  // Measures the drawn rows, then draws the rows of the screen and one screen around it when the
+  // screen (with half a screen) reaches past those drawn.
+  function obnovAdresar() {
+    const a = adresar;
+    if (!a.telo || !a.telo.isConnected || a.g !== generacia) return;
+    const drawn = [...a.telo.children].slice(1, -1);
+    const hranice = [...drawn, a.dole].map((r) => r.getBoundingClientRect().top);
+    for (let i = 0; i < drawn.length; i++) {
+      // A card far from the screen is not laid out yet (it stands at its placeholder height).
+      const bunka = drawn[i].firstElementChild;
+      if (bunka && bunka.checkVisibility && !bunka.checkVisibility({ contentVisibilityAuto: true })) continue;
+      a.vysky[a.od + i] = hranice[i + 1] - hranice[i];
+    }
+    const zname = a.vysky.filter((v) => v > 0);
+    // Before any card was laid out, the drawn ones at their placeholder height are the guess.
+    const priemer = zname.length ? zname.reduce((x, y) => x + y, 0) / zname.length
+      : drawn.length ? (hranice[drawn.length] - hranice[0]) / drawn.length : 0;
+    const vyska = (i) => (a.vysky[i] > 0 ? a.vysky[i] : priemer);
+    const hore = -a.telo.getBoundingClientRect().top;  // px of the table's body above the screen
+    // The rows at [zac, kon) px of the body, by the heights known or guessed.
+    const riadkyMedzi = (zac, kon) => {
+      let y = 0, od = 0;
+      while (od < a.spolu && y + vyska(od) <= zac) y += vyska(od++);
+      let po = od;
+      while (po < a.spolu && y < kon) y += vyska(po++);
+      return [od, Math.max(po, od)];
+    };
+    const obrazovka = window.innerHeight;
+    const [vOd, vDo] = riadkyMedzi(hore - obrazovka / 2, hore + obrazovka * 1.5);
+    if (priemer > 0 && a.od <= vOd && vDo <= a.do) { nastavMedzery(vyska); return; }
+    const [od, po] = priemer > 0 ? riadkyMedzi(hore - obrazovka, hore + obrazovka * 2) : [a.od, a.do];
+    let chyba = -1;
+    for (let i = od; i < po; i++) if (!a.uzly.has(i)) { chyba = i; break; }
+    if (chyba < 0) {
+      kresliAdresar(od, po);
+      nastavMedzery(vyska);
+    } else {
+      ziadajAdresar(Math.max(0, chyba - ADRESAR_DAVKA), Math.min(a.spolu, po + ADRESAR_DAVKA), chyba);
+    }
+  }
+
+  function kresliAdresar(od, po) {
+    const a = adresar;
+    const riadky = [];
+    for (let i = od; i < po; i++) riadky.push(a.uzly.get(i));
+    a.telo.replaceChildren(a.hore, ...riadky, a.dole);
+    a.od = od;
+    a.do = po;
+  }
+
+  function nastavMedzery(vyska) {
+    const a = adresar;
+    let hore = 0, dole = 0;
+    for (let i = 0; i < a.od; i++) hore += vyska(i);
+    for (let i = a.do; i < a.spolu; i++) dole += vyska(i);
+    a.hore.style.height = hore + 'px';
+    a.dole.style.height = dole + 'px';
+  }
+
+  // One request at a time; when it brought the row that was missing, the screen is looked at again
+  // (it may have moved meanwhile). A directory the shell no longer has that row of ends there.
+  function ziadajAdresar(od, po, chyba) {
+    const a = adresar;
+    if (a.ziadost) return;
+    const g = generacia;
+    a.ziadost = prikaz('riadky_adresara', { od, do: po })
+      .then((o) => {
+        if (!o.riadky || g !== generacia || a.g !== g) return;
+        const sablona = document.createElement('template');
+        sablona.innerHTML = o.riadky.html;
+        [...sablona.content.children].forEach((r, i) => a.uzly.set(o.riadky.od + i, r));
+      })
+      .catch((e) => console.error(e))
+      .finally(() => {
+        a.ziadost = null;
+        if (g === generacia && a.uzly.has(chyba)) obnovAdresar();
+      });
   }
 
   // ---- effects ------------------------------------------------------------------------------------
@@ -1022,8 +1233,15 @@
     document.addEventListener('input', pisanie);
     document.addEventListener('change', zmena);
     document.addEventListener('keydown', klavesy);
-    document.addEventListener('scroll', (e) => { if (e.target && e.target.id === 'zoz-okno') naSnimku(); }, true);
+    // A scroll asks for the rows it uncovers at once: the browser sends scroll events at most once a
+    // frame, and waiting for the next one would cost the jump a frame before its request leaves.
+    document.addEventListener('scroll', (e) => {
+      if (e.target && e.target.id === 'zoz-okno') vykresliZoznam(false);
+      else if (e.target === document) obnovAdresar();
+    }, true);
     window.addEventListener('resize', naSnimku);
+    // Heights measured at another width no longer hold.
+    window.addEventListener('resize', () => { adresar.vysky = []; obnovAdresar(); });
     window.addEventListener('blur', fokusMimoStranky);
     for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
     kanal.odoberaj(udalost);

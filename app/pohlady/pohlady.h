@@ -42,6 +42,8 @@ Html suctyBox(Stav& s);
 Html pocetDokladov(Stav& s);
 Html vyberInfo(Stav& s);
 Html zoznam(Stav& s);
+// The list's header row with the sort buttons (`#zoz-hlavicka`).
+Html hlavickaZoznamu(Stav& s);
 Html riadok(Stav& s, const Zaznam& z);
 Html riadky(Stav& s, std::size_t od, std::size_t do_);
 // The status tag (and the "SHA" tag) of an entry.
@@ -49,6 +51,9 @@ Html stavovyStitok(Jazyk jazyk, const Zaznam& z);
 
 Html prehlad(Stav& s);
 Html adresar(Stav& s);
+// The directory's rows the page shows (at most 3000) and rows [od, do) of them.
+std::size_t pocetRiadkovAdresara(Stav& s);
+Html riadkyAdresara(Stav& s, std::size_t od, std::size_t do_);
 Html detail(Stav& s);
 
 }  // namespace kvadrel::app

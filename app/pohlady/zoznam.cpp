@@ -212,18 +212,9 @@ Html riadky(Stav& s, std::size_t od, std::size_t do_) {
   return r;
 }
 
-Html zoznam(Stav& s) {
+Html hlavickaZoznamu(Stav& s) {
   const auto j = s.jazyk;
-  Html r("<div class=\"rozlozenie\">" + panelFiltrov(s) + "<section class=\"hlavna\">");
-  for (const auto& z : s.zalohy) r += banerZalohyHtml(j, z);
-  if (s.pdfBezFaktury)
-    r += "<p class=\"muted mala pdf-bez-faktur\">" +
-         Html::escapuj(preklad(j, "pdfBezFaktury", {{"n", static_cast<double>(s.pdfBezFaktury)}})) + "</p>";
-  r += "<div class=\"akcie-lista\">" + vyberInfo(s) + "<div class=\"akcie-vpravo\">" + tlacidlo(j, "export-csv", "exportCsv") +
-       tlacidlo(j, "export-xlsx", "exportXlsx") + tlacidlo(j, "pdf-dialog", "exportPdf") +
-       tlacidlo(j, "tlac-vybrane", "tlacitVybrane") + tlacidlo(j, "triedenie-dialog", "roztriedit") +
-       "<button type=\"button\" class=\"tl\" data-akcia=\"export-mksoft\">MK Soft XML</button></div></div>";
-  r += "<div class=\"zoznam\"><div class=\"zoz-hlavicka\" role=\"row\"><span class=\"b-vyber\"></span>";
+  Html r("<div id=\"zoz-hlavicka\" class=\"zoz-hlavicka\" role=\"row\"><span class=\"b-vyber\"></span>");
   struct Stlpec {
     Html::Literal trieda;
     std::string kluc;
@@ -245,7 +236,22 @@ Html zoznam(Stav& s) {
          (aktivny ? (s.zoradenie.zostupne ? Html(" <span class=\"smer\">▾</span>") : Html(" <span class=\"smer\">▴</span>")) : Html()) +
          "</button>";
   }
-  return r + "</div><div id=\"zoz-okno\" class=\"zoz-okno\"><div id=\"zoz-telo\" class=\"zoz-telo\"></div></div></div></section></div>";
+  return r + "</div>";
+}
+
+Html zoznam(Stav& s) {
+  const auto j = s.jazyk;
+  Html r("<div class=\"rozlozenie\">" + panelFiltrov(s) + "<section class=\"hlavna\">");
+  for (const auto& z : s.zalohy) r += banerZalohyHtml(j, z);
+  if (s.pdfBezFaktury)
+    r += "<p class=\"muted mala pdf-bez-faktur\">" +
+         Html::escapuj(preklad(j, "pdfBezFaktury", {{"n", static_cast<double>(s.pdfBezFaktury)}})) + "</p>";
+  r += "<div class=\"akcie-lista\">" + vyberInfo(s) + "<div class=\"akcie-vpravo\">" + tlacidlo(j, "export-csv", "exportCsv") +
+       tlacidlo(j, "export-xlsx", "exportXlsx") + tlacidlo(j, "pdf-dialog", "exportPdf") +
+       tlacidlo(j, "tlac-vybrane", "tlacitVybrane") + tlacidlo(j, "triedenie-dialog", "roztriedit") +
+       "<button type=\"button\" class=\"tl\" data-akcia=\"export-mksoft\">MK Soft XML</button></div></div>";
+  r += "<div class=\"zoznam\">" + hlavickaZoznamu(s);
+  return r + "<div id=\"zoz-okno\" class=\"zoz-okno\"><div id=\"zoz-telo\" class=\"zoz-telo\"></div></div></div></section></div>";
 }
 
 }  // namespace kvadrel::app

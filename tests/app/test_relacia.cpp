@@ -162,13 +162,72 @@ TEST(Relacia, DveNacitaniaNaraz) {
   EXPECT_LE(najviac, 241);
 }
 
-TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
+// The directory's page carries its first 40 rows and how many it shows; the page asks for the others
+// with `riadky_adresara`, which gives them in the same order, clamped to the directory.
+TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
   Relacia r(nastavenia());
   prikaz(r, "zaciatok", {{"jazyk", "sk"}});
   std::vector<kvadrel::app::NahranySubor> subory;
-  for (const auto* c : {"A1", "B2", "C3"}) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
+  for (int i = 0; i < 50; ++i) {
+    auto x = test::faktura({.cislo = "F" + std::to_string(i), .odberatel = "Firma " + std::to_string(100 + i)});
+    test::nahradVsetky(x, "87654326", std::to_string(10000000 + i));  // a company of its own
+    subory.push_back({"f" + std::to_string(i) + ".xml", std::nullopt, std::move(x)});
+  }
   r.pridajSubory(std::move(subory));
   r.pockaj();
+  const auto stranka = app(akcia(r, "pohlad", "adresar"));
+  EXPECT_EQ(stranka.prvy("//tbody[@id='adr-telo']/@data-spolu"), "50");
+  const auto prve = stranka.vsetky("//tbody[@id='adr-telo']/tr/td[1]/b");
+  ASSERT_EQ(prve.size(), 40u);
+  EXPECT_EQ(prve.front(), "Firma 100");
+
+  const auto o = prikaz(r, "riadky_adresara", {{"od", 38}, {"do", 2000}});
+  EXPECT_EQ(o["riadky"]["od"], 38);
+  EXPECT_EQ(o["riadky"]["do"], 50);
+  EXPECT_EQ(o["riadky"]["spolu"], 50);
+  const auto dalsie = test::HtmlDok("<table>" + o["riadky"]["html"].get<std::string>() + "</table>").vsetky("//tr/td[1]/b");
+  ASSERT_EQ(dalsie.size(), 12u);
+  EXPECT_EQ(dalsie[0], prve[38]);
+  EXPECT_EQ(dalsie[1], prve[39]);
+  EXPECT_EQ(dalsie.back(), "Firma 149");
+  // Past the end, or the bounds reversed: no rows.
+  for (const auto& [od, po] : {std::pair{70, 80}, std::pair{45, 10}}) {
+    const auto prazdne = prikaz(r, "riadky_adresara", {{"od", od}, {"do", po}});
+    EXPECT_EQ(prazdne["riadky"]["do"], prazdne["riadky"]["od"]);
+    EXPECT_EQ(prazdne["riadky"]["html"], "");
+  }
+}
+
+// Starts the session in Slovak and loads one invoice per number.
+void nacitajCisla(Relacia& r, std::initializer_list<const char*> cisla) {
+  prikaz(r, "zaciatok", {{"jazyk", "sk"}});
+  std::vector<kvadrel::app::NahranySubor> subory;
+  for (const auto* c : cisla) subory.push_back({std::string(c) + ".xml", std::nullopt, test::faktura({.cislo = c})});
+  r.pridajSubory(std::move(subory));
+  r.pockaj();
+}
+
+// A sort click in the list answers with the header and the first rows in the new order (the rest of
+// the page stays); elsewhere with the whole page.
+TEST(Relacia, ZoradenieVZoznameVratiHlavickuARiadky) {
+  Relacia r(nastavenia());
+  nacitajCisla(r, {"B2", "C3", "A1"});
+  const auto cisla = [](const Json& o) { return test::HtmlDok(o["riadky"]["html"]).vsetky("//span[@class='b-cislo']/b"); };
+  const auto o = akcia(r, "zorad", "cislo");
+  EXPECT_FALSE(o["html"].contains("app"));
+  ASSERT_TRUE(o["html"].contains("zoz-hlavicka"));
+  EXPECT_EQ(test::HtmlDok(o["html"]["zoz-hlavicka"]).prvy("//div[@id='zoz-hlavicka']/button[@aria-sort='ascending']/@data-hodnota"), "cislo");
+  EXPECT_EQ(o["riadky"]["od"], 0);
+  EXPECT_EQ(o["riadky"]["spolu"], 3);
+  EXPECT_EQ(cisla(o), (std::vector<std::string>{"A1", "B2", "C3"}));
+  EXPECT_EQ(cisla(akcia(r, "zorad", "cislo")), (std::vector<std::string>{"C3", "B2", "A1"}));
+  akcia(r, "pohlad", "prehlad");
+  EXPECT_TRUE(akcia(r, "zorad", "cislo")["html"].contains("app"));
+}
+
+TEST(Relacia, RychleHladanieVratiLenRiadkyPocetASucty) {
+  Relacia r(nastavenia());
+  nacitajCisla(r, {"A1", "B2", "C3"});
   const auto o = prikaz(r, "hladaj", {{"text", "b2"}});
   EXPECT_FALSE(o["html"].contains("app"));
   ASSERT_TRUE(o["html"].contains("pocet"));

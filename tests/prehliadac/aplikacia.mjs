@@ -4,7 +4,7 @@
 // and, against `kvadrel serve`, the API's refusals. Screenshots of each view land in OUT_DIR.
 // Usage: node aplikacia.mjs KVADREL OUT_DIR
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -260,6 +260,20 @@ try {
   over(await page.evaluate((l) => l.isConnected, app), 'selecting a row rebuilt the page');
   over((await stav(page)).pohlad === 'zoznam', 'checkbox opened the detail');
 
+  // Rows the page keeps ready follow the list: after a moment (time to keep them), jumps show the
+  // shell's rows at each place in its order, and the selected row keeps its mark when scrolled back to.
+  await page.waitForTimeout(1500);
+  const poradie = (await stav(page)).zobrazene.map(String);
+  for (const kam of [1500, 700, 1990, 0]) {
+    await page.evaluate((i) => { document.getElementById('zoz-okno').scrollTop = i * 40; }, kam);
+    await page.waitForTimeout(200);
+    const ids = await page.evaluate(() => [...document.querySelectorAll('#zoz-telo .riadok')].map((r) => r.dataset.hodnota));
+    const od = poradie.indexOf(ids[0]);
+    over(od >= 0 && od <= kam && od + ids.length > Math.min(kam, 2001) && JSON.stringify(ids) === JSON.stringify(poradie.slice(od, od + ids.length)),
+         `rows after a jump to ${kam}: from ${od}, ${ids.length} rows`);
+  }
+  over(await page.locator('#zoz-telo .riadok.vybrany').count() === 1, 'the selected row lost its mark after scrolling away and back');
+
   // Overview: a row narrows the list.
   await page.click('.lista [data-akcia="pohlad"][data-hodnota="prehlad"]');
   await page.waitForSelector('[data-akcia="prehlad-filter"]');
@@ -277,9 +291,10 @@ try {
     await snimka(page, 'adresar-chyba');
     throw e;
   });
-  const riadkyAdresara = await page.locator('.adresar-tabulka tbody tr').count();
+  const firiem = () => page.evaluate(() => Number(document.getElementById('adr-telo').dataset.spolu));
+  const firiemPred = await firiem();
   await page.click('[data-akcia="adr-dodavatelia"]');
-  await cakaj(page, (n) => document.querySelectorAll('.adresar-tabulka tbody tr').length > n, riadkyAdresara, 'directory with suppliers');
+  await cakaj(page, (n) => Number(document.getElementById('adr-telo')?.dataset.spolu) > n, firiemPred, 'directory with suppliers');
   over(await page.isChecked('[data-akcia="adr-dodavatelia"]'), 'supplier checkbox not ticked');
   for (const tema of ['light', 'dark']) {
     await page.evaluate((x) => document.documentElement.setAttribute('data-theme', x), tema);
@@ -383,6 +398,63 @@ try {
     over(!mena.some((m) => m.includes('.skryt') || m === 'dropnute/poznamka.txt'), `drop: hidden or non-invoice file loaded: ${JSON.stringify(mena)}`);
     over(s.polozky.every((z) => z.doklad), `drop: documents ${JSON.stringify(s.polozky.map((z) => [z.zdroj.nazov, !!z.doklad]))}`);
     await kontext.close();
+  }
+
+  // A long directory keeps only the rows near the screen: scrolled through as a table and as cards,
+  // every company shows once, in the command line's order, and the screen never shows a gap.
+  {
+    const adresar = join(priecinok, 'adresar');
+    mkdirSync(adresar);
+    for (let i = 0; i < 400; i++) {
+      const stara = FIRMY[i % FIRMY.length];
+      const nazov = i % 9 ? `Firma ${i}` : `Firma ${i} s dlhým názvom, ktorý sa v úzkom stĺpci zalomí na niekoľko riadkov`;
+      writeFileSync(join(adresar, `a${i}.xml`), faktura(i).replaceAll(stara, nazov).replace(String(30000000 + i % FIRMY.length), String(50000000 + i)));
+    }
+    // The export's name column holds at most its first 40 characters.
+    const poradie = JSON.parse(execFileSync(kvadrel, ['directory', adresar, '--json'], { maxBuffer: 1 << 26 }))
+      .map((f) => f.Nazov1).filter((n) => n.startsWith('Firma '));
+    const subory = readdirSync(adresar).map((m) => ({ meno: m, data: readFileSync(join(adresar, m), 'utf8') }));
+    for (const sirka of [1600, 1200]) {
+      const kontext = await browser.newContext({ viewport: { width: sirka, height: 860 }, locale: 'sk-SK' });
+      const page = await novaStranka(kontext, 'adresar-' + sirka);
+      await page.evaluate((subory) => window.__kvd.pridajVstupy(subory.map((x) => new File([x.data], x.meno))), subory);
+      await cakajStav(page, (x) => x.polozky.length === 400 && !x.nacitavanie, 'directory invoices loaded');
+      await page.click('.lista [data-akcia="pohlad"][data-hodnota="adresar"]');
+      await cakaj(page, () => Number(document.getElementById('adr-telo')?.dataset.spolu) >= 400, null, 'long directory');
+      const r = await page.evaluate(async () => {
+        const telo = document.getElementById('adr-telo');
+        const pockaj = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 60)));
+        const videne = [];
+        let najviac = 0, medzery = 0;
+        // By steps from where the page is (rows above measured anew may move it), to the end.
+        window.scrollTo(0, 0);
+        for (let krok = 0; krok < 2000; krok++) {
+          await pockaj();
+          await pockaj();
+          const riadky = [...telo.querySelectorAll('tr:not(.adr-medzera)')];
+          najviac = Math.max(najviac, riadky.length);
+          for (const riadok of riadky) {
+            const b = riadok.getBoundingClientRect();
+            const meno = riadok.querySelector('td b').textContent;
+            if (b.bottom > 0 && b.top < innerHeight && !videne.includes(meno)) videne.push(meno);
+          }
+          for (const m of telo.querySelectorAll('tr.adr-medzera')) {
+            const b = m.getBoundingClientRect();
+            if (b.height > 1 && b.bottom > 1 && b.top < innerHeight - 1) medzery++;
+          }
+          if (scrollY >= document.documentElement.scrollHeight - innerHeight - 1) break;
+          window.scrollBy(0, 700);
+        }
+        return { videne, najviac, medzery };
+      });
+      const mena = r.videne.filter((n) => n.startsWith('Firma '));
+      const rozdiel = poradie.findIndex((n, i) => !(mena[i] || '').startsWith(n));
+      over(mena.length === poradie.length && rozdiel < 0,
+           `directory at ${sirka} px: ${mena.length} of ${poradie.length} companies seen, first difference at ${rozdiel}: ${mena[rozdiel]}`);
+      over(r.najviac < 150, `directory at ${sirka} px: ${r.najviac} rows in the page at once`);
+      over(r.medzery === 0, `directory at ${sirka} px: a gap on the screen ${r.medzery} times`);
+      await kontext.close();
+    }
   }
 
   // Theme and language survive a reload.
