@@ -62,6 +62,10 @@
 namespace kvadrel::cli {
 
 namespace {
+// The process's arguments, for handing them on to another program of ours.
+int argcProcesu = 0;
+char** argvProcesu = nullptr;
+
 using J = nlohmann::ordered_json;
 
 // A count as a dictionary parameter.
@@ -142,10 +146,15 @@ const app::Nacitane& nacitaj(const Argumenty& a) {
       for (auto& v : subory::vstupyZCiest({c})) vstupy.push_back(std::move(v));
     }
   }
+  std::uint64_t bajtov = 0;
   for (const auto& v : vstupy) {
     struct stat st;
     if (v.cesta && stat(v.cesta->c_str(), &st) == 0) citaneSubory().emplace(st.st_dev, st.st_ino);
+    bajtov += v.velkost.value_or(0);
   }
+  // Standard input, once read, cannot be read again by a restarted process.
+  const bool zoStdin = std::find(a.cesty.begin(), a.cesty.end(), "-") != a.cesty.end();
+  pripravNaNacitanie(bajtov, !zoStdin && argvProcesu, argvProcesu);
   Nacitavac nacitavac({}, sadaArgumentov(a));
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
   auto n = app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
@@ -814,10 +823,6 @@ int completion(const Argumenty& a) {
   else doplnovanieZsh(std::cout, prikazy());
   return kOk;
 }
-
-// The process's arguments, for handing them on to another program of ours.
-int argcProcesu = 0;
-char** argvProcesu = nullptr;
 
 // The page in a browser: 127.0.0.1 only; PATHs are loaded into every new page session. The HTTP server
 // is in `kvadrel-serve` (this command built with it), which this process becomes.

@@ -32,7 +32,8 @@ std::string velkeNormalizovane(std::string_view s) {
   return r;
 }
 
-std::string_view hodnotaTextu(const Text& t) { return t ? std::string_view(*t) : std::string_view{}; }
+// A plain `Text` would turn into a temporary `KratkyText` and give a view of it: not allowed.
+std::string_view hodnotaTextu(const Text& t) = delete;
 std::string_view hodnotaTextu(const KratkyText& t) { return t ? *t : std::string_view{}; }
 std::string_view prvyRiadok(const Strana& s) {
   return s.adresa && !s.adresa->riadky.empty() ? std::string_view(s.adresa->riadky[0]) : std::string_view{};

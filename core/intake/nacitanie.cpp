@@ -355,16 +355,34 @@ std::shared_ptr<Zdroj> zdrojZo(const Vstup& v, std::uint64_t precitanych) {
   return z;
 }
 
-std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const Posudok& posudok) {
+// The kept form of a document's text. A text made mostly of embedded Base64 is held as it stands
+// (the buffer it lies in, when the caller has one): the fast compression level cannot shrink
+// Base64, so compressing it would only cost time and a second allocation. The choice depends on
+// the text alone, so equal texts are kept in equal forms.
+UlozenyText ulozenyText(std::string_view text, const std::shared_ptr<const std::string>& vlastnik,
+                        const Rozpoznanie& r) {
+  std::size_t base64 = 0;
+  for (const auto& d : r.doklady)
+    for (const auto& a : d.prilohy) base64 += a.data.dlzkaMiesta();
+  if (base64 < text.size() / 8 * 7) return UlozenyText(text);
+  if (vlastnik && text.data() >= vlastnik->data() && text.data() + text.size() <= vlastnik->data() + vlastnik->size())
+    return UlozenyText(vlastnik, text);
+  auto kopia = std::make_shared<const std::string>(text);
+  const std::string_view v = *kopia;
+  return UlozenyText(std::move(kopia), v);
+}
+
+// `vlastnik`, when set, is the buffer `text` lies in.
+std::vector<Zaznam> zText(std::string_view text, std::shared_ptr<const Zdroj> zdroj, const Posudok& posudok,
+                          const std::shared_ptr<const std::string>& vlastnik = nullptr) {
   auto r = rozpoznaj(text, posudok.pravidla);
-  const UlozenyText xml(text);
   // Attachments keep their place in the kept text instead of a second copy of their Base64.
   const auto posun = static_cast<std::size_t>(obsahXml(text).data() - text.data());
   for (auto& d : r.doklady)
-    for (auto& a : d.prilohy) {
-      a.data.posunMiesto(posun);
-      a.data.presunDoZdroja(xml, text);
-    }
+    for (auto& a : d.prilohy) a.data.posunMiesto(posun);
+  const UlozenyText xml = ulozenyText(text, vlastnik, r);
+  for (auto& d : r.doklady)
+    for (auto& a : d.prilohy) a.data.presunDoZdroja(xml, text);
   std::vector<Zaznam> vysledok;
   if (!r.doklady.empty()) {
     for (auto& d : r.doklady) {
@@ -415,11 +433,12 @@ std::vector<Zaznam> zBajtov(const std::shared_ptr<const std::string>& data, std:
   // Well-formed UTF-8 is its own text: share the bytes instead of copying them.
   if (dekodovanieBezZmeny(bajty)) {
     zdroj->kodovanie = "UTF-8";
-    return zText(bajty, std::move(zdroj), posudok);
+    return zText(bajty, std::move(zdroj), posudok, data);
   }
   auto dek = dekoduj(bajty);
   zdroj->kodovanie = std::move(dek.kodovanie);
-  auto zaznamy = zText(dek.text, std::move(zdroj), posudok);
+  const auto text = std::make_shared<const std::string>(std::move(dek.text));
+  auto zaznamy = zText(*text, std::move(zdroj), posudok, text);
   const UlozenyText povodne(bajty);
   for (auto& z : zaznamy) z.bajty = povodne;
   return zaznamy;

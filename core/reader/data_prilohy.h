@@ -32,6 +32,8 @@ class DataPrilohy {
   // The Base64 text; empty when there is none.
   std::string text() const;
 
+  // Length of the element's content in the parsed text (0 when the place is not known).
+  std::size_t dlzkaMiesta() const { return do_ > od_ ? do_ - od_ : 0; }
   // Moves the range by `posun` bytes (the parsed text began that far into the whole text).
   void posunMiesto(std::size_t posun);
   // Keeps the place in `zdroj` (whose text is `text`) instead of the copy when the range there

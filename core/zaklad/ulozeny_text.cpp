@@ -87,18 +87,27 @@ UlozenyText::UlozenyText(std::string_view text) {
     }
   }
   if (!o->komprimovany) o->data.assign(text);
+  o->ulozene = o->data;
+  obsah_ = std::move(o);
+}
+
+UlozenyText::UlozenyText(std::shared_ptr<const std::string> buffer, std::string_view text) {
+  auto o = std::make_shared<Obsah>();
+  o->velkost = text.size();
+  o->ulozene = text;
+  o->buffer = std::move(buffer);
   obsah_ = std::move(o);
 }
 
 std::string UlozenyText::text() const {
   if (!obsah_) return {};
-  if (!obsah_->komprimovany) return obsah_->data;
+  if (!obsah_->komprimovany) return std::string(obsah_->ulozene);
   thread_local struct Dekompresia {
     ZSTD_DCtx* d = ZSTD_createDCtx();
     ~Dekompresia() { ZSTD_freeDCtx(d); }
   } kontext;
   std::string t(obsah_->velkost, '\0');
-  const auto n = ZSTD_decompress_usingDDict(kontext.d, t.data(), t.size(), obsah_->data.data(), obsah_->data.size(),
+  const auto n = ZSTD_decompress_usingDDict(kontext.d, t.data(), t.size(), obsah_->ulozene.data(), obsah_->ulozene.size(),
                                             slovnikDekompresie());
   // Our own frame of a known size: a failure here is memory corruption, not bad input.
   if (ZSTD_isError(n) || n != t.size()) throw std::runtime_error("kept text cannot be decompressed");
@@ -109,7 +118,7 @@ bool UlozenyText::operator==(const UlozenyText& o) const {
   if (obsah_ == o.obsah_) return true;
   if (!obsah_ || !o.obsah_) return false;
   return obsah_->velkost == o.obsah_->velkost && obsah_->komprimovany == o.obsah_->komprimovany &&
-         obsah_->data == o.obsah_->data;
+         obsah_->ulozene == o.obsah_->ulozene;
 }
 
 }  // namespace kvadrel

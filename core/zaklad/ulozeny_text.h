@@ -14,6 +14,10 @@ class UlozenyText {
  public:
   UlozenyText() = default;  // no text at all (an entry made outside the loader)
   explicit UlozenyText(std::string_view text);
+  // Keeps `text`, which lies inside `*buffer`, by holding that buffer instead of a compressed copy:
+  // for a text made mostly of embedded Base64, which the fast level cannot shrink, compressing
+  // would cost time and a second allocation of the same size for nothing.
+  UlozenyText(std::shared_ptr<const std::string> buffer, std::string_view text);
 
   explicit operator bool() const { return obsah_ != nullptr; }
   bool empty() const { return !obsah_ || obsah_->velkost == 0; }
@@ -23,11 +27,13 @@ class UlozenyText {
   // The same text (equal texts are stored as equal bytes).
   bool operator==(const UlozenyText& o) const;
   // The stored form: equal for equal texts, so it serves as a set key for whole texts.
-  std::string_view ulozene() const { return obsah_ ? std::string_view(obsah_->data) : std::string_view(); }
+  std::string_view ulozene() const { return obsah_ ? obsah_->ulozene : std::string_view(); }
 
  private:
   struct Obsah {
     std::string data;  // zstd frame, or the text itself when compressing would not shrink it
+    std::shared_ptr<const std::string> buffer;  // the held buffer the text lies in, instead of `data`
+    std::string_view ulozene;                   // `data`, or the text inside `buffer`
     std::size_t velkost = 0;
     bool komprimovany = false;
   };

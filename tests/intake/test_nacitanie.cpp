@@ -302,6 +302,11 @@ TEST(Nacitanie, DataPrilohZUlozenehoTextu) {
         priloha(p.data) + priloha("UVVKRA==") + "</Invoice>";
     const auto z = citaj(n, "a.xml", xml);
     ASSERT_TRUE(z.at(0).doklad) << p.data;
+    // The kept bytes are the file's (a text of mostly Base64 is held as read), and equal texts are
+    // kept as equal forms.
+    EXPECT_EQ(z[0].bajty.text(), xml);
+    EXPECT_TRUE(z[0].xml == citaj(n, "b.xml", xml).at(0).xml);
+    EXPECT_FALSE(z[0].xml == citaj(n, "c.xml", xml + " ").at(0).xml);
     const auto kopia = z[0];
     for (const auto* d : {&*z[0].doklad, &*kopia.doklad}) {
       ASSERT_EQ(d->prilohy.size(), 2u);

@@ -314,6 +314,16 @@ TEST_F(PdfVstupy, PdfVZipeAVedlaSvojhoXml) {
   EXPECT_EQ(z[0].zdroj->nazov, "f.xml");
   z = nacitajVsetko({Vstup::zBajtov("f.pdf", pdf), Vstup::zBajtov("g.xml", obsah(kUbl))});
   EXPECT_EQ(z.size(), 2u);
+
+  // The same for an XML made mostly of an embedded file's Base64, which is kept as read, not
+  // compressed.
+  const std::string sPrilohou =
+      R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2" xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2" xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"><cbc:ID>7</cbc:ID><cac:AdditionalDocumentReference><cbc:ID>A</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject mimeCode="application/pdf" filename="a.pdf">)" +
+      std::string(200000, 'Q') + "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference></Invoice>";
+  const auto pdf2 = pdfSPrilohami({{"factur-x.xml", sPrilohou}});
+  z = nacitajVsetko({Vstup::zBajtov("f.pdf", pdf2), Vstup::zBajtov("f.xml", sPrilohou)});
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_EQ(z[0].zdroj->nazov, "f.xml");
 }
 
 TEST_F(PdfVstupy, PdfZoZalohyZostavaKopiou) {
