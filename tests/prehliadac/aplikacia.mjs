@@ -428,9 +428,16 @@ try {
         let najviac = 0, medzery = 0;
         // By steps from where the page is (rows above measured anew may move it), to the end.
         window.scrollTo(0, 0);
+        // A gap on the screen is rows still on their way: they must come (how soon is the
+        // benchmark's matter, not this test's), so only a gap that stays is counted.
+        const medzeraNaObrazovke = () => [...telo.querySelectorAll('tr.adr-medzera')].some((m) => {
+          const b = m.getBoundingClientRect();
+          return b.height > 1 && b.bottom > 1 && b.top < innerHeight - 1;
+        });
         for (let krok = 0; krok < 2000; krok++) {
           await pockaj();
           await pockaj();
+          for (const koniec = Date.now() + 10000; medzeraNaObrazovke() && Date.now() < koniec;) await pockaj();
           const riadky = [...telo.querySelectorAll('tr:not(.adr-medzera)')];
           najviac = Math.max(najviac, riadky.length);
           for (const riadok of riadky) {
@@ -438,10 +445,7 @@ try {
             const meno = riadok.querySelector('td b').textContent;
             if (b.bottom > 0 && b.top < innerHeight && !videne.includes(meno)) videne.push(meno);
           }
-          for (const m of telo.querySelectorAll('tr.adr-medzera')) {
-            const b = m.getBoundingClientRect();
-            if (b.height > 1 && b.bottom > 1 && b.top < innerHeight - 1) medzery++;
-          }
+          if (medzeraNaObrazovke()) medzery++;
           if (scrollY >= document.documentElement.scrollHeight - innerHeight - 1) break;
           window.scrollBy(0, 700);
         }
