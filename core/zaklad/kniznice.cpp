@@ -8,9 +8,10 @@
 
 #if !defined(KVADREL_KNIZNICE_PRIAMO)
 #include <dlfcn.h>
-
-#include <cstring>
 #endif
+
+#include <cstdint>
+#include <cstring>
 
 namespace kvadrel {
 
