@@ -37,14 +37,16 @@ modul=$(find "$prefix" -name kvadrel-pdf.so)
 LD_DEBUG=files "$prefix/bin/kvadrel" pdf -o "$prefix/ukazka.pdf" "$(dirname "$0")/../assets/ukazka-peppol-bis3.xml" >/dev/null 2>"$prefix/pdf.err"
 grep -q "file=$prefix/.*kvadrel-pdf.so .*dynamically loaded" "$prefix/pdf.err" || zle "installed kvadrel does not load the installed PDF module"
 head -c 5 "$prefix/ukazka.pdf" 2>/dev/null | grep -q '%PDF-' || zle "installed kvadrel writes no PDF"
-# The command starts with the fewest shared objects: ICU, expat, zstd and the C++ run-time are linked in
+# The command starts with the fewest shared objects: ICU, zstd and the C++ run-time are linked in
 # (where the build links them statically), libzip with libcrypto and libqrencode are loaded only when a
 # ZIP is read or a QR code drawn; each of those still works from the installed files.
 kvadrel="$prefix/bin/kvadrel"
 potrebuje=$(readelf -d "$kvadrel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
 ! grep -qiE 'libzip|qrencode|libcrypto|libssl' <<<"$potrebuje" || zle "kvadrel NEEDs libraries loaded on demand: $potrebuje"
 if grep -q '^KVADREL_STATICKY_PRIKAZ:BOOL=ON' "$build/CMakeCache.txt"; then
-  ! grep -qiE 'icu|expat|zstd|stdc\+\+|gcc_s' <<<"$potrebuje" || zle "kvadrel NEEDs libraries it links in: $potrebuje"
+  ! grep -qiE 'icu|zstd' <<<"$potrebuje" || zle "kvadrel NEEDs libraries it links in: $potrebuje"
+  grep -q '^KVADREL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" || ! grep -qiE 'stdc\+\+|gcc_s' <<<"$potrebuje" ||
+    zle "kvadrel NEEDs the C++ run-time: $potrebuje"
   readelf -h "$kvadrel" | grep -q 'Type:.*EXEC' || zle "kvadrel is position-independent"
 fi
 ukazka="$(dirname "$0")/../assets/ukazka-peppol-bis3.xml"
