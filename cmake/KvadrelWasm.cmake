@@ -69,3 +69,10 @@ add_custom_command(
 add_library(kvadrel_icu_data STATIC ${CMAKE_BINARY_DIR}/icu/icudt72l_dat.c)
 target_link_libraries(kvadrel_icu_data PRIVATE ICU::uc)
 add_library(ICU::data ALIAS kvadrel_icu_data)
+# The names the native build links by (a static command there picks Debian's archives, here there is one form).
+foreach(par "icu_uc;ICU::uc" "icu_i18n;ICU::i18n" "icu_data;ICU::data" "zstd;PkgConfig::ZSTD")
+  list(GET par 0 meno)
+  list(GET par 1 ciel)
+  add_library(kvadrel::${meno} INTERFACE IMPORTED)
+  set_target_properties(kvadrel::${meno} PROPERTIES INTERFACE_LINK_LIBRARIES ${ciel})
+endforeach()

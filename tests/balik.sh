@@ -35,7 +35,7 @@ for f in usr/bin/kvadrel usr/libexec/kvadrel/kvadrel-okno usr/libexec/kvadrel/kv
 done
 # The dependencies are the libraries the binaries link (dpkg-shlibdeps), not a written list.
 zavislosti=$(dpkg-deb -f "$deb" Depends)
-for k in libc6 libwebkit2gtk-4.1-0 libgtk-3-0 libicu72 fonts-liberation2; do
+for k in libc6 libwebkit2gtk-4.1-0 libgtk-3-0 libicu72 fonts-liberation2 libzip4 libqrencode4 libssl3; do
   [[ "$zavislosti" == *"$k"* ]] || zle "Depends lacks $k: $zavislosti"
 done
 dpkg-deb -e "$deb" "$tmp/control"

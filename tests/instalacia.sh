@@ -37,6 +37,52 @@ modul=$(find "$prefix" -name kvadrel-pdf.so)
 LD_DEBUG=files "$prefix/bin/kvadrel" pdf -o "$prefix/ukazka.pdf" "$(dirname "$0")/../assets/ukazka-peppol-bis3.xml" >/dev/null 2>"$prefix/pdf.err"
 grep -q "file=$prefix/.*kvadrel-pdf.so .*dynamically loaded" "$prefix/pdf.err" || zle "installed kvadrel does not load the installed PDF module"
 head -c 5 "$prefix/ukazka.pdf" 2>/dev/null | grep -q '%PDF-' || zle "installed kvadrel writes no PDF"
+# The command starts with the fewest shared objects: ICU, zstd and the C++ run-time are linked in
+# (where the build links them statically), libzip with libcrypto and libqrencode are loaded only when a
+# ZIP is read or a QR code drawn; each of those still works from the installed files.
+kvadrel="$prefix/bin/kvadrel"
+potrebuje=$(readelf -d "$kvadrel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+! grep -qiE 'libzip|qrencode|libcrypto|libssl' <<<"$potrebuje" || zle "kvadrel NEEDs libraries loaded on demand: $potrebuje"
+if grep -q '^KVADREL_STATICKY_PRIKAZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  ! grep -qiE 'icu|zstd' <<<"$potrebuje" || zle "kvadrel NEEDs libraries it links in: $potrebuje"
+  grep -q '^KVADREL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" || ! grep -qiE 'stdc\+\+|gcc_s' <<<"$potrebuje" ||
+    zle "kvadrel NEEDs the C++ run-time: $potrebuje"
+  readelf -h "$kvadrel" | grep -q 'Type:.*EXEC' || zle "kvadrel is position-independent"
+fi
+ukazka="$(dirname "$0")/../assets/ukazka-peppol-bis3.xml"
+LD_DEBUG=files "$kvadrel" --version >/dev/null 2>"$prefix/verzia.err"
+! grep -E 'calling init: .*(libzip|qrencode|libcrypto)' "$prefix/verzia.err" || zle "kvadrel --version loads libraries it does not need"
+# ZIP input: libzip (and the libcrypto it needs) loaded then, the entries read from the container.
+mkdir -p "$prefix/zip"
+cp "$ukazka" "$prefix/zip/a.xml"
+cp "$(dirname "$0")/fixtures/ubl/"*.xml "$prefix/zip/" 2>/dev/null
+python3 -c 'import sys, zipfile, pathlib
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for f in sorted(pathlib.Path(sys.argv[2]).glob("*.xml")): z.write(f, f.name)' "$prefix/faktury.zip" "$prefix/zip"
+LD_DEBUG=files "$kvadrel" check --lang en "$prefix/faktury.zip" >"$prefix/zip.out" 2>"$prefix/zip.err"
+grep -q 'calling init: .*libzip' "$prefix/zip.err" || zle "reading a ZIP does not load libzip"
+grep -q '^faktury/a.xml' "$prefix/zip.out" || zle "the installed kvadrel reads no ZIP entry: $(grep -v '^ ' "$prefix/zip.out" | head -3)"
+[ "$(grep -c '^faktury/' "$prefix/zip.out")" -eq "$(ls "$prefix/zip" | wc -l)" ] || zle "not every ZIP entry read"
+# XLSX export of the ZIP's documents: a ZIP of well-formed parts, holding the sample's number.
+"$kvadrel" export -o "$prefix/doklady.xlsx" "$prefix/faktury.zip" >/dev/null 2>&1 || zle "XLSX export failed"
+if command -v unzip >/dev/null; then
+  unzip -tq "$prefix/doklady.xlsx" >/dev/null || zle "XLSX is not a sound ZIP"
+  unzip -p "$prefix/doklady.xlsx" xl/worksheets/sheet1.xml xl/sharedStrings.xml 2>/dev/null | grep -q '2026045' ||
+    zle "XLSX lacks the sample invoice"
+fi
+# PAY by square: the SVG code (libqrencode loaded then) and the code drawn on the invoice page's PDF
+# read back by zbarimg as the same payload.
+LD_DEBUG=files "$kvadrel" qr -o "$prefix/qr.svg" "$ukazka" >"$prefix/qr.out" 2>"$prefix/qr.err"
+grep -q 'calling init: .*qrencode' "$prefix/qr.err" || zle "drawing a QR code does not load libqrencode"
+platba=$(head -1 "$prefix/qr.out")
+[[ "$platba" == 0005G0006IK0T2UG92RS* ]] || zle "qr payload: $platba"
+grep -q 'aria-label="QR"' "$prefix/qr.svg" || zle "qr wrote no code"
+"$kvadrel" render -o "$prefix/stranka.html" "$ukazka" >/dev/null 2>&1
+grep -q '<svg[^>]*aria-label="QR"' "$prefix/stranka.html" || zle "the invoice page has no PAY by square code"
+if command -v pdftoppm >/dev/null && command -v zbarimg >/dev/null; then
+  pdftoppm -png -r 200 -singlefile "$prefix/ukazka.pdf" "$prefix/ukazka-qr"
+  [ "$(zbarimg -q --raw "$prefix/ukazka-qr.png" 2>/dev/null)" = "$platba" ] || zle "the PDF's PAY by square code differs from qr's payload"
+fi
 grep -qx 'Exec=kvadrel open %F' "$desktop" || zle "launcher Exec line"
 grep -qx 'MimeType=application/xml;text/xml;application/x-isdoc;application/x-isdocx;application/zip;' "$desktop" || zle "launcher MimeType line"
 grep -qx 'Icon=sk.kvadrel.Kvadrel' "$desktop" || zle "launcher Icon line"

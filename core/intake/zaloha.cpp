@@ -1,17 +1,12 @@
 #include "intake/zaloha.h"
 
-#if defined(KVADREL_SHA256_LIBMD)
-#include <sha2.h>  // libmd: the WebAssembly build's SHA-256, without the rest of libcrypto
-#else
-#include <openssl/evp.h>
-#endif
-
 #include <nlohmann/json.hpp>
 #include <cstdint>
 #include <map>
 #include <set>
 
 #include "reader/text.h"
+#include "zaklad/kniznice.h"
 
 namespace kvadrel {
 
@@ -32,23 +27,15 @@ std::optional<std::string> textJson(const nlohmann::json& j, const char* kluc) {
 }  // namespace
 
 std::string sha256Hex(std::string_view bajty) {
-#if defined(KVADREL_SHA256_LIBMD)
-  unsigned char md[SHA256_DIGEST_LENGTH];
-  const unsigned n = SHA256_DIGEST_LENGTH;
-  SHA2_CTX k;
-  SHA256Init(&k);
-  SHA256Update(&k, reinterpret_cast<const std::uint8_t*>(bajty.data()), bajty.size());
-  SHA256Final(md, &k);
-#else
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(bajty.data(), bajty.size(), md, &n, EVP_sha256(), nullptr);
-#endif
+  // Without libcrypto no hash is known: every stated hash then differs, which the index reports.
+  const auto md = sha256(bajty);
+  if (!md) return {};
+  const unsigned n = md->size();
   static constexpr char hex[] = "0123456789abcdef";
   std::string r;
   for (unsigned i = 0; i < n; ++i) {
-    r += hex[md[i] >> 4];
-    r += hex[md[i] & 15];
+    r += hex[(*md)[i] >> 4];
+    r += hex[(*md)[i] & 15];
   }
   return r;
 }

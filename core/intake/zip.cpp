@@ -1,12 +1,11 @@
 #include "intake/zip.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "reader/text.h"
+#include "zaklad/kniznice.h"
 
 namespace kvadrel {
 
@@ -29,7 +28,8 @@ Vstup Vstup::zChyby(std::string nazov, std::string chyba) {
 
 namespace {
 struct Zatvor {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  const FunkcieZip* lz;
+  void operator()(zip_t* z) const { lz->zip_discard(z); }
 };
 
 bool preskocit(std::string_view meno) {
@@ -158,17 +158,25 @@ std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, st
   auto zaznamy = citajAdresar(bajty, *adresar);
   if (!zaznamy) return std::nullopt;
 
+  // libzip is loaded here, the first time a container is opened.
+  std::string chybaKniznice;
+  const FunkcieZip* lz = funkcieZip(&chybaKniznice);
+  if (!lz) {
+    std::vector<Vstup> r;
+    r.push_back(Vstup::zChyby(std::string(nazovKontajnera), "ZIP sa nedá otvoriť: " + chybaKniznice));
+    return r;
+  }
   zip_error_t chyba;
-  zip_error_init(&chyba);
-  zip_source_t* src = zip_source_buffer_create(bajty.data(), bajty.size(), 0, &chyba);
+  lz->zip_error_init(&chyba);
+  zip_source_t* src = lz->zip_source_buffer_create(bajty.data(), bajty.size(), 0, &chyba);
   if (!src) return std::nullopt;
-  std::unique_ptr<zip_t, Zatvor> z(zip_open_from_source(src, ZIP_RDONLY, &chyba));
-  zip_error_fini(&chyba);
+  std::unique_ptr<zip_t, Zatvor> z(lz->zip_open_from_source(src, ZIP_RDONLY, &chyba), Zatvor{lz});
+  lz->zip_error_fini(&chyba);
   if (!z) {
-    zip_source_free(src);
+    lz->zip_source_free(src);
     return std::nullopt;
   }
-  if (zip_get_num_entries(z.get(), 0) != static_cast<zip_int64_t>(zaznamy->size())) return std::nullopt;
+  if (lz->zip_get_num_entries(z.get(), 0) != static_cast<zip_int64_t>(zaznamy->size())) return std::nullopt;
 
   std::string koren(nazovKontajnera);
   if (text::konciBezVelkosti(koren, ".zip")) koren.resize(koren.size() - 4);
@@ -182,8 +190,8 @@ std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, st
   for (std::size_t i = 0; i < zaznamy->size(); ++i) {
     if (preskocit((*zaznamy)[i].meno)) continue;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, 0, &st) != 0) return std::nullopt;
+    lz->zip_stat_init(&st);
+    if (lz->zip_stat_index(z.get(), i, 0, &st) != 0) return std::nullopt;
     if (!(st.valid & ZIP_STAT_COMP_METHOD) || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE))
       return std::nullopt;
     kandidati.push_back({i, (st.valid & ZIP_STAT_SIZE) ? st.size : 0, std::nullopt});
@@ -243,19 +251,19 @@ std::optional<std::vector<Vstup>> rozbalZip(std::string_view nazovKontajnera, st
       vKontajneri += k.velkost;
       rozbaleneSpolu += k.velkost;
       data.resize(k.velkost);
-      zip_file_t* f = zip_fopen_index(z.get(), k.index, 0);
+      zip_file_t* f = lz->zip_fopen_index(z.get(), k.index, 0);
       std::uint64_t precitane = 0;
       zip_int64_t r = f ? 0 : -1;
       while (f && precitane < k.velkost) {
-        r = zip_fread(f, data.data() + precitane, k.velkost - precitane);
+        r = lz->zip_fread(f, data.data() + precitane, k.velkost - precitane);
         if (r <= 0) break;
         precitane += static_cast<std::uint64_t>(r);
       }
       // One more read reaches the end of the entry, where the checksum is compared; more data than
       // the directory declares means the directory lied.
       char navyse;
-      if (f && r >= 0) r = zip_fread(f, &navyse, 1);
-      if (f) zip_fclose(f);
+      if (f && r >= 0) r = lz->zip_fread(f, &navyse, 1);
+      if (f) lz->zip_fclose(f);
       if (r < 0) k.chyba = "položka ZIP je poškodená (nesedí kontrolný súčet alebo sa nedá rozbaliť)";
       else if (precitane != k.velkost || r > 0) k.chyba = "položka ZIP je poškodená (veľkosť nesedí s adresárom)";
     }

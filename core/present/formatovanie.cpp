@@ -1,7 +1,11 @@
 #include "present/formatovanie.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/resbund.h>
+#include <unicode/uchar.h>
+#include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -66,27 +70,157 @@ std::string cislo(Jazyk jazyk, double x, int minD, int maxD) {
 bool jeKodMeny(std::string_view m) {
   return m.size() == 3 && std::all_of(m.begin(), m.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
+
+std::string utf8(const icu::UnicodeString& u) {
+  std::string r;
+  u.toUTF8String(r);
+  return r;
+}
+
+// ICU's formatter with a currency unit, built per language and currency.
+const nf::LocalizedNumberFormatter* formatovacMeny(Jazyk jazyk, std::string_view mena) {
+  return cache().daj(std::string(kodJazyka(jazyk)) + "|" + std::string(mena), [&]() -> std::optional<nf::LocalizedNumberFormatter> {
+    UErrorCode e = U_ZERO_ERROR;
+    const std::u16string kod(mena.begin(), mena.end());
+    icu::CurrencyUnit jednotka(kod.c_str(), e);
+    if (U_FAILURE(e)) return std::nullopt;
+    return nf::NumberFormatter::withLocale(lokalita(jazyk))
+        .unit(jednotka)
+        .precision(nf::Precision::fixedFraction(2))
+        .roundingMode(UNUM_ROUND_HALFUP);
+  });
+}
+
+// An amount in a currency is the two-decimal number of `cislo` (with its sign) and the currency symbol
+// placed as the locale's currency pattern places it. ICU's currency formatter gives the same text, but
+// its first amount builds two whole-Unicode character sets (currency spacing: whether a no-break space
+// goes between a symbol ending in a letter and a digit), most of a short command's work. The layout is
+// taken from the same data ICU reads; where it is anything but the plain "¤#,##0.00" / "#,##0.00 ¤"
+// shapes with the plain number's separators and ICU's default spacing rule, ICU formats the amount.
+struct RozlozenieMeny {
+  std::string pred, po;  // around the number, the minus sign coming first
+};
+
+// The locale's pattern of a style ("currencyFormat", "decimalFormat") for Latin digits, looked up as
+// ICU's number formatter looks it up.
+std::optional<icu::UnicodeString> vzor(const icu::Locale& lok, const char* styl) {
+  UErrorCode e = U_ZERO_ERROR;
+  icu::ResourceBundle b(nullptr, lok, e);
+  const auto v = b.getWithFallback("NumberElements", e).getWithFallback("latn", e).getWithFallback("patterns", e)
+                     .getWithFallback(styl, e).getString(e);
+  if (U_FAILURE(e)) return std::nullopt;
+  return v;
+}
+
+std::optional<RozlozenieMeny> rozlozenie(Jazyk jazyk, std::string_view mena) {
+  const auto& lok = lokalita(jazyk);
+  const auto mVzor = vzor(lok, "currencyFormat"), cVzor = vzor(lok, "decimalFormat");
+  if (!mVzor || !cVzor) return std::nullopt;
+  // One sub-pattern (the negative one is the positive one after the minus sign), no quoting, one ¤.
+  for (const auto* v : {&*mVzor, &*cVzor})
+    if (v->indexOf(u';') >= 0 || v->indexOf(u'\'') >= 0) return std::nullopt;
+  const int32_t mena1 = mVzor->indexOf(u'¤');
+  if (mena1 < 0 || mVzor->indexOf(u'¤', mena1 + 1) >= 0) return std::nullopt;
+  // The number part: from the first to the last of "#0,." in each pattern; the integer parts (the
+  // grouping) must agree, the fractions do not matter (the precision is set).
+  auto cast = [](const icu::UnicodeString& v, int32_t& od, int32_t& po) {
+    od = -1;
+    po = -1;
+    for (int32_t i = 0; i < v.length(); ++i)
+      if (v[i] == u'#' || v[i] == u'0' || v[i] == u',' || v[i] == u'.') {
+        if (od < 0) od = i;
+        po = i + 1;
+      }
+  };
+  int32_t mOd, mPo, cOd, cPo;
+  cast(*mVzor, mOd, mPo);
+  cast(*cVzor, cOd, cPo);
+  if (mOd < 0 || cOd != 0 || cPo != cVzor->length()) return std::nullopt;
+  auto celaCast = [](const icu::UnicodeString& v, int32_t od, int32_t po) {
+    const int32_t bodka = v.indexOf(u'.', od);
+    return v.tempSubStringBetween(od, bodka >= 0 && bodka < po ? bodka : po);
+  };
+  if (celaCast(*mVzor, mOd, mPo) != celaCast(*cVzor, cOd, cPo)) return std::nullopt;
+  const auto pred = mVzor->tempSubStringBetween(0, mOd), po = mVzor->tempSubStringBetween(mPo);
+  if (!(mena1 < mOd ? po.isEmpty() : pred.isEmpty())) return std::nullopt;
+  // Besides ¤ only spaces in the affix, taken as they are.
+  const auto afix = mena1 < mOd ? pred : po;
+  for (int32_t i = 0; i < afix.length(); ++i)
+    if (afix[i] != u'¤' && afix[i] != u' ' && afix[i] != u'\u00a0' && afix[i] != u'\u202f') return std::nullopt;
+
+  // The symbols as ICU's formatter sets them up for the currency; a currency with a pattern and
+  // separators of its own in this locale is left to ICU.
+  const std::u16string kod(mena.begin(), mena.end());
+  UErrorCode e = U_ZERO_ERROR;
+  icu::DecimalFormatSymbols sym(lok, e);
+  sym.setCurrency(kod.c_str(), e);
+  if (U_FAILURE(e) || sym.getCurrencyPattern()) return std::nullopt;
+  using S = icu::DecimalFormatSymbols;
+  if (sym.getConstSymbol(S::kMonetarySeparatorSymbol) != sym.getConstSymbol(S::kDecimalSeparatorSymbol) ||
+      sym.getConstSymbol(S::kMonetaryGroupingSeparatorSymbol) != sym.getConstSymbol(S::kGroupingSeparatorSymbol))
+    return std::nullopt;
+  if (sym.getConstSymbol(S::kMinusSignSymbol) != u"-") return std::nullopt;
+  UBool vyber = false;
+  int32_t dlzka = 0;
+  const UChar* s = ucurr_getName(kod.c_str(), lok.getName(), UCURR_SYMBOL_NAME, &vyber, &dlzka, &e);
+  if (U_FAILURE(e) || vyber || dlzka == 0) return std::nullopt;
+  const icu::UnicodeString symbol(s, dlzka);
+  icu::UnicodeString a = pred, b = po;
+  a.findAndReplace(u"¤", symbol);
+  b.findAndReplace(u"¤", symbol);
+
+  // Currency spacing, where the symbol touches the number: ICU inserts its text when the symbol's
+  // character at the number is neither a symbol nor a separator and the number's is a decimal digit
+  // (the root rule, which the locale must not change). Amounts always begin and end with a digit here.
+  const bool predCislom = mena1 < mOd && mena1 + 1 == mOd, zaCislom = mena1 >= mPo && mena1 == mPo;
+  if (predCislom || zaCislom) {
+    const bool poMene = zaCislom;
+    if (sym.getPatternForCurrencySpacing(UNUM_CURRENCY_MATCH, poMene, e) != u"[[:^S:]&[:^Z:]]" ||
+        sym.getPatternForCurrencySpacing(UNUM_CURRENCY_SURROUNDING_MATCH, poMene, e) != u"[:digit:]" || U_FAILURE(e))
+      return std::nullopt;
+    const UChar32 z = predCislom ? symbol.char32At(symbol.length() - 1) : symbol.char32At(0);
+    const auto mask = U_GET_GC_MASK(z);
+    if (!(mask & (U_GC_S_MASK | U_GC_Z_MASK))) {
+      const auto vlozit = sym.getPatternForCurrencySpacing(UNUM_CURRENCY_INSERT, poMene, e);
+      if (U_FAILURE(e)) return std::nullopt;
+      if (predCislom) a += vlozit;
+      else b.insert(0, vlozit);
+    }
+  }
+  return RozlozenieMeny{utf8(a), utf8(b)};
+}
+
+const std::optional<RozlozenieMeny>& rozlozenieMeny(Jazyk jazyk, std::string_view mena) {
+  static std::mutex m;
+  static std::map<std::string, std::optional<RozlozenieMeny>> r;
+  std::lock_guard l(m);
+  const std::string kluc = std::string(kodJazyka(jazyk)) + "|" + std::string(mena);
+  auto it = r.find(kluc);
+  if (it == r.end()) it = r.emplace(kluc, rozlozenie(jazyk, mena)).first;
+  return it->second;
+}
 }  // namespace
 
-std::string formatujSumu(Jazyk jazyk, const Cislo& x, std::string_view mena) {
+std::string formatujSumuIcu(Jazyk jazyk, const Cislo& x, std::string_view mena) {
   if (!x || !std::isfinite(*x)) return {};
-  if (jeKodMeny(mena)) {
-    const auto* f = cache().daj(std::string(kodJazyka(jazyk)) + "|" + std::string(mena), [&]() -> std::optional<nf::LocalizedNumberFormatter> {
-      UErrorCode e = U_ZERO_ERROR;
-      const std::u16string kod(mena.begin(), mena.end());
-      icu::CurrencyUnit jednotka(kod.c_str(), e);
-      if (U_FAILURE(e)) return std::nullopt;
-      return nf::NumberFormatter::withLocale(lokalita(jazyk))
-          .unit(jednotka)
-          .precision(nf::Precision::fixedFraction(2))
-          .roundingMode(UNUM_ROUND_HALFUP);
-    });
-    if (f) {
+  if (jeKodMeny(mena))
+    if (const auto* f = formatovacMeny(jazyk, mena)) {
       auto r = formatuj(*f, *x);
       if (!r.empty()) return r;
     }
-  }
   return cislo(jazyk, *x, 2, 2);
+}
+
+std::string formatujSumu(Jazyk jazyk, const Cislo& x, std::string_view mena) {
+  if (!x || !std::isfinite(*x)) return {};
+  if (!jeKodMeny(mena) || !formatovacMeny(jazyk, mena)) return cislo(jazyk, *x, 2, 2);
+  const auto& r = rozlozenieMeny(jazyk, mena);
+  if (!r) return formatujSumuIcu(jazyk, x, mena);
+  auto c = cislo(jazyk, *x, 2, 2);
+  if (c.empty()) return formatujSumuIcu(jazyk, x, mena);
+  // The minus sign (ASCII in both locales) stays in front of the whole amount.
+  const bool zaporne = c[0] == '-';
+  return (zaporne ? "-" : "") + r->pred + c.substr(zaporne ? 1 : 0) + r->po;
 }
 
 std::string formatujCislo(Jazyk jazyk, const Cislo& x, int desatinne) {

@@ -15,6 +15,9 @@ namespace kvadrel {
 // Two decimals; with a currency of three upper-case letters the locale's currency format
 // ("1 234 567,89 €" with no-break spaces, "€1,234,567.89"). Absent: "".
 std::string formatujSumu(Jazyk jazyk, const Cislo& x, std::string_view mena = {});
+// The same through ICU's currency formatter alone, which formatujSumu matches byte for byte (the tests
+// compare them); slower on the first amount of a process.
+std::string formatujSumuIcu(Jazyk jazyk, const Cislo& x, std::string_view mena = {});
 // 0 to `desatinne` decimals with grouping ("12,5", "3").
 std::string formatujCislo(Jazyk jazyk, const Cislo& x, int desatinne = 4);
 // 2 to 6 decimals with grouping.

@@ -1,6 +1,5 @@
 #include "present/paybysquare.h"
 
-#include <qrencode.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -9,6 +8,7 @@
 
 #include "checks/kontroly.h"
 #include "zaklad/crc32.h"
+#include "zaklad/kniznice.h"
 #include "reader/operacie.h"
 #include "reader/text.h"
 
@@ -321,14 +321,16 @@ std::optional<PlatobnyKod> platobnyKod(const Doklad& d) {
 // ---- QR ----
 
 std::optional<QrMatica> qrMatica(std::string_view text) {
+  const FunkcieQr* f = funkcieQr();  // libqrencode is loaded here, for the first code
+  if (!f) return std::nullopt;
   const std::string s(text);
-  QRcode* q = QRcode_encodeString(s.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+  QRcode* q = f->QRcode_encodeString(s.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
   if (!q) return std::nullopt;
   QrMatica m;
   m.velkost = q->width;
   m.moduly.resize(static_cast<std::size_t>(q->width) * static_cast<std::size_t>(q->width));
   for (std::size_t i = 0; i < m.moduly.size(); ++i) m.moduly[i] = q->data[i] & 1;
-  QRcode_free(q);
+  f->QRcode_free(q);
   return m;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -88,7 +89,11 @@ struct XmlStrom::Data {
       char kopia[31]{};
     };
     constexpr std::size_t kDlzka = sizeof(Hladane::kopia);
-    thread_local std::array<Hladane, 256> nedavneHladane{};
+    // On the heap, made by the first lookup of a thread: in thread-local storage it would be copied
+    // into every thread at its start, the process's first one included, whether it reads XML or not.
+    thread_local std::unique_ptr<std::array<Hladane, 256>> nedavne;
+    if (!nedavne) nedavne = std::make_unique<std::array<Hladane, 256>>();
+    auto& nedavneHladane = *nedavne;
     if (s.size() > kDlzka) {
       auto it = indexMien.find(s);
       return it == indexMien.end() ? kZiadny : it->second;
@@ -274,8 +279,15 @@ std::size_t segmentyCesty(const XmlStrom::Data& d, std::string_view cesta, std::
     std::uint32_t segmenty[kMaxSegmentov]{};
   };
   // Two ways a set, the older replaced: paths walked in turn for every line must not evict each other.
-  thread_local std::array<std::array<Zapamatana, 2>, 256> zapamatane{};
-  thread_local std::array<std::uint8_t, 256> starsia{};
+  // On the heap, made by the thread's first walk (77 KB would otherwise be cleared in every thread's
+  // storage at its start).
+  struct Tabulka {
+    std::array<std::array<Zapamatana, 2>, 256> zapamatane{};
+    std::array<std::uint8_t, 256> starsia{};
+  };
+  thread_local std::unique_ptr<Tabulka> tabulka;
+  if (!tabulka) tabulka = std::make_unique<Tabulka>();
+  auto& [zapamatane, starsia] = *tabulka;
   if (cesta.empty() || cesta.size() > sizeof(Zapamatana::kopia)) return segmentyCestyPriamo(d, cesta, segmenty);
   const auto a = reinterpret_cast<std::uintptr_t>(cesta.data());
   const auto mnozina = static_cast<std::size_t>(((a ^ cesta.size()) * 0x9E3779B97F4A7C15ull) >> 56);

@@ -1,11 +1,10 @@
 #include "prikazy/politika.h"
 
-#include <openssl/sha.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "zaklad/base64.h"
+#include "zaklad/kniznice.h"
 
 namespace kvadrel::hostitel {
 
@@ -33,9 +32,9 @@ std::string politikaObsahu(std::string_view html) {
         znacka.find("\nsrc") != std::string_view::npos)
       continue;
     const auto obsah = html.substr(koniecZnacky + 1, koniec - koniecZnacky - 1);
-    unsigned char hash[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(obsah.data()), obsah.size(), hash);
-    skripty += " 'sha256-" + kodujBase64({reinterpret_cast<const char*>(hash), sizeof hash}) + "'";
+    // Without libcrypto the script gets no hash, so the page does not run it.
+    if (const auto hash = sha256(obsah))
+      skripty += " 'sha256-" + kodujBase64({reinterpret_cast<const char*>(hash->data()), hash->size()}) + "'";
     i = koniec;
   }
   return "default-src " + self + "; script-src " + skripty + "; style-src " + self + " 'unsafe-inline'; connect-src " +

@@ -86,6 +86,21 @@ TEST(Formatovanie, Sumy) {
   EXPECT_EQ(formatujCenu(jazyk, 0.123456), "0.123456");
 }
 
+// Amounts in a currency are laid out from the locale's pattern without ICU's currency formatter (whose
+// first use is costly); ICU's own result is the witness, byte for byte, over signs, rounding, zero,
+// grouping, huge values and currencies whose symbol is a sign, letters next to the number (currency
+// spacing), a symbol of another locale, one without a symbol and one with no data at all.
+TEST(Formatovanie, SumyAkoIcu) {
+  const double sumy[] = {0.0, -0.0, 0.001, -0.001, 0.004, -0.004, 0.005, -0.005, 1.0, -1.0, 1.005, 2.675, 999.995,
+                         -999.995, 1234.5, -1234.5, 12345.678, 1234567.891, -1234567.891, 1e15, -9.87654321e17, 1e21};
+  const char* meny[] = {"EUR", "CZK", "USD", "GBP", "HUF", "PLN", "CHF", "JPY", "SEK", "INR", "BGN", "RON",
+                        "XAF", "XXX", "ZZZ", "PTE", "CVE", "ESP"};
+  for (auto j : {Jazyk::sk, Jazyk::en})
+    for (const char* m : meny)
+      for (double x : sumy)
+        EXPECT_EQ(formatujSumu(j, x, m), formatujSumuIcu(j, x, m)) << kodJazyka(j) << " " << m << " " << x;
+}
+
 TEST(Formatovanie, DatumyVelkostiKrajiny) {
   EXPECT_EQ(formatujDatum(jazyk, "2025-03-05"), "5. 3. 2025");
   EXPECT_EQ(formatujDatum(jazyk, "2025-3-5"), "5. 3. 2025");
