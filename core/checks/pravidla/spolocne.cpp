@@ -20,16 +20,24 @@ Dokument::Dokument(Prvok k) : koren(k) {
   const XmlStrom* s = k.strom();
   const auto od = k.index(), po = k.koniecPodstromu();
   const auto mien = s->pocetMien();
-  uzly.reserve(po - od);
   zaciatky_.assign(mien + 1, 0);
   atributy_.assign(mien, 0);
-  for (auto x = od; x < po; ++x) {
-    const Prvok p = s->prvok(x);
-    const int rodic = x == od ? -1 : static_cast<int>(p.rodic().index() - od);
-    const auto id = p.idMena();
-    uzly.push_back(Uzol{p, rodic, p.lokalneMeno(), id});
+  std::vector<XmlStrom::UdajePrvku> prvky;
+  prvky.reserve(po - od);
+  s->rozlozenie(od, po, prvky, atributy_);
+  // The names by id, looked up once each.
+  std::vector<std::string_view> mena(mien);
+  std::vector<char> maMeno(mien, 0);
+  uzly.reserve(prvky.size());
+  for (std::uint32_t x = 0; x < prvky.size(); ++x) {
+    const auto id = prvky[x].idMena;
+    if (!maMeno[id]) {
+      mena[id] = s->meno(id);
+      maMeno[id] = 1;
+    }
+    const int rodic = x == 0 ? -1 : static_cast<int>(prvky[x].rodic - od);
+    uzly.push_back(Uzol{s->prvok(od + x), rodic, mena[id], id, static_cast<int>(prvky[x].koniec - od)});
     ++zaciatky_[id + 1];
-    for (std::uint32_t a = 0, n = p.pocetAtributov(); a < n; ++a) atributy_[p.idMenaAtributu(a)] = 1;
   }
   for (std::size_t i = 1; i < zaciatky_.size(); ++i) zaciatky_[i] += zaciatky_[i - 1];
   poradie_.resize(uzly.size());
@@ -41,8 +49,9 @@ std::uint32_t Dokument::id(std::string_view meno) const {
   return koren ? koren.strom()->idMena(meno) : XmlStrom::kZiadneMeno;
 }
 
-std::span<const int> Dokument::sMenom(std::string_view meno) const {
-  const auto i = id(meno);
+std::span<const int> Dokument::sMenom(std::string_view meno) const { return sMenom(id(meno)); }
+
+std::span<const int> Dokument::sMenom(std::uint32_t i) const {
   if (i >= atributy_.size()) return {};
   return std::span<const int>(poradie_).subspan(zaciatky_[i], zaciatky_[i + 1] - zaciatky_[i]);
 }
@@ -122,6 +131,13 @@ std::vector<char> Dokument::maska(std::initializer_list<std::string_view> mena, 
   if (aj)
     for (std::size_t i = 0; i + 1 < zaciatky_.size(); ++i)
       if (zaciatky_[i + 1] > zaciatky_[i] && aj(uzly[poradie_[zaciatky_[i]]].meno)) r[i] = 1;
+  return r;
+}
+
+std::vector<std::uint8_t> Dokument::druhy(std::initializer_list<std::pair<std::string_view, std::uint8_t>> mena) const {
+  std::vector<std::uint8_t> r(atributy_.size(), 0);
+  for (const auto& [m, k] : mena)
+    if (const auto i = id(m); i < r.size()) r[i] = k;
   return r;
 }
 
