@@ -434,12 +434,13 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
     v.over(desatinne(st, "TaxAmount") <= 2, "BR-DEC-20");
   }
   // VAT identifiers start with a country code.
+  static const Kody& kKrajiny = kodyPravidla("BR-CO-09");
   for (int i : d.podlaMena("PartyTaxScheme")) {
     const Prvok s = d.uzly[i].p;
     if (!jeVat(s)) continue;
     const auto id = t(s, "CompanyID");
     const auto raw = s.prvy("CompanyID") ? std::string(s.prvy("CompanyID").surovyText()) : std::string();
-    v.over(raw.size() >= 2 && kodyPravidla("BR-CO-09").obsahuje(raw.substr(0, 2)), "BR-CO-09");
+    v.over(raw.size() >= 2 && kKrajiny.obsahuje(raw.substr(0, 2)), "BR-CO-09");
   }
 
   // Lines.

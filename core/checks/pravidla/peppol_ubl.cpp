@@ -192,6 +192,7 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
                              {"IssueDate", kDatum}, {"DueDate", kDatum}, {"TaxPointDate", kDatum}, {"StartDate", kDatum},
                              {"EndDate", kDatum}, {"ActualDeliveryDate", kDatum}, {"TaxCategory", kKategoria}});
   const auto mena = d.prvy("DocumentCurrencyCode");
+  const auto textMeny = mena.surovyText();
   const auto idDane = d.id("TaxAmount"), idTaxSubtotal = d.id("TaxSubtotal"), idTaxTotal = d.id("TaxTotal");
   const auto idIdentifikacie = d.id("PartyIdentification"), idPeriody = d.id("InvoicePeriod"), idSchemy = d.id("schemeID"),
              idMime = d.id("mimeCode");
@@ -235,7 +236,7 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
       // only in a breakdown or the total that has one.
       if (d.uzly[i].idMena != idDane || rodic == idTaxSubtotal ||
           (rodic == idTaxTotal && d.dieta(d.uzly[i].rodic, idTaxSubtotal) >= 0))
-        v.over(mena && a && *a == mena.surovyText(), "PEPPOL-EN16931-R051");
+        v.over(mena && a && *a == textMeny, "PEPPOL-EN16931-R051");
     }
     if (k == kTypFaktury) {
       static constexpr std::string_view kTypy = "71 80 82 84 102 218 219 326 331 380 382 383 384 386 388 393 395 553 575 623 780 817 870 875 876 877";

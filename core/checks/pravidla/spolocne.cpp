@@ -180,34 +180,32 @@ std::optional<double> decTextu(std::string_view s) {
   while (!s.empty() && medzera(s.front())) s.remove_prefix(1);
   while (!s.empty() && medzera(s.back())) s.remove_suffix(1);
   if (s.empty()) return std::nullopt;
-  std::string_view x = s;
-  if (x.front() == '+' || x.front() == '-') x.remove_prefix(1);
-  bool cifra = false, bodka = false;
-  for (char c : x) {
-    if (c >= '0' && c <= '9') cifra = true;
-    else if (c == '.' && !bodka) bodka = true;
-    else return std::nullopt;
-  }
-  if (!cifra) return std::nullopt;
-  // Most amounts have few digits: an integer of at most 2^53 divided by an exact power of ten is
-  // the correctly rounded value, the same the library's conversion gives; longer ones go to it.
+  // Checked and read in one pass. Most amounts have few digits: an integer of at most 2^53 divided
+  // by an exact power of ten is the correctly rounded value, the same the library's conversion
+  // gives; longer ones go to it.
   static constexpr double kMocniny[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = s.front() == '+' || s.front() == '-' ? 1 : 0;
+  bool cifra = false, bodka = false, kratke = true;
   std::uint64_t m = 0;
   int desatinnych = -1;
-  bool kratke = true;
-  for (char c : x) {
-    if (c == '.') {
-      desatinnych = 0;
-      continue;
-    }
-    m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    if (desatinnych >= 0) ++desatinnych;
-    if (m > (std::uint64_t{1} << 53) || desatinnych > 22) {
-      kratke = false;
-      break;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      cifra = true;
+      if (kratke) {
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        if (desatinnych >= 0) ++desatinnych;
+        if (m > (std::uint64_t{1} << 53) || desatinnych > 22) kratke = false;
+      }
+    } else if (c == '.' && !bodka) {
+      bodka = true;
+      if (kratke) desatinnych = 0;
+    } else {
+      return std::nullopt;
     }
   }
+  if (!cifra) return std::nullopt;
   if (kratke) {
     const double h = static_cast<double>(m) / kMocniny[desatinnych < 0 ? 0 : desatinnych];
     return s.front() == '-' ? -h : h;
@@ -400,15 +398,23 @@ bool tin(std::string_view s) {
 bool datum(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !cifry(s.substr(0, 4)) || !cifry(s.substr(5, 2)) || !cifry(s.substr(8, 2)))
     return false;
-  const int r = std::stoi(std::string(s.substr(0, 4))), m = std::stoi(std::string(s.substr(5, 2))),
-            d = std::stoi(std::string(s.substr(8, 2)));
+  auto cislo = [](std::string_view c) {  // digits only, checked above
+    int n = 0;
+    for (char x : c) n = n * 10 + (x - '0');
+    return n;
+  };
+  const int r = cislo(s.substr(0, 4)), m = cislo(s.substr(5, 2)), d = cislo(s.substr(8, 2));
   static constexpr int dni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (m < 1 || m > 12 || d < 1 || d > dni[m - 1]) return false;
   return !(m == 2 && d == 29 && !((r % 4 == 0 && r % 100 != 0) || r % 400 == 0));
 }
 
 std::string krajinaStrany(Prvok r, std::string_view strana) {
-  return velke(t(r.prvy(std::string(strana) + "/Party/PostalAddress/Country/IdentificationCode")));
+  // The first code along strana/Party/PostalAddress/Country/IdentificationCode, party by party in
+  // document order as the whole path gives it, without building the path.
+  Prvok k;
+  r.nejaky(strana, [&](Prvok a) { return static_cast<bool>(k = a.prvy("Party/PostalAddress/Country/IdentificationCode")); });
+  return velke(t(k));
 }
 
 namespace {
