@@ -2,7 +2,8 @@
 # Compares the outputs of two kvadrel builds on the same inputs: check (text, JSON, JSON with
 # texts), list (every sort, both directions, a text search), overview, directory (three role sets)
 # and the exports (CSV, windows-1250 CSV, XLSX unpacked, MK Soft XML, directory CSV). Prints the
-# differing outputs; exits 1 when any differ.
+# differing outputs; exits 1 when any differ. POROVNAJ_VOLBY adds options to check, list and export
+# (split on spaces), e.g. POROVNAJ_VOLBY="--rules peppol" to compare the second level of checks too.
 #   bench/porovnaj_vystupy.sh REFERENCE_BINARY NEW_BINARY PATH...
 set -u
 [ $# -ge 3 ] || { echo "usage: $0 REFERENCE_BINARY NEW_BINARY PATH..." >&2; exit 2; }
@@ -11,6 +12,7 @@ shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rozdiely=0
+volby=${POROVNAJ_VOLBY:-}
 
 run() {  # name, command words (the binary is prepended)
   meno=$1
@@ -18,7 +20,9 @@ run() {  # name, command words (the binary is prepended)
   for strana in ref new; do
     eval "bin=\$$strana"
     mkdir -p "$work/$strana"
-    (cd "$work/$strana" && "$bin" "$@" >"$meno.out" 2>"$meno.err"; echo "$?" >"$meno.rc")
+    prikaz=$1
+    case $prikaz in check | list) v=$volby ;; *) v= ;; esac
+    (cd "$work/$strana" && shift && "$bin" "$prikaz" $v "$@" >"$meno.out" 2>"$meno.err"; echo "$?" >"$meno.rc")
   done
   for x in out err rc; do
     if ! cmp -s "$work/ref/$meno.$x" "$work/new/$meno.$x"; then
@@ -34,7 +38,7 @@ export_cmp() {  # name, file ending, extra options
   for strana in ref new; do
     eval "bin=\$$strana"
     mkdir -p "$work/$strana"
-    "$bin" export "$@" -o "$work/$strana/$meno.$koncovka" >/dev/null 2>&1
+    "$bin" export $volby "$@" -o "$work/$strana/$meno.$koncovka" >/dev/null 2>&1
     if [ "$koncovka" = xlsx ]; then
       mkdir -p "$work/$strana/$meno.d" && (cd "$work/$strana/$meno.d" && unzip -q -o "../$meno.xlsx")
     fi

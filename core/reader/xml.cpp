@@ -173,6 +173,20 @@ std::size_t XmlStrom::pocetPrvkov() const { return d_->uzly.size(); }
 Prvok XmlStrom::prvok(std::uint32_t index) const { return index < d_->uzly.size() ? Prvok{this, index} : Prvok{}; }
 std::uint32_t XmlStrom::idMena(std::string_view meno) const { return d_->najdi(meno); }
 std::size_t XmlStrom::pocetMien() const { return d_->mena.size(); }
+void XmlStrom::rozlozenie(std::uint32_t od, std::uint32_t po, std::vector<UdajePrvku>& prvky,
+                          std::vector<char>& atributy) const {
+  const auto& d = *d_;
+  po = std::min<std::uint32_t>(po, static_cast<std::uint32_t>(d.uzly.size()));
+  for (auto x = od; x < po; ++x) {
+    const auto& u = d.uzly[x];
+    prvky.push_back({u.rodic, u.meno, u.koniec});
+    for (std::uint32_t k = 0; k < u.atrPocet; ++k)
+      if (const auto a = d.atr[u.atrOd + k].meno; a < atributy.size()) atributy[a] = 1;
+  }
+}
+std::string_view XmlStrom::meno(std::uint32_t id) const {
+  return id < d_->mena.size() ? std::string_view(d_->mena[id]) : std::string_view{};
+}
 
 // ---- handle operations ----
 
@@ -387,6 +401,17 @@ std::optional<std::string_view> Prvok::atributPohlad(std::string_view meno) cons
   if (u.atrPocet == 0) return std::nullopt;
   const auto id = d.najdi(meno);
   if (id == kZiadny) return std::nullopt;
+  for (std::uint32_t k = 0; k < u.atrPocet; ++k) {
+    const auto& a = d.atr[u.atrOd + k];
+    if (a.meno == id) return std::string_view(d.hodnoty).substr(a.hodnotaOd, a.hodnotaDlzka);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> Prvok::atributPohlad(std::uint32_t id) const {
+  if (!strom_ || id == kZiadny) return std::nullopt;
+  const auto& d = *strom_->d_;
+  const auto& u = d.uzly[i_];
   for (std::uint32_t k = 0; k < u.atrPocet; ++k) {
     const auto& a = d.atr[u.atrOd + k];
     if (a.meno == id) return std::string_view(d.hodnoty).substr(a.hodnotaOd, a.hodnotaDlzka);

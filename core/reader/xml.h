@@ -57,6 +57,8 @@ class Prvok {
   Text atributAkoJe(std::string_view meno) const;
   // The same as a view into the tree (valid while the tree lives), for checks that only compare it.
   std::optional<std::string_view> atributPohlad(std::string_view meno) const;
+  // The same by the pool id of the name (`XmlStrom::idMena`), for loops that ask for one name often.
+  std::optional<std::string_view> atributPohlad(std::uint32_t idMena) const;
   Cislo cislo(std::string_view cesta = {}) const;
   Text datum(std::string_view cesta = {}) const;
 
@@ -95,6 +97,15 @@ class XmlStrom {
   std::uint32_t idMena(std::string_view meno) const;
   std::size_t pocetMien() const;
   static constexpr std::uint32_t kZiadneMeno = UINT32_MAX;
+  // For an index over the elements [od, po) built in one call instead of several per element: each
+  // element's parent (`kZiadneMeno` for the tree's root), local name's id and subtree's end appended
+  // to the list, and the ids of the attributes' names (as written) marked in `atributy` (sized to the pool).
+  struct UdajePrvku {
+    std::uint32_t rodic, idMena, koniec;  // `koniec`: the index after its last descendant
+  };
+  void rozlozenie(std::uint32_t od, std::uint32_t po, std::vector<UdajePrvku>& prvky, std::vector<char>& atributy) const;
+  // The name with a pool id.
+  std::string_view meno(std::uint32_t id) const;
   ~XmlStrom();
   XmlStrom(const XmlStrom&) = delete;
   XmlStrom& operator=(const XmlStrom&) = delete;

@@ -27,31 +27,124 @@ std::vector<Prvok> zlavyPrirazky(const Dokument& d, bool prirazka) {
   return v;
 }
 
+// A tax category read once: its code (the trimmed text of its ID, "" without one), whether it has
+// an ID, whether it is of the VAT scheme, and its rate. Every rule that asks of a category reads these.
+struct Kat {
+  Prvok p;
+  std::string_view kod;
+  bool maId = false, vat = false, maSadzbu = false;
+  std::optional<double> sadzba;
+};
+
 // The VAT categories of the document in their three places.
 struct Kategorie {
-  std::vector<Prvok> rozpis;           // TaxTotal/TaxSubtotal/TaxCategory
-  std::vector<Prvok> riadkov;          // every ClassifiedTaxCategory
-  std::vector<Prvok> zliav, prirazok;  // every AllowanceCharge/TaxCategory by indicator
-  std::vector<Prvok> vsetky;           // every TaxCategory anywhere
+  std::vector<Kat> info;               // every TaxCategory and ClassifiedTaxCategory
+  std::vector<int> podlaUzla;          // by node index: its entry in `info` (-1 for other nodes)
+  std::vector<const Kat*> rozpis;      // TaxTotal/TaxSubtotal/TaxCategory
+  std::vector<const Kat*> riadkov;     // every ClassifiedTaxCategory
+  std::vector<const Kat*> zliav, prirazok;  // every AllowanceCharge/TaxCategory by indicator
+  std::vector<const Kat*> vsetky;      // every TaxCategory anywhere
+  const Kat* z(const Dokument& d, Prvok p) const { return &info[podlaUzla[p.index() - d.koren.index()]]; }
 };
+
+// A line with what several rules read of it, from one pass over its children: the nodes of its
+// first ID, quantities, net amount, Item/Name and Price/PriceAmount (-1 when absent), the net amount
+// as a number and the categories of its item (Item/ClassifiedTaxCategory, in document order).
+struct Riadok {
+  int u = 0;
+  Prvok l;
+  int id = -1, fakturovane = -1, dobropisovane = -1, lea = -1, meno = -1, cena = -1;
+  std::optional<double> suma;
+  std::vector<const Kat*> kategorie;
+};
+
+// cac:TaxScheme/cbc:ID of the node is "VAT" in any case (`jeVat` by node ids).
+bool jeVatUzol(const Dokument& d, int i, std::uint32_t idSchemy, std::uint32_t idId) {
+  bool r = false;
+  d.preDeti(i, [&](int s) {
+    if (r || d.uzly[s].idMena != idSchemy) return;
+    d.preDeti(s, [&](int x) {
+      if (r || d.uzly[x].idMena != idId) return;
+      const auto h = orez(d.uzly[x].p.surovyText());
+      r = h.size() == 3 && (h[0] | 0x20) == 'v' && (h[1] | 0x20) == 'a' && (h[2] | 0x20) == 't';
+    });
+  });
+  return r;
+}
 
 Kategorie kategorie(const Dokument& d) {
   Kategorie k;
-  for (const auto& tt : d.koren.deti("TaxTotal"))
+  k.podlaUzla.assign(d.uzly.size(), -1);
+  const auto idId = d.id("ID"), idPercent = d.id("Percent"), idSchemy = d.id("TaxScheme");
+  for (const auto* meno : {"TaxCategory", "ClassifiedTaxCategory"})
+    for (int i : d.sMenom(meno)) {
+      Kat x;
+      x.p = d.uzly[i].p;
+      const int id = d.dieta(i, idId);
+      x.maId = id >= 0;
+      if (id >= 0) x.kod = orez(d.uzly[id].p.surovyText());
+      x.vat = jeVatUzol(d, i, idSchemy, idId);
+      const int percent = d.dieta(i, idPercent);
+      x.maSadzbu = percent >= 0;
+      if (percent >= 0) x.sadzba = decTextu(d.uzly[percent].p.surovyText());
+      k.podlaUzla[i] = static_cast<int>(k.info.size());
+      k.info.push_back(x);
+    }
+  for (const auto& tt : d.deti("TaxTotal"))
     for (const auto& st : tt.deti("TaxSubtotal"))
-      for (const auto& c : st.deti("TaxCategory")) k.rozpis.push_back(c);
-  for (int i : d.podlaMena("ClassifiedTaxCategory")) k.riadkov.push_back(d.uzly[i].p);
-  for (int i : d.podlaMena("TaxCategory")) {
-    k.vsetky.push_back(d.uzly[i].p);
+      for (const auto& c : st.deti("TaxCategory")) k.rozpis.push_back(k.z(d, c));
+  for (int i : d.sMenom("ClassifiedTaxCategory")) k.riadkov.push_back(&k.info[k.podlaUzla[i]]);
+  for (int i : d.sMenom("TaxCategory")) {
+    const Kat* x = &k.info[k.podlaUzla[i]];
+    k.vsetky.push_back(x);
     if (d.menoRodica(i) == "AllowanceCharge") {
       const auto ind = indikator(d.rodic(i));
-      if (ind == false) k.zliav.push_back(d.uzly[i].p);
-      if (ind == true) k.prirazok.push_back(d.uzly[i].p);
+      if (ind == false) k.zliav.push_back(x);
+      if (ind == true) k.prirazok.push_back(x);
     }
   }
   return k;
 }
 
+std::vector<Riadok> riadkyUbl(const Dokument& d, const Kategorie& k) {
+  std::vector<Riadok> r;
+  const auto idId = d.id("ID"), idFakturovane = d.id("InvoicedQuantity"), idDobropisovane = d.id("CreditedQuantity"),
+             idLea = d.id("LineExtensionAmount"), idItem = d.id("Item"), idMeno = d.id("Name"), idPrice = d.id("Price"),
+             idCena = d.id("PriceAmount"), idKategorie = d.id("ClassifiedTaxCategory");
+  for (const auto* meno : {"InvoiceLine", "CreditNoteLine"})
+    for (int u : d.sMenom(meno)) {
+      if (d.uzly[u].rodic != 0) continue;
+      Riadok x;
+      x.u = u;
+      x.l = d.uzly[u].p;
+      auto prve = [&](int& kam, int j, std::uint32_t id) {
+        if (kam < 0 && d.uzly[j].idMena == id) kam = j;
+      };
+      d.preDeti(u, [&](int j) {
+        prve(x.id, j, idId);
+        prve(x.fakturovane, j, idFakturovane);
+        prve(x.dobropisovane, j, idDobropisovane);
+        prve(x.lea, j, idLea);
+        if (d.uzly[j].idMena == idItem) {
+          if (x.meno < 0) x.meno = d.dieta(j, idMeno);
+          d.preDeti(j, [&](int c) {
+            if (d.uzly[c].idMena == idKategorie) x.kategorie.push_back(&k.info[k.podlaUzla[c]]);
+          });
+        }
+        if (d.uzly[j].idMena == idPrice && x.cena < 0) x.cena = d.dieta(j, idCena);
+      });
+      if (x.lea >= 0) x.suma = decTextu(d.uzly[x.lea].p.surovyText());
+      r.push_back(std::move(x));
+    }
+  return r;
+}
+
+std::size_t sKodom(const std::vector<const Kat*>& v, std::string_view kod, bool lenVat) {
+  std::size_t n = 0;
+  for (const auto* c : v)
+    if (c->kod == kod && (!lenVat || c->vat)) ++n;
+  return n;
+}
 std::size_t sKodom(const std::vector<Prvok>& v, std::string_view kod, bool lenVat) {
   std::size_t n = 0;
   for (const auto& c : v)
@@ -75,22 +168,22 @@ bool vatIdKupujuceho(Prvok r) {
   return false;
 }
 
-void kategoriaDph(const Dokument& d, const Kategorie& k, const PravidlaKategorie& p, Porusenia& v) {
+void kategoriaDph(const Dokument& d, const Kategorie& k, const std::vector<Riadok>& lines, const PravidlaKategorie& p,
+                  Porusenia& v) {
   const Prvok r = d.koren;
-  const std::string kod = p.kod;
+  const std::string_view kod = p.kod;
   // -01: a category used on a line, allowance or charge is in the breakdown.
   {
-    std::size_t pouzite = 0;
-    for (const auto& c : k.riadkov) pouzite += maHodnotu(c, "ID", kod) && jeVat(c);
     if (p.jedenRozpis) {
+      std::size_t pouzite = sKodom(k.riadkov, kod, true);
       pouzite += sKodom(k.vsetky, kod, true);
       const auto rozpis = sKodom(k.rozpis, kod, true);
-      v.over(pouzite == 0 ? true : rozpis == 1, idKategorie(p, "01"));
+      if (!(pouzite == 0 ? true : rozpis == 1)) v.pridaj(idKategorie(p, "01"));
     } else {
-      pouzite = sKodom(k.zliav, kod, kod != "S") + sKodom(k.prirazok, kod, kod != "S") +
-                sKodom(k.riadkov, kod, kod != "S");
+      const std::size_t pouzite = sKodom(k.zliav, kod, kod != "S") + sKodom(k.prirazok, kod, kod != "S") +
+                                  sKodom(k.riadkov, kod, kod != "S");
       const auto rozpis = kod == "S" ? sKodom(k.rozpis, kod, false) : sKodom(k.rozpis, kod, true);
-      v.over((pouzite > 0 && rozpis > 0) || (pouzite == 0 && rozpis == 0), idKategorie(p, "01"));
+      if (!((pouzite > 0 && rozpis > 0) || (pouzite == 0 && rozpis == 0))) v.pridaj(idKategorie(p, "01"));
     }
   }
   // -02..04: identifiers where the category is used on a line, an allowance, a charge.
@@ -102,7 +195,7 @@ void kategoriaDph(const Dokument& d, const Kategorie& k, const PravidlaKategorie
   const bool ok = kod == "O" ? (!vatIdPredavajuceho(r, true) && !vatIdZastupcu(r) && !vatIdKupujuceho(r))
                              : predavajuci && kupujuci;
   const bool naRiadku = kod == "S" ? sKodom(k.riadkov, kod, false) > 0 : sKodom(k.riadkov, kod, true) > 0;
-  v.over(!naRiadku || ok, idKategorie(p, "02"));
+  if (!(!naRiadku || ok)) v.pridaj(idKategorie(p, "02"));
   std::size_t zliav = 0, prirazok = 0;
   if (kod == "O") {
     for (const auto& a : zlavyPrirazky(d, false)) zliav += sKodom(a.deti("TaxCategory"), kod, true);
@@ -111,30 +204,27 @@ void kategoriaDph(const Dokument& d, const Kategorie& k, const PravidlaKategorie
     zliav = sKodom(k.zliav, kod, true);
     prirazok = sKodom(k.prirazok, kod, true);
   }
-  v.over(zliav == 0 || ok, idKategorie(p, "03"));
-  v.over(prirazok == 0 || ok, idKategorie(p, "04"));
+  if (!(zliav == 0 || ok)) v.pridaj(idKategorie(p, "03"));
+  if (!(prirazok == 0 || ok)) v.pridaj(idKategorie(p, "04"));
   // -05..07: the rate on lines, allowances and charges.
-  auto sadzba = [&](const std::vector<Prvok>& kat, const char* cislo) {
-    for (const auto& c : kat) {
-      if (!maHodnotu(c, "ID", kod) || !jeVat(c)) continue;
-      const auto s = dec(c, "Percent");
-      bool dobre = true;
-      switch (p.sadzba) {
-        case PravidlaKategorie::nula: dobre = s && rovne(*s, 0); break;
-        case PravidlaKategorie::nezaporna: dobre = s && *s >= 0; break;
-        case PravidlaKategorie::kladna: dobre = s && *s > 0; break;
-        case PravidlaKategorie::ziadna: dobre = !ex(c, "Percent"); break;
-      }
-      v.over(dobre, idKategorie(p, cislo));
+  auto dobraSadzba = [&](const Kat& c) {
+    const auto& s = c.sadzba;
+    switch (p.sadzba) {
+      case PravidlaKategorie::nula: return s && rovne(*s, 0);
+      case PravidlaKategorie::nezaporna: return s && *s >= 0;
+      case PravidlaKategorie::kladna: return s && *s > 0;
+      case PravidlaKategorie::ziadna: return !c.maSadzbu;
     }
+    return true;
   };
-  std::vector<Prvok> riadkove;
-  for (const auto& l : riadky(d))
-    l.nejaky("Item/ClassifiedTaxCategory", [&](Prvok c) {
-      riadkove.push_back(c);
-      return false;
-    });
-  sadzba(riadkove, "05");
+  auto sadzba = [&](const std::vector<const Kat*>& kat, const char* cislo) {
+    for (const auto* c : kat)
+      if (c->kod == kod && c->vat && !dobraSadzba(*c)) {
+        v.pridaj(idKategorie(p, cislo));
+        return;
+      }
+  };
+  for (const auto& l : lines) sadzba(l.kategorie, "05");
   sadzba(k.zliav, "06");
   sadzba(k.prirazok, "07");
   // -08..10 on each breakdown of the category. What they need of each line (its first item
@@ -148,10 +238,12 @@ void kategoriaDph(const Dokument& d, const Kategorie& k, const PravidlaKategorie
   bool precitane = false;
   auto nacitajPodiely = [&] {
     precitane = true;
-    for (const auto& l : riadky(d)) {
-      Prvok x;
-      l.nejaky("Item/ClassifiedTaxCategory", [&](Prvok c) { return maHodnotu(c, "ID", kod) && (x = c, true); });
-      if (x) podiely.push_back({dec(x, "Percent"), dec(l, "LineExtensionAmount").value_or(0)});
+    for (const auto& l : lines) {
+      for (const auto* x : l.kategorie)
+        if (x->kod == kod) {
+          podiely.push_back({x->sadzba, l.suma.value_or(0)});
+          break;
+        }
     }
     for (const auto& a : d.deti("AllowanceCharge")) {
       const auto ind = indikator(a);
@@ -162,40 +254,39 @@ void kategoriaDph(const Dokument& d, const Kategorie& k, const PravidlaKategorie
     }
   };
   const bool maRiadky = ex(d, "InvoiceLine") || ex(d, "CreditNoteLine");
-  for (const auto& tt : d.deti("TaxTotal"))
-    for (const auto& st : tt.deti("TaxSubtotal"))
-      for (const auto& c : st.deti("TaxCategory")) {
-        if (!maHodnotu(c, "ID", kod) || !jeVat(c)) continue;
-        if (!precitane) nacitajPodiely();
-        const auto zaklad = dec(st, "TaxableAmount");
-        const auto dan = dec(st, "TaxAmount");
-        const auto rate = dec(c, "Percent");
-        double suma = 0;
-        bool niecoSadzby = false;
-        for (const auto& x : podiely) {
-          if (p.podlaSadzby && (!rate || !x.sadzba || !rovne(*x.sadzba, *rate))) continue;
-          niecoSadzby = true;
-          suma += x.suma;
-        }
-        if (p.podlaSadzby) {
-          if (rate) {
-            bool dobre = zaklad && *zaklad - 1 < r2(suma) && *zaklad + 1 > r2(suma);
-            if (kod == "S") dobre = dobre && niecoSadzby;
-            v.over(dobre, idKategorie(p, "08"));
-            const double ocakavana = r2(std::fabs(zaklad.value_or(0)) * (*rate / 100));
-            v.over(dan && zaklad && std::fabs(*dan) - 1 < ocakavana && std::fabs(*dan) + 1 > ocakavana,
-                   idKategorie(p, "09"));
-          } else {
-            v.pridaj(idKategorie(p, "09"));
-          }
-          v.over(!ex(c, "TaxExemptionReason") && !ex(c, "TaxExemptionReasonCode"), idKategorie(p, "10"));
-        } else {
-          v.over(maRiadky && zaklad && rovne(*zaklad, suma), idKategorie(p, "08"));
-          v.over(dan && rovne(*dan, 0), idKategorie(p, "09"));
-          const bool maDovod = ex(c, "TaxExemptionReason") || ex(c, "TaxExemptionReasonCode");
-          v.over(p.dovod ? maDovod : !maDovod, idKategorie(p, "10"));
-        }
+  for (const auto* kc : k.rozpis) {
+    if (kc->kod != kod || !kc->vat) continue;
+    const Prvok c = kc->p, st = c.rodic();
+    if (!precitane) nacitajPodiely();
+    const auto zaklad = dec(st, "TaxableAmount");
+    const auto dan = dec(st, "TaxAmount");
+    const auto& rate = kc->sadzba;
+    double suma = 0;
+    bool niecoSadzby = false;
+    for (const auto& x : podiely) {
+      if (p.podlaSadzby && (!rate || !x.sadzba || !rovne(*x.sadzba, *rate))) continue;
+      niecoSadzby = true;
+      suma += x.suma;
+    }
+    if (p.podlaSadzby) {
+      if (rate) {
+        bool dobre = zaklad && *zaklad - 1 < r2(suma) && *zaklad + 1 > r2(suma);
+        if (kod == "S") dobre = dobre && niecoSadzby;
+        if (!dobre) v.pridaj(idKategorie(p, "08"));
+        const double ocakavana = r2(std::fabs(zaklad.value_or(0)) * (*rate / 100));
+        if (!(dan && zaklad && std::fabs(*dan) - 1 < ocakavana && std::fabs(*dan) + 1 > ocakavana))
+          v.pridaj(idKategorie(p, "09"));
+      } else {
+        v.pridaj(idKategorie(p, "09"));
       }
+      if (!(!ex(c, "TaxExemptionReason") && !ex(c, "TaxExemptionReasonCode"))) v.pridaj(idKategorie(p, "10"));
+    } else {
+      if (!(maRiadky && zaklad && rovne(*zaklad, suma))) v.pridaj(idKategorie(p, "08"));
+      if (!(dan && rovne(*dan, 0))) v.pridaj(idKategorie(p, "09"));
+      const bool maDovod = ex(c, "TaxExemptionReason") || ex(c, "TaxExemptionReasonCode");
+      if (!(p.dovod ? maDovod : !maDovod)) v.pridaj(idKategorie(p, "10"));
+    }
+  }
 }
 
 }  // namespace
@@ -203,6 +294,7 @@ void kategoriaDph(const Dokument& d, const Kategorie& k, const PravidlaKategorie
 void en16931Ubl(const Dokument& d, Porusenia& v) {
   const auto lines = riadky(d);
   const auto k = kategorie(d);
+  const auto riadkyKat = riadkyUbl(d, k);
 
   // The document.
   v.over(maText(d, "CustomizationID"), "BR-01");
@@ -235,12 +327,9 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   v.over(ex(d, "TaxTotal/TaxSubtotal"), "BR-CO-18");
   {
     // A category no tax category of the document names passes all its rules: judge only those used.
-    std::vector<std::string> pouzite;
-    for (const auto* zoznam : {&k.vsetky, &k.riadkov})
-      for (const auto& c : *zoznam)
-        if (auto kod = t(c, "ID"); std::find(pouzite.begin(), pouzite.end(), kod) == pouzite.end()) pouzite.push_back(std::move(kod));
     for (const auto& p : kategorieDph())
-      if (std::find(pouzite.begin(), pouzite.end(), p.kod) != pouzite.end()) kategoriaDph(d, k, p, v);
+      if (std::any_of(k.info.begin(), k.info.end(), [&](const Kat& c) { return c.kod == p.kod; }))
+        kategoriaDph(d, k, riadkyKat, p, v);
   }
   // Intra-community supply: delivery date or period, and the deliver-to country.
   if (sKodom(k.rozpis, "K", true) > 0) {
@@ -249,9 +338,9 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   }
   // Not subject to VAT: no other category anywhere.
   if (sKodom(k.rozpis, "O", true) > 0) {
-    auto ine = [](const std::vector<Prvok>& v) {
-      for (const auto& c : v)
-        if (!maHodnotu(c, "ID", "O") && jeVat(c)) return true;
+    auto ine = [](const std::vector<const Kat*>& v) {
+      for (const auto* c : v)
+        if (c->kod != "O" && c->vat) return true;
       return false;
     };
     v.ak(ine(k.rozpis), "BR-O-11");
@@ -261,9 +350,9 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
   }
   // Split payment (Italy).
   {
-    auto jeB = [](const std::vector<Prvok>& v) {
-      for (const auto& c : v)
-        if (maHodnotu(c, "ID", "B")) return true;
+    auto jeB = [](const std::vector<const Kat*>& v) {
+      for (const auto* c : v)
+        if (c->kod == "B") return true;
       return false;
     };
     if (jeB(k.vsetky) || jeB(k.riadkov)) {
@@ -272,12 +361,12 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
         if (d.uzly[i].p.surovyText() != "IT") ineAkoIt = true;
       v.ak(ineAkoIt, "BR-B-01");
     }
-    std::vector<Prvok> dokladove = k.rozpis;
+    std::vector<const Kat*> dokladove = k.rozpis;
     for (const auto& a : d.deti("AllowanceCharge"))
-      for (const auto& c : a.deti("TaxCategory")) dokladove.push_back(c);
-    auto jeS = [](const std::vector<Prvok>& v) {
-      for (const auto& c : v)
-        if (maHodnotu(c, "ID", "S")) return true;
+      for (const auto& c : a.deti("TaxCategory")) dokladove.push_back(k.z(d, c));
+    auto jeS = [](const std::vector<const Kat*>& v) {
+      for (const auto* c : v)
+        if (c->kod == "S") return true;
       return false;
     };
     if (jeB(dokladove) || jeB(k.riadkov)) v.ak(jeS(dokladove) || jeS(k.riadkov), "BR-B-02");
@@ -298,7 +387,7 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
     const Prvok m = d.uzly[i].p;
     sumyUvedene(m, kSumyUbl, v);
     double sRiadkov = 0;
-    for (const auto& l : lines) sRiadkov += dec(l, "LineExtensionAmount").value_or(0);
+    for (const auto& l : riadkyKat) sRiadkov += l.suma.value_or(0);
     const auto lea = dec(m, "LineExtensionAmount");
     v.over(lea && rovne(*lea, r2(sRiadkov)), "BR-CO-10");
     double zlavy = 0, prirazky = 0;
@@ -324,18 +413,19 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
     const Prvok st = d.uzly[i].p;
     v.over(ex(st, "TaxableAmount"), "BR-45");
     v.over(ex(st, "TaxAmount"), "BR-46");
-    Prvok kat;
+    const Kat* kat = nullptr;
     for (const auto& c : st.deti("TaxCategory"))
-      if (jeVat(c)) kat = c;
-    v.over(kat && ex(kat, "ID"), "BR-47");
-    v.over((kat && ex(kat, "Percent")) || (kat && maHodnotu(kat, "ID", "O")), "BR-48");
+      if (const auto* x = k.z(d, c); x->vat) kat = x;
+    v.over(kat && kat->maId, "BR-47");
+    v.over(kat && (kat->maSadzbu || kat->kod == "O"), "BR-48");
     {
-      const auto sadzba = kat ? dec(kat, "Percent") : std::nullopt;
+      const bool maSadzbu = kat && kat->sadzba;
+      const double sadzba = maSadzbu ? *kat->sadzba : 0;
       const auto dan = dec(st, "TaxAmount"), zaklad = dec(st, "TaxableAmount");
       bool ok = false;
-      if (sadzba && rnd(*sadzba) == 0) ok = dan && rnd(*dan) == 0;
-      else if (sadzba) {
-        const double o = r2(std::fabs(zaklad.value_or(0)) * (*sadzba / 100));
+      if (maSadzbu && rnd(sadzba) == 0) ok = dan && rnd(*dan) == 0;
+      else if (maSadzbu) {
+        const double o = r2(std::fabs(zaklad.value_or(0)) * (sadzba / 100));
         ok = dan && std::fabs(*dan) - 1 < o && std::fabs(*dan) + 1 > o;
       } else ok = dan && rnd(*dan) == 0;
       v.over(ok, "BR-CO-17");
@@ -344,44 +434,54 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
     v.over(desatinne(st, "TaxAmount") <= 2, "BR-DEC-20");
   }
   // VAT identifiers start with a country code.
+  static const Kody& kKrajiny = kodyPravidla("BR-CO-09");
   for (int i : d.podlaMena("PartyTaxScheme")) {
     const Prvok s = d.uzly[i].p;
     if (!jeVat(s)) continue;
     const auto id = t(s, "CompanyID");
     const auto raw = s.prvy("CompanyID") ? std::string(s.prvy("CompanyID").surovyText()) : std::string();
-    v.over(raw.size() >= 2 && kodyPravidla("BR-CO-09").obsahuje(raw.substr(0, 2)), "BR-CO-09");
+    v.over(raw.size() >= 2 && kKrajiny.obsahuje(raw.substr(0, 2)), "BR-CO-09");
   }
 
   // Lines.
-  for (const auto& l : lines) {
-    v.over(maText(l, "ID"), "BR-21");
-    v.over(ex(l, "InvoicedQuantity") || ex(l, "CreditedQuantity"), "BR-22");
-    v.over(l.prvy("InvoicedQuantity").atributPohlad("unitCode").has_value() ||
-               l.prvy("CreditedQuantity").atributPohlad("unitCode").has_value(),
-           "BR-23");
-    v.over(ex(l, "LineExtensionAmount"), "BR-24");
-    v.over(maText(l, "Item/Name"), "BR-25");
-    v.over(ex(l, "Price/PriceAmount"), "BR-26");
-    {
-      const auto c = dec(l, "Price/PriceAmount");
-      v.over(c && *c >= 0, "BR-27");
-    }
-    if (ex(l, "Price/AllowanceCharge/BaseAmount")) {
-      const auto c = dec(l, "Price/AllowanceCharge/BaseAmount");
-      v.over(c && *c >= 0, "BR-28");
-    }
-    v.over(l.nejaky("Item/ClassifiedTaxCategory", [](Prvok c) { return jeVat(c) && ex(c, "ID"); }), "BR-CO-04");
-    v.over(desatinne(l, "LineExtensionAmount") <= 2, "BR-DEC-23");
-    for (const auto& a : l.deti("AllowanceCharge")) {
-      const auto ind = indikator(a);
-      if (!ind) continue;
-      const bool dovod = ex(a, "AllowanceChargeReason") || ex(a, "AllowanceChargeReasonCode");
-      zlavaRiadku(a, *ind, dovod, "Amount", "BaseAmount", v);
-    }
-    for (const auto& o : l.deti("InvoicePeriod")) {
-      const auto z = t(o, "StartDate"), k2 = t(o, "EndDate");
-      v.over(!ex(o, "StartDate") || !ex(o, "EndDate") || k2 >= z, "BR-30");
-      v.over(ex(o, "StartDate") || ex(o, "EndDate"), "BR-CO-20");
+  {
+    const auto idJednotky = d.id("unitCode"), idPrice = d.id("Price"), idZlavy = d.id("AllowanceCharge"),
+               idZaklad = d.id("BaseAmount"), idObdobia = d.id("InvoicePeriod");
+    auto uzol = [&](int i) { return i < 0 ? Prvok{} : d.uzly[i].p; };
+    auto text = [&](int i) { return i < 0 ? std::string_view() : orez(d.uzly[i].p.surovyText()); };
+    for (const auto& r : riadkyKat) {
+      v.over(!text(r.id).empty(), "BR-21");
+      v.over(r.fakturovane >= 0 || r.dobropisovane >= 0, "BR-22");
+      v.over(uzol(r.fakturovane).atributPohlad(idJednotky).has_value() ||
+                 uzol(r.dobropisovane).atributPohlad(idJednotky).has_value(),
+             "BR-23");
+      v.over(r.lea >= 0, "BR-24");
+      v.over(!text(r.meno).empty(), "BR-25");
+      v.over(r.cena >= 0, "BR-26");
+      {
+        const auto c = r.cena < 0 ? std::nullopt : decTextu(d.uzly[r.cena].p.surovyText());
+        v.over(c && *c >= 0, "BR-27");
+      }
+      if (const int z = d.prvy(r.u, {idPrice, idZlavy, idZaklad}); z >= 0) {
+        const auto c = decTextu(d.uzly[z].p.surovyText());
+        v.over(c && *c >= 0, "BR-28");
+      }
+      v.over(std::any_of(r.kategorie.begin(), r.kategorie.end(), [](const Kat* c) { return c->vat && c->maId; }), "BR-CO-04");
+      v.over(desatinne(uzol(r.lea)) <= 2, "BR-DEC-23");
+      d.preDeti(r.u, [&](int j) {
+        const Prvok a = d.uzly[j].p;
+        if (d.uzly[j].idMena == idZlavy) {
+          const auto ind = indikator(a);
+          if (!ind) return;
+          const bool dovod = ex(a, "AllowanceChargeReason") || ex(a, "AllowanceChargeReasonCode");
+          zlavaRiadku(a, *ind, dovod, "Amount", "BaseAmount", v);
+        }
+        if (d.uzly[j].idMena == idObdobia) {
+          const auto z = t(a, "StartDate"), k2 = t(a, "EndDate");
+          v.over(!ex(a, "StartDate") || !ex(a, "EndDate") || k2 >= z, "BR-30");
+          v.over(ex(a, "StartDate") || ex(a, "EndDate"), "BR-CO-20");
+        }
+      });
     }
   }
   for (int i : d.podlaMena("InvoicePeriod")) {
@@ -409,15 +509,23 @@ void en16931Ubl(const Dokument& d, Porusenia& v) {
     const Prvok p = d.uzly[i].p;
     v.over(ex(p, "Name") && ex(p, "Value"), "BR-54");
   }
-  for (const auto& l : lines) {
-    l.nejaky("Item/CommodityClassification/ItemClassificationCode", [&](Prvok c) {
-      v.over(c.atributPohlad("listID").has_value(), "BR-65");
-      return false;
-    });
-    l.nejaky("Item/StandardItemIdentification/ID", [&](Prvok c) {
-      v.over(c.atributPohlad("schemeID").has_value(), "BR-64");
-      return false;
-    });
+  {
+    // Item/CommodityClassification/ItemClassificationCode and Item/StandardItemIdentification/ID of
+    // a line: found from the elements up.
+    const auto idFaktury = d.id("InvoiceLine"), idDobropisu = d.id("CreditNoteLine"), idItem = d.id("Item");
+    auto naRiadku = [&](int i, std::uint32_t idRodica) {
+      const int a = d.uzly[i].rodic;
+      if (a < 0 || d.uzly[a].idMena != idRodica) return false;
+      const int b = d.uzly[a].rodic;
+      if (b < 0 || d.uzly[b].idMena != idItem) return false;
+      const int c = d.uzly[b].rodic;
+      return c >= 0 && d.uzly[c].rodic == 0 && (d.uzly[c].idMena == idFaktury || d.uzly[c].idMena == idDobropisu);
+    };
+    const auto idKlasifikacie = d.id("CommodityClassification"), idTovaru = d.id("StandardItemIdentification");
+    for (int i : d.sMenom("ItemClassificationCode"))
+      if (naRiadku(i, idKlasifikacie)) v.over(d.uzly[i].p.atributPohlad("listID").has_value(), "BR-65");
+    for (int i : d.sMenom("ID"))
+      if (naRiadku(i, idTovaru)) v.over(d.uzly[i].p.atributPohlad("schemeID").has_value(), "BR-64");
   }
   for (const auto& p : d.deti("PayeeParty")) {
     auto rovnake = [](const std::vector<Prvok>& a, const std::vector<Prvok>& b) {

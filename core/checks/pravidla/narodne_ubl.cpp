@@ -46,11 +46,16 @@ std::string vatId(Prvok strana) {
 // A party's country as the national rules see it: the prefix of its VAT identifier, then (for the
 // supplier, when asked) the tax representative's, else the postal address; "XX" when none.
 std::string krajinaPodlaVat(Prvok r, std::string_view strana, bool zastupca) {
-  const std::string s(strana);
-  if (const auto v = vatId(r.prvy(s + "/Party")); v.size() >= 2) return velke(nsp(v.substr(0, 2)));
+  // The first element along strana/cesta, party by party in document order as the whole path gives it.
+  auto prvy = [&](std::string_view cesta) {
+    Prvok x;
+    r.nejaky(strana, [&](Prvok a) { return static_cast<bool>(x = a.prvy(cesta)); });
+    return x;
+  };
+  if (const auto v = vatId(prvy("Party")); v.size() >= 2) return velke(nsp(v.substr(0, 2)));
   if (zastupca)
     if (const auto v = vatId(r.prvy("TaxRepresentativeParty")); v.size() >= 2) return velke(nsp(v.substr(0, 2)));
-  if (const auto k = r.prvy(s + "/Party/PostalAddress/Country/IdentificationCode")) return velke(t(k));
+  if (const auto k = prvy("Party/PostalAddress/Country/IdentificationCode")) return velke(t(k));
   return "XX";
 }
 std::string krajinaPredavajuceho(Prvok r) { return krajinaPodlaVat(r, "AccountingSupplierParty", true); }

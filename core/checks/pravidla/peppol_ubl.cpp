@@ -44,8 +44,14 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
   const Prvok r = d.koren;
   const bool dobropis = r.lokalneMeno() == "CreditNote";
   // Empty elements.
-  for (const auto& u : d.uzly)
-    if (u.p.pocetDeti() == 0 && orez(u.p.surovyText()).empty()) v.pridaj("PEPPOL-EN16931-R008");
+  auto biele = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+  };
+  for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i)
+    if (d.list(i) && biele(d.uzly[i].p.surovyText())) {
+      v.pridaj("PEPPOL-EN16931-R008");
+      break;
+    }
   if (dobropis) {
     std::size_t n = 0;
     for (const auto& a : d.deti("AdditionalDocumentReference")) n += t(a, "DocumentTypeCode") == "50";
@@ -70,10 +76,14 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
   for (const auto& p : d.vsetky("AccountingSupplierParty/Party")) v.over(ex(p, "EndpointID"), "PEPPOL-EN16931-R020");
 
   // Allowances and charges on the document and its lines.
+  const auto idAc = d.id("AllowanceCharge");
   std::vector<Prvok> zp = d.deti("AllowanceCharge");
-  const auto riadky = d.deti(dobropis ? "CreditNoteLine" : "InvoiceLine");
-  for (const auto& l : riadky)
-    for (const auto& a : l.deti("AllowanceCharge")) zp.push_back(a);
+  std::vector<int> riadky;
+  for (int i : d.sMenom(dobropis ? "CreditNoteLine" : "InvoiceLine"))
+    if (d.uzly[i].rodic == 0) riadky.push_back(i);
+  for (int l : riadky) d.preDeti(l, [&](int j) {
+      if (d.uzly[j].idMena == idAc) zp.push_back(d.uzly[j].p);
+    });
   for (const auto& a : zp) {
     const bool f = ex(a, "MultiplierFactorNumeric"), z = ex(a, "BaseAmount");
     v.ak(f && !z, "PEPPOL-EN16931-R041");
@@ -90,25 +100,16 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
     const auto kod = t(d.uzly[i].p, "PaymentMeansCode");
     if (kod == "49" || kod == "59") v.over(ex(d.uzly[i].p, "PaymentMandate/ID"), "PEPPOL-EN16931-R061");
   }
-  // Amounts in the document currency (except the VAT total in accounting currency).
-  {
-    const auto mena = d.prvy("DocumentCurrencyCode");
-    const auto idDane = d.id("TaxAmount");
-    const auto maska = d.maska({"Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount", "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount", "PrepaidAmount", "PayableRoundingAmount", "PayableAmount"});
-    for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
-      if (!maska[d.uzly[i].idMena]) continue;
-      // Every masked name is an amount; a VAT amount only in a breakdown or the total that has one.
-      if (d.uzly[i].idMena == idDane) {
-        const auto rodic = d.menoRodica(i);
-        if (!(rodic == "TaxSubtotal" || (rodic == "TaxTotal" && ex(d.rodic(i), "TaxSubtotal")))) continue;
-      }
-      const auto a = d.uzly[i].p.atributPohlad("currencyID");
-      v.over(mena && a && *a == mena.surovyText(), "PEPPOL-EN16931-R051");
-    }
-  }
-  // Lines.
+  const auto idMeny = d.id("currencyID");
+  // Lines: their children read in one pass each.
   const auto zaciatok = d.prvy("InvoicePeriod/StartDate"), koniec = d.prvy("InvoicePeriod/EndDate");
-  for (const auto& l : riadky) {
+  const auto idLea = d.id("LineExtensionAmount"), idInv = d.id("InvoicedQuantity"), idCred = d.id("CreditedQuantity"),
+             idPrice = d.id("Price"), idPriceAmount = d.id("PriceAmount"), idBq = d.id("BaseQuantity"),
+             idDocRef = d.id("DocumentReference"), idTypKodu = d.id("DocumentTypeCode"), idInd = d.id("ChargeIndicator"),
+             idAmount = d.id("Amount"), idJednotky = d.id("unitCode");
+  const auto idMnozstva = dobropis ? idCred : idInv;
+  for (int li : riadky) {
+    const Prvok l = d.uzly[li].p;
     if (zaciatok)
       l.nejaky("InvoicePeriod/StartDate", [&](Prvok s) {
         v.over(t(s) >= t(zaciatok), "PEPPOL-EN16931-R110");
@@ -119,32 +120,54 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
         v.over(t(s) <= t(koniec), "PEPPOL-EN16931-R111");
         return false;
       });
-    const double suma = dec(l, "LineExtensionAmount").value_or(0);
-    const auto qElem = dobropis ? "CreditedQuantity" : "InvoicedQuantity";
-    const double mnozstvo = ex(l, qElem) ? dec(l, qElem).value_or(0) : 1;
-    const double cena = dec(l, "Price/PriceAmount").value_or(0);
-    const auto bq = dec(l, "Price/BaseQuantity");
+    int lea = -1, q = -1, inv = -1, cred = -1, cenaU = -1, bqU = -1;
+    std::size_t odkazov = 0;
+    bool objekt = false;
     double zlavy = 0, prirazky = 0;
-    for (const auto& a : l.deti("AllowanceCharge")) {
-      const auto ind = nsp(a.prvy("ChargeIndicator") ? a.prvy("ChargeIndicator").surovyText() : "");
-      if (ind == "false") zlavy += dec(a, "Amount").value_or(0);
-      if (ind == "true") prirazky += dec(a, "Amount").value_or(0);
-    }
-    v.over(sumaRiadkuPeppol(suma, mnozstvo, cena, bq, prirazky, zlavy), "PEPPOL-EN16931-R120");
-    v.over(!ex(l, "Price/BaseQuantity") || (bq && *bq > 0), "PEPPOL-EN16931-R121");
-    v.over(pocet(l, "DocumentReference") <= 1, "PEPPOL-EN16931-R100");
-    {
-      const bool objekt = l.nejaky("DocumentReference/DocumentTypeCode", [](Prvok x) { return x.surovyText() == "130"; });
-      v.over(!ex(l, "DocumentReference") || objekt, "PEPPOL-EN16931-R101");
-    }
-    l.nejaky("Price/BaseQuantity", [&](Prvok bqe) {
-      if (const auto j = bqe.atributPohlad("unitCode")) {
-        const auto q = l.prvy(qElem);
-        const bool maMnozstvo = ex(l, "InvoicedQuantity") || ex(l, "CreditedQuantity");
-        v.over(!maMnozstvo || (q && q.atributPohlad("unitCode") == j), "PEPPOL-EN16931-R130");
+    d.preDeti(li, [&](int j) {
+      const auto id = d.uzly[j].idMena;
+      if (id == idLea && lea < 0) lea = j;
+      if (id == idInv && inv < 0) inv = j;
+      if (id == idCred && cred < 0) cred = j;
+      if (id == idMnozstva && q < 0) q = j;
+      if (id == idPrice) {
+        if (cenaU < 0) cenaU = d.dieta(j, idPriceAmount);
+        if (bqU < 0) bqU = d.dieta(j, idBq);
       }
-      return false;
+      if (id == idDocRef) {
+        ++odkazov;
+        d.preDeti(j, [&](int k) { objekt = objekt || (d.uzly[k].idMena == idTypKodu && d.uzly[k].p.surovyText() == "130"); });
+      }
+      if (id == idAc) {
+        const int x = d.dieta(j, idInd);
+        const auto ind = x < 0 ? std::string_view() : orez(d.uzly[x].p.surovyText());
+        if (ind == "false" || ind == "true") {
+          const int a = d.dieta(j, idAmount);
+          const double suma = a < 0 ? 0 : decTextu(d.uzly[a].p.surovyText()).value_or(0);
+          (ind == "false" ? zlavy : prirazky) += suma;
+        }
+      }
     });
+    auto cislo = [&](int j) { return j < 0 ? std::nullopt : decTextu(d.uzly[j].p.surovyText()); };
+    const double suma = cislo(lea).value_or(0);
+    const double mnozstvo = q >= 0 ? cislo(q).value_or(0) : 1;
+    const double cena = cislo(cenaU).value_or(0);
+    const auto bq = cislo(bqU);
+    v.over(sumaRiadkuPeppol(suma, mnozstvo, cena, bq, prirazky, zlavy), "PEPPOL-EN16931-R120");
+    v.over(bqU < 0 || (bq && *bq > 0), "PEPPOL-EN16931-R121");
+    v.over(odkazov <= 1, "PEPPOL-EN16931-R100");
+    v.over(odkazov == 0 || objekt, "PEPPOL-EN16931-R101");
+    if (bqU >= 0)
+      d.preDeti(li, [&](int p) {
+        if (d.uzly[p].idMena != idPrice) return;
+        d.preDeti(p, [&](int b) {
+          if (d.uzly[b].idMena != idBq) return;
+          if (const auto j = d.uzly[b].p.atributPohlad(idJednotky)) {
+            const bool maMnozstvo = inv >= 0 || cred >= 0;
+            v.over(!maMnozstvo || (q >= 0 && d.uzly[q].p.atributPohlad(idJednotky) == j), "PEPPOL-EN16931-R130");
+          }
+        });
+      });
   }
   for (int i : d.podlaMena("AllowanceCharge", "Price")) {
     const Prvok a = d.uzly[i].p;
@@ -157,45 +180,73 @@ void peppolUbl(const Dokument& d, Porusenia& v) {
   // GLN identifiers.
   // Identifiers by their scheme, and the restricted code lists.
   const bool de = krajinaStrany(r, "AccountingSupplierParty") == "DE" && krajinaStrany(r, "AccountingCustomerParty") == "DE";
-  const auto maska = d.maska({"EndpointID", "CompanyID", "ID", "EmbeddedDocumentBinaryObject", "AllowanceChargeReasonCode",
-                              "DescriptionCode", "Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount", "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount", "PrepaidAmount", "PayableRoundingAmount", "PayableAmount", "InvoiceTypeCode", "CreditNoteTypeCode", "IssueDate",
-                              "DueDate", "TaxPointDate", "StartDate", "EndDate", "ActualDeliveryDate", "TaxCategory"});
-  const auto maskaSum = d.maska({"Amount", "BaseAmount", "PriceAmount", "TaxAmount", "TaxableAmount", "LineExtensionAmount",
-                                  "TaxExclusiveAmount", "TaxInclusiveAmount", "AllowanceTotalAmount", "ChargeTotalAmount",
-                                  "PrepaidAmount", "PayableRoundingAmount", "PayableAmount"});
+  // The names this pass judges, told apart by their ids.
+  enum : std::uint8_t { kEndpoint = 1, kFirma, kId, kPriloha, kDovod, kPopis, kSuma, kTypFaktury, kTypDobropisu, kDatum, kKategoria };
+  const auto druh = d.druhy({{"EndpointID", kEndpoint}, {"CompanyID", kFirma}, {"ID", kId},
+                             {"EmbeddedDocumentBinaryObject", kPriloha}, {"AllowanceChargeReasonCode", kDovod},
+                             {"DescriptionCode", kPopis}, {"Amount", kSuma}, {"BaseAmount", kSuma}, {"PriceAmount", kSuma},
+                             {"TaxAmount", kSuma}, {"TaxableAmount", kSuma}, {"LineExtensionAmount", kSuma},
+                             {"TaxExclusiveAmount", kSuma}, {"TaxInclusiveAmount", kSuma}, {"AllowanceTotalAmount", kSuma},
+                             {"ChargeTotalAmount", kSuma}, {"PrepaidAmount", kSuma}, {"PayableRoundingAmount", kSuma},
+                             {"PayableAmount", kSuma}, {"InvoiceTypeCode", kTypFaktury}, {"CreditNoteTypeCode", kTypDobropisu},
+                             {"IssueDate", kDatum}, {"DueDate", kDatum}, {"TaxPointDate", kDatum}, {"StartDate", kDatum},
+                             {"EndDate", kDatum}, {"ActualDeliveryDate", kDatum}, {"TaxCategory", kKategoria}});
+  const auto mena = d.prvy("DocumentCurrencyCode");
+  const auto textMeny = mena.surovyText();
+  const auto idDane = d.id("TaxAmount"), idTaxSubtotal = d.id("TaxSubtotal"), idTaxTotal = d.id("TaxTotal");
+  const auto idIdentifikacie = d.id("PartyIdentification"), idPeriody = d.id("InvoicePeriod"), idSchemy = d.id("schemeID"),
+             idMime = d.id("mimeCode");
+  // Amounts mostly repeat one currency: its lookup in the list is kept.
+  std::string_view poslednaMena;
+  bool poslednaOk = false, poslednaZnama = false;
+  auto menaOk = [&](std::string_view m) {
+    if (!poslednaZnama || m != poslednaMena) {
+      poslednaMena = m;
+      poslednaOk = kIso4217.obsahuje(m);
+      poslednaZnama = true;
+    }
+    return poslednaOk;
+  };
   for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i) {
-    if (!maska[d.uzly[i].idMena]) continue;
-    const auto m = d.uzly[i].meno;
+    const auto k = druh[d.uzly[i].idMena];
+    if (!k) continue;
     const Prvok e = d.uzly[i].p;
-    const auto rodic = d.menoRodica(i);
-    const bool sem = m == "EndpointID" || m == "CompanyID" || (m == "ID" && rodic == "PartyIdentification");
-    const auto schema = sem ? e.atributPohlad("schemeID") : std::nullopt;
+    const auto rodic = d.idRodica(i);
+    if (k == kId && rodic != idIdentifikacie) continue;
+    const bool sem = k == kEndpoint || k == kFirma || k == kId;
+    const auto schema = sem ? e.atributPohlad(idSchemy) : std::nullopt;
     if (sem && schema) {
       const auto h = t(e);
       const auto s = std::string(e.surovyText());
       for (const auto& x : testySchem())
-        if ((x.syntaxy & 1) && *schema == x.schema && (!x.lenEndpoint || m == "EndpointID")) v.over(x.plati(h, s), x.pravidlo);
+        if ((x.syntaxy & 1) && *schema == x.schema && (!x.lenEndpoint || k == kEndpoint)) v.over(x.plati(h, s), x.pravidlo);
     }
-    if (m == "EmbeddedDocumentBinaryObject")
-      if (const auto k = e.atributPohlad("mimeCode")) v.over(kMime.obsahuje(*k), "PEPPOL-EN16931-CL001");
-    if (m == "AllowanceChargeReasonCode" && rodic == "AllowanceCharge") {
+    if (k == kPriloha)
+      if (const auto m = e.atributPohlad(idMime)) v.over(kMime.obsahuje(*m), "PEPPOL-EN16931-CL001");
+    if (k == kDovod && rodic == idAc) {
       const auto ind = t(d.rodic(i), "ChargeIndicator");
       if (ind == "false") v.over(kUncl5189.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL002");
       if (ind == "true") v.over(kUncl7161.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL003");
     }
-    if (m == "DescriptionCode" && rodic == "InvoicePeriod") v.over(kUncl2005.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL006");
-    if (maskaSum[d.uzly[i].idMena])
-      v.over(kIso4217.obsahuje(e.atributPohlad("currencyID").value_or("")), "PEPPOL-EN16931-CL007");
-    if (m == "InvoiceTypeCode") {
+    if (k == kPopis && rodic == idPeriody) v.over(kUncl2005.obsahujeNormalizovany(e.surovyText()), "PEPPOL-EN16931-CL006");
+    if (k == kSuma) {
+      const auto a = e.atributPohlad(idMeny);
+      v.over(menaOk(a.value_or("")), "PEPPOL-EN16931-CL007");
+      // Amounts in the document currency (except the VAT total in accounting currency): a VAT amount
+      // only in a breakdown or the total that has one.
+      if (d.uzly[i].idMena != idDane || rodic == idTaxSubtotal ||
+          (rodic == idTaxTotal && d.dieta(d.uzly[i].rodic, idTaxSubtotal) >= 0))
+        v.over(mena && a && *a == textMeny, "PEPPOL-EN16931-R051");
+    }
+    if (k == kTypFaktury) {
       static constexpr std::string_view kTypy = "71 80 82 84 102 218 219 326 331 380 382 383 384 386 388 393 395 553 575 623 780 817 870 875 876 877";
       v.over(profil != "01" || vZozname(kTypy, t(e)), "PEPPOL-EN16931-P0100");
       v.over(!(t(e) == "326" || t(e) == "384") || de, "PEPPOL-EN16931-P0112");
     }
-    if (m == "CreditNoteTypeCode") v.over(profil != "01" || vZozname("381 396 81 83 532", t(e)), "PEPPOL-EN16931-P0101");
-    if (m == "IssueDate" || m == "DueDate" || m == "TaxPointDate" || m == "StartDate" || m == "EndDate" || m == "ActualDeliveryDate")
-      v.over(datum(e.surovyText()), "PEPPOL-EN16931-F001");
-    if (m == "EndpointID" && schema) v.over(kEaid.obsahuje(*schema), "PEPPOL-EN16931-CL008");
-    if (m == "TaxCategory") {
+    if (k == kTypDobropisu) v.over(profil != "01" || vZozname("381 396 81 83 532", t(e)), "PEPPOL-EN16931-P0101");
+    if (k == kDatum) v.over(datum(e.surovyText()), "PEPPOL-EN16931-F001");
+    if (k == kEndpoint && schema) v.over(kEaid.obsahuje(*schema), "PEPPOL-EN16931-CL008");
+    if (k == kKategoria) {
       const auto dovod = velke(t(e, "TaxExemptionReasonCode"));
       const auto kat = t(e, "ID");
       if (dovod == "VATEX-EU-G") v.over(kat == "G", "PEPPOL-EN16931-P0104");

@@ -20,16 +20,24 @@ Dokument::Dokument(Prvok k) : koren(k) {
   const XmlStrom* s = k.strom();
   const auto od = k.index(), po = k.koniecPodstromu();
   const auto mien = s->pocetMien();
-  uzly.reserve(po - od);
   zaciatky_.assign(mien + 1, 0);
   atributy_.assign(mien, 0);
-  for (auto x = od; x < po; ++x) {
-    const Prvok p = s->prvok(x);
-    const int rodic = x == od ? -1 : static_cast<int>(p.rodic().index() - od);
-    const auto id = p.idMena();
-    uzly.push_back(Uzol{p, rodic, p.lokalneMeno(), id});
+  std::vector<XmlStrom::UdajePrvku> prvky;
+  prvky.reserve(po - od);
+  s->rozlozenie(od, po, prvky, atributy_);
+  // The names by id, looked up once each.
+  std::vector<std::string_view> mena(mien);
+  std::vector<char> maMeno(mien, 0);
+  uzly.reserve(prvky.size());
+  for (std::uint32_t x = 0; x < prvky.size(); ++x) {
+    const auto id = prvky[x].idMena;
+    if (!maMeno[id]) {
+      mena[id] = s->meno(id);
+      maMeno[id] = 1;
+    }
+    const int rodic = x == 0 ? -1 : static_cast<int>(prvky[x].rodic - od);
+    uzly.push_back(Uzol{s->prvok(od + x), rodic, mena[id], id, static_cast<int>(prvky[x].koniec - od)});
     ++zaciatky_[id + 1];
-    for (std::uint32_t a = 0, n = p.pocetAtributov(); a < n; ++a) atributy_[p.idMenaAtributu(a)] = 1;
   }
   for (std::size_t i = 1; i < zaciatky_.size(); ++i) zaciatky_[i] += zaciatky_[i - 1];
   poradie_.resize(uzly.size());
@@ -41,8 +49,9 @@ std::uint32_t Dokument::id(std::string_view meno) const {
   return koren ? koren.strom()->idMena(meno) : XmlStrom::kZiadneMeno;
 }
 
-std::span<const int> Dokument::sMenom(std::string_view meno) const {
-  const auto i = id(meno);
+std::span<const int> Dokument::sMenom(std::string_view meno) const { return sMenom(id(meno)); }
+
+std::span<const int> Dokument::sMenom(std::uint32_t i) const {
   if (i >= atributy_.size()) return {};
   return std::span<const int>(poradie_).subspan(zaciatky_[i], zaciatky_[i + 1] - zaciatky_[i]);
 }
@@ -125,6 +134,13 @@ std::vector<char> Dokument::maska(std::initializer_list<std::string_view> mena, 
   return r;
 }
 
+std::vector<std::uint8_t> Dokument::druhy(std::initializer_list<std::pair<std::string_view, std::uint8_t>> mena) const {
+  std::vector<std::uint8_t> r(atributy_.size(), 0);
+  for (const auto& [m, k] : mena)
+    if (const auto i = id(m); i < r.size()) r[i] = k;
+  return r;
+}
+
 bool Dokument::maAtribut(std::string_view meno) const {
   const auto i = id(meno);
   return i < atributy_.size() && atributy_[i];
@@ -164,34 +180,32 @@ std::optional<double> decTextu(std::string_view s) {
   while (!s.empty() && medzera(s.front())) s.remove_prefix(1);
   while (!s.empty() && medzera(s.back())) s.remove_suffix(1);
   if (s.empty()) return std::nullopt;
-  std::string_view x = s;
-  if (x.front() == '+' || x.front() == '-') x.remove_prefix(1);
-  bool cifra = false, bodka = false;
-  for (char c : x) {
-    if (c >= '0' && c <= '9') cifra = true;
-    else if (c == '.' && !bodka) bodka = true;
-    else return std::nullopt;
-  }
-  if (!cifra) return std::nullopt;
-  // Most amounts have few digits: an integer of at most 2^53 divided by an exact power of ten is
-  // the correctly rounded value, the same the library's conversion gives; longer ones go to it.
+  // Checked and read in one pass. Most amounts have few digits: an integer of at most 2^53 divided
+  // by an exact power of ten is the correctly rounded value, the same the library's conversion
+  // gives; longer ones go to it.
   static constexpr double kMocniny[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = s.front() == '+' || s.front() == '-' ? 1 : 0;
+  bool cifra = false, bodka = false, kratke = true;
   std::uint64_t m = 0;
   int desatinnych = -1;
-  bool kratke = true;
-  for (char c : x) {
-    if (c == '.') {
-      desatinnych = 0;
-      continue;
-    }
-    m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    if (desatinnych >= 0) ++desatinnych;
-    if (m > (std::uint64_t{1} << 53) || desatinnych > 22) {
-      kratke = false;
-      break;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      cifra = true;
+      if (kratke) {
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        if (desatinnych >= 0) ++desatinnych;
+        if (m > (std::uint64_t{1} << 53) || desatinnych > 22) kratke = false;
+      }
+    } else if (c == '.' && !bodka) {
+      bodka = true;
+      if (kratke) desatinnych = 0;
+    } else {
+      return std::nullopt;
     }
   }
+  if (!cifra) return std::nullopt;
   if (kratke) {
     const double h = static_cast<double>(m) / kMocniny[desatinnych < 0 ? 0 : desatinnych];
     return s.front() == '-' ? -h : h;
@@ -384,15 +398,23 @@ bool tin(std::string_view s) {
 bool datum(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !cifry(s.substr(0, 4)) || !cifry(s.substr(5, 2)) || !cifry(s.substr(8, 2)))
     return false;
-  const int r = std::stoi(std::string(s.substr(0, 4))), m = std::stoi(std::string(s.substr(5, 2))),
-            d = std::stoi(std::string(s.substr(8, 2)));
+  auto cislo = [](std::string_view c) {  // digits only, checked above
+    int n = 0;
+    for (char x : c) n = n * 10 + (x - '0');
+    return n;
+  };
+  const int r = cislo(s.substr(0, 4)), m = cislo(s.substr(5, 2)), d = cislo(s.substr(8, 2));
   static constexpr int dni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (m < 1 || m > 12 || d < 1 || d > dni[m - 1]) return false;
   return !(m == 2 && d == 29 && !((r % 4 == 0 && r % 100 != 0) || r % 400 == 0));
 }
 
 std::string krajinaStrany(Prvok r, std::string_view strana) {
-  return velke(t(r.prvy(std::string(strana) + "/Party/PostalAddress/Country/IdentificationCode")));
+  // The first code along strana/Party/PostalAddress/Country/IdentificationCode, party by party in
+  // document order as the whole path gives it, without building the path.
+  Prvok k;
+  r.nejaky(strana, [&](Prvok a) { return static_cast<bool>(k = a.prvy("Party/PostalAddress/Country/IdentificationCode")); });
+  return velke(t(k));
 }
 
 namespace {

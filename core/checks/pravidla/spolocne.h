@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "reader/xml.h"
@@ -19,12 +20,14 @@
 namespace kvadrel::pravidla {
 
 // The document element's subtree in document order, each node with its parent's index (-1 for the
-// document element), its local name and the name's id in the tree's pool.
+// document element), its local name, the name's id in the tree's pool and the index after its last
+// descendant (its children are the nodes from the next one on, each subtree skipped).
 struct Uzol {
   Prvok p;
   int rodic = -1;
   std::string_view meno;
   std::uint32_t idMena = 0;
+  int koniec = 0;
 };
 
 // The nodes and an index of them by local name, built in one pass over the tree.
@@ -35,6 +38,7 @@ class Dokument {
   std::vector<Uzol> uzly;
   // Node indices with the local name, in document order.
   std::span<const int> sMenom(std::string_view meno) const;
+  std::span<const int> sMenom(std::uint32_t idMena) const;
   // Nodes with the local name whose parent has the local name `rodic` (any parent when empty).
   std::vector<int> podlaMena(std::string_view meno, std::string_view rodic = {}) const;
   // Paths from the document element, found through the index instead of a scan of its children
@@ -48,11 +52,39 @@ class Dokument {
   // Marks by name id (index with `Uzol::idMena`) the listed local names and those of the document's
   // names for which `aj` holds: a pass over every node skips the others at the cost of one lookup.
   std::vector<char> maska(std::initializer_list<std::string_view> mena, bool (*aj)(std::string_view) = nullptr) const;
+  // By name id, the kind given to each listed local name (0 for the others): a pass over every node
+  // tells the names it judges apart by one lookup instead of comparing strings.
+  std::vector<std::uint8_t> druhy(std::initializer_list<std::pair<std::string_view, std::uint8_t>> mena) const;
   // Some element has an attribute of this name (as written).
   bool maAtribut(std::string_view meno) const;
   // The id of a local name, to compare with `Uzol::idMena` (none when no element has it).
   std::uint32_t id(std::string_view meno) const;
   Prvok rodic(int i) const { return uzly[i].rodic < 0 ? Prvok{} : uzly[uzly[i].rodic].p; }
+  // The first child of node i with the name id, -1 when none.
+  int dieta(int i, std::uint32_t idMena) const {
+    for (int j = i + 1; j < uzly[i].koniec; j = uzly[j].koniec)
+      if (uzly[j].idMena == idMena) return j;
+    return -1;
+  }
+  // Calls f(j) on each child j of node i, in document order.
+  template <class F>
+  void preDeti(int i, F&& f) const {
+    for (int j = i + 1; j < uzly[i].koniec; j = uzly[j].koniec) f(j);
+  }
+  // The first node along a path of name ids below node i (document order, as `Prvok::prvy`), -1
+  // when none.
+  int prvy(int i, std::initializer_list<std::uint32_t> mena) const { return naCeste(i, mena.begin(), mena.size()); }
+  int naCeste(int i, const std::uint32_t* mena, std::size_t n) const {
+    if (n == 0) return i;
+    for (int j = i + 1; j < uzly[i].koniec; j = uzly[j].koniec)
+      if (uzly[j].idMena == mena[0])
+        if (const int r = naCeste(j, mena + 1, n - 1); r >= 0) return r;
+    return -1;
+  }
+  // The name id of the parent (none for the document element).
+  std::uint32_t idRodica(int i) const { return uzly[i].rodic < 0 ? XmlStrom::kZiadneMeno : uzly[uzly[i].rodic].idMena; }
+  // A leaf: no child element.
+  bool list(int i) const { return uzly[i].koniec == i + 1; }
   std::string_view menoRodica(int i) const { return uzly[i].rodic < 0 ? std::string_view{} : uzly[uzly[i].rodic].meno; }
 
  private:
@@ -69,6 +101,13 @@ class Porusenia {
     if (porusene) pridaj(id);
   }
   void over(bool splnene, std::string_view id) {
+    if (!splnene) pridaj(id);
+  }
+  // The same with an id from a table: its length is measured only when the rule is broken.
+  void ak(bool porusene, const char* id) {
+    if (porusene) pridaj(id);
+  }
+  void over(bool splnene, const char* id) {
     if (!splnene) pridaj(id);
   }
   const std::vector<std::string>& ids() const { return ids_; }

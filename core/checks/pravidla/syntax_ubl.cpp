@@ -26,14 +26,14 @@ std::vector<std::string_view> casti(std::string_view c) {
 
 // A forbidden element or attribute: the local names along its path, the attribute (empty for an
 // element), and whether the path may start anywhere ("//") or starts below the document element.
-// A rooted path without a line is looked up from the document element down (`zhora`, the path
-// after its first name in `zvysok`); the others from the elements of the last name up.
+// A rooted path without a line is looked up from the document element down (`zhora`); the others
+// from the elements of the last name up.
 struct Cesta {
   std::vector<std::string_view> mena;
+  std::vector<int> poradie;  // each name's place among all names of the paths (kRiadok for "Line")
   std::string_view atribut;
   bool vsade = false;
   bool zhora = false;
-  std::string zvysok;
 };
 
 Cesta rozober(std::string_view cesta) {
@@ -45,50 +45,71 @@ Cesta rozober(std::string_view cesta) {
     c.mena.pop_back();
   }
   c.zhora = !c.vsade && !c.mena.empty() && std::find(c.mena.begin(), c.mena.end(), "Line") == c.mena.end();
-  for (std::size_t i = 1; i < c.mena.size(); ++i) c.zvysok += std::string(i > 1 ? "/" : "") + std::string(c.mena[i]);
   return c;
 }
 
-// Is there an element (or an attribute) along the path?
-bool najdene(const Dokument& d, const Cesta& c) {
+constexpr int kRiadokPoradie = -1;
+constexpr std::uint32_t kRiadok = XmlStrom::kZiadneMeno - 1;  // "Line": either line element
+
+// What the search needs of a document: the ids of the paths' names (by their place among them,
+// `kZiadneMeno` for a name no element has) and of the line elements.
+struct IdyDokumentu {
+  std::vector<std::uint32_t> mien;
+  std::uint32_t faktury, dobropisu;
+};
+
+// Is there an element (or an attribute) along the path? Its names are compared by their ids in the
+// document; a path with a name no element has cannot be there.
+bool najdene(const Dokument& d, const Cesta& c, const IdyDokumentu& idy) {
   const auto& s = c.mena;
-  const auto atribut = c.atribut;
-  auto sedi = [&](int i) { return atribut.empty() || d.uzly[i].p.atributPohlad(atribut).has_value(); };
-  if (!atribut.empty() && !d.maAtribut(atribut)) return false;
+  if (!c.atribut.empty() && !d.maAtribut(c.atribut)) return false;
+  const auto idAtributu = c.atribut.empty() ? XmlStrom::kZiadneMeno : d.id(c.atribut);
+  auto sedi = [&](int i) { return c.atribut.empty() || d.uzly[i].p.atributPohlad(idAtributu).has_value(); };
   if (s.empty()) {  // "//@name": any element with the attribute
     for (int i = 0; i < static_cast<int>(d.uzly.size()); ++i)
       if (sedi(i)) return true;
     return false;
   }
+  std::uint32_t ids[32];
+  if (s.size() > std::size(ids)) return false;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    ids[k] = c.poradie[k] == kRiadokPoradie ? kRiadok : idy.mien[c.poradie[k]];
+    if (ids[k] == XmlStrom::kZiadneMeno) return false;
+  }
+  const auto idFaktury = idy.faktury, idDobropisu = idy.dobropisu;
+  auto meno = [&](int u, std::uint32_t id) {
+    const auto m = d.uzly[u].idMena;
+    return id == kRiadok ? (m == idFaktury || m == idDobropisu) : m == id;
+  };
   auto skus = [&](int i) {
     // Walk up the parents against the path.
     int u = i;
     for (int k = static_cast<int>(s.size()) - 1; k >= 0; --k) {
-      if (u < 0) return false;
-      const auto meno = d.uzly[u].meno;
-      const bool zhoda = s[k] == "Line" ? (meno == "InvoiceLine" || meno == "CreditNoteLine") : meno == s[k];
-      if (!zhoda) return false;
+      if (u < 0 || !meno(u, ids[k])) return false;
       u = d.uzly[u].rodic;
     }
     if (!c.vsade && u != 0) return false;  // rooted: the path starts below the document element
     return sedi(i);
   };
   if (c.zhora) {
-    auto sediPrvok = [&](Prvok p) { return atribut.empty() || p.atributPohlad(atribut).has_value(); };
-    for (int i : d.sMenom(s.front()))
-      if (d.uzly[i].rodic == 0 && (c.zvysok.empty() ? sediPrvok(d.uzly[i].p) : d.uzly[i].p.nejaky(c.zvysok, sediPrvok)))
-        return true;
+    // From the document element's children down, in document order.
+    auto dole = [&](auto&& self, int i, std::size_t k) -> bool {
+      if (k == s.size()) return sedi(i);
+      bool r = false;
+      d.preDeti(i, [&](int j) { r = r || (d.uzly[j].idMena == ids[k] && self(self, j, k + 1)); });
+      return r;
+    };
+    for (int i : d.sMenom(ids[0]))
+      if (d.uzly[i].rodic == 0 && dole(dole, i, 1)) return true;
     return false;
   }
-  // A parent the document does not have: nothing to walk.
-  if (s.size() >= 2 && s[s.size() - 2] != "Line" && d.sMenom(s[s.size() - 2]).empty()) return false;
-  auto skusMeno = [&](std::string_view meno) {
-    for (int i : d.sMenom(meno))
+  auto skusMeno = [&](std::uint32_t id) {
+    for (int i : d.sMenom(id))
       if (skus(i)) return true;
     return false;
   };
-  if (s.back() == "Line") return skusMeno("InvoiceLine") || skusMeno("CreditNoteLine");
-  return skusMeno(s.back());
+  if (ids[s.size() - 1] == kRiadok) return skusMeno(idFaktury) || skusMeno(idDobropisu);
+  return skusMeno(ids[s.size() - 1]);
 }
 
 // The forbidden paths parsed once, and for each local name that ends a path the paths it ends (an
@@ -96,6 +117,7 @@ bool najdene(const Dokument& d, const Cesta& c) {
 struct Zakazane {
   std::vector<Cesta> cesty;
   std::unordered_map<std::string_view, std::vector<int>> podlaMena;
+  std::unordered_map<std::string_view, int> poradieMena;  // every name of the paths, numbered
 };
 
 const Zakazane& zakazane() {
@@ -104,7 +126,11 @@ const Zakazane& zakazane() {
     for (const auto& p : zakazanePrvky()) {
       const int i = static_cast<int>(r.cesty.size());
       r.cesty.push_back(rozober(p.cesta));
-      const auto& m = r.cesty.back().mena;
+      auto& c = r.cesty.back();
+      for (const auto meno : c.mena)
+        c.poradie.push_back(meno == "Line" ? kRiadokPoradie
+                                           : r.poradieMena.emplace(meno, static_cast<int>(r.poradieMena.size())).first->second);
+      const auto& m = c.mena;
       if (m.empty()) {
         r.podlaMena[""].push_back(i);
       } else if (m.back() == "Line") {
@@ -186,14 +212,19 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
     // Only the paths that end in a name the document has are tried; found ones in the table's order.
     const auto& z = zakazane();
     std::vector<char> najdenePrvky(z.cesty.size(), 0);
+    const auto mena = d.mena();
+    IdyDokumentu idy{std::vector<std::uint32_t>(z.poradieMena.size(), XmlStrom::kZiadneMeno), d.id("InvoiceLine"),
+                     d.id("CreditNoteLine")};
+    for (const auto meno : mena)
+      if (const auto it = z.poradieMena.find(meno); it != z.poradieMena.end()) idy.mien[it->second] = d.id(meno);
     auto skus = [&](std::string_view meno) {
       const auto it = z.podlaMena.find(meno);
       if (it == z.podlaMena.end()) return;
       for (int i : it->second)
-        if (!najdenePrvky[i]) najdenePrvky[i] = najdene(d, z.cesty[i]);
+        if (!najdenePrvky[i]) najdenePrvky[i] = najdene(d, z.cesty[i], idy);
     };
     skus("");
-    for (const auto& meno : d.mena()) skus(meno);
+    for (const auto& meno : mena) skus(meno);
     const auto tabulka = zakazanePrvky();
     for (std::size_t i = 0; i < tabulka.size(); ++i) v.ak(najdenePrvky[i], tabulka[i].id);
   }
@@ -248,18 +279,22 @@ void syntaxUbl(const Dokument& d, Porusenia& v) {
     for (const auto* meno : {"InvoiceLine", "CreditNoteLine"})
       for (int i : d.sMenom(meno))
         if (d.uzly[i].rodic == 0) riadky.push_back(i);
-    std::vector<int> pocty(d.uzly.size());
+    std::vector<int> pocty(d.uzly.size()), dotknute;
     auto spocitaj = [&](std::string_view cesta) {
-      std::fill(pocty.begin(), pocty.end(), 0);
+      // Only the counters the previous path raised are cleared.
+      for (int u : dotknute) pocty[u] = 0;
+      dotknute.clear();
       const auto s = casti(cesta);
-      for (int i : d.sMenom(s.back())) {
+      std::vector<std::uint32_t> ids;
+      for (const auto m : s) ids.push_back(d.id(m));
+      for (int i : d.sMenom(ids.back())) {
         int u = i;
         bool ok = true;
         for (auto k = s.size() - 1; k-- > 0 && ok;) {
           u = d.uzly[u].rodic;
-          ok = u >= 0 && d.uzly[u].meno == s[k];
+          ok = u >= 0 && d.uzly[u].idMena == ids[k];
         }
-        if (ok && (u = d.uzly[u].rodic) > 0) ++pocty[u];
+        if (ok && (u = d.uzly[u].rodic) > 0 && pocty[u]++ == 0) dotknute.push_back(u);
       }
     };
     for (const auto& n : kNaRiadku) {
