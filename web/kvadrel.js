@@ -13,7 +13,6 @@
   const OKRAJ_RIADKOV = 10;    // rows drawn beyond the visible ones, above and below
   const PLATKA_RIADKOV = 200;  // rows kept ready come in slices of this many
   const CELY_ZOZNAM = 5000;    // a list up to this long is kept ready whole, a longer one around the window
-  const TICHO_PO_PISANI = 600; // ms after the last keystroke before rows are kept ready again
 
   // ---- transport ---------------------------------------------------------------------------------
   // The one place that knows how the application shell is reached. The page picks a channel at start:
@@ -430,7 +429,7 @@
   // `platky`: slices of rows kept ready (slice k: rows [k·PLATKA_RIADKOV, …) as the shell's HTML, parsed
   // when first drawn), valid for the list of `verzia`.
   const zoznam = { od: -1, do: -1, h: 40, ziadost: null, cakajuca: false, fokusIndex: null, verzia: 0,
-                   platky: new Map(), casovac: 0, poslednyZnak: -Infinity };
+                   platky: new Map(), casovac: 0 };
   const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
 
   // The list window's offset and height read before an answer changes the page, used while it is
@@ -506,10 +505,6 @@
   }
 
   function pripravDalsiu() {
-    // While the user types, slices wait: one asked for meanwhile would delay the search's answer,
-    // which drops it anyway.
-    const ticho = zoznam.poslednyZnak + TICHO_PO_PISANI - performance.now();
-    if (ticho > 0) { naplanujPripravu(ticho); return; }
     const w = oknoRiadkov();
     if (!w || zoznam.ziadost || !w.spolu) return;
     const pocet = Math.ceil(w.spolu / PLATKA_RIADKOV);
@@ -1207,7 +1202,6 @@
   function pisanie(e) {
     if (e.target.id !== 'f-text') return;
     clearTimeout(casovacHladania);
-    zoznam.poslednyZnak = performance.now();
     const text = e.target.value;
     casovacHladania = setTimeout(() => posli('hladaj', { text }), PAUZA_HLADANIA);
   }
