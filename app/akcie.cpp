@@ -432,6 +432,14 @@ const std::map<std::string, Obsluha, std::less<>>& prikazy() {
          const auto [od, po] = rozsah(a);
          return vyrezRiadkov(pocetRiadkovAdresara(k.stav), od, po, [&](std::size_t x, std::size_t y) { return riadkyAdresara(k.stav, x, y); });
        }},
+      {"riadky_prehladu",
+       [](Kontext& k, const Json& a) {
+         const auto podla = text(a, "podla").value_or("");
+         if (!jeZoskupeniePrehladu(podla)) return chyba("argument:podla");
+         const auto [od, po] = rozsah(a);
+         return vyrezRiadkov(pocetRiadkovPrehladu(k.stav, podla), od, po,
+                             [&](std::size_t x, std::size_t y) { return riadkyPrehladu(k.stav, podla, x, y); });
+       }},
       {"kluc", kluc},
       {"pridaj_cesty",
        [](Kontext& k, const Json& a) {

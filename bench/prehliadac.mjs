@@ -36,10 +36,11 @@ try {
       hotovo = () => true;
       var t0 = performance.now();
     } else if (co === 'spojenie') {
-      // A request the server answers at once (no session named): the transport alone.
+      // A request the server answers at once from memory (the page's style sheet, never from the
+      // browser's cache): the transport alone. (A command naming no session would do as well, but
+      // its 410 is logged as a console error.)
       var t0 = performance.now();
-      const t = new URL(location.href).searchParams.get('t');
-      await fetch('/api/prikaz/riadky', { method: 'POST', headers: { 'X-Kvadrel-Token': t }, body: '{}' });
+      await (await fetch('/kvadrel.css', { cache: 'no-store' })).text();
       return performance.now() - t0;
     } else if (co === 'pis') {
       // Done when the answer's count (replaced by every search answer, also when the number stays, as

@@ -301,10 +301,28 @@
     const predosly = stav;
     if (o.stav) {
       stav = o.stav;
-      document.documentElement.lang = stav.jazyk || 'sk';
-      if (stav.titul) document.title = stav.titul;
+      // Set only when changed: a write restyles the page even with the same value.
+      const jazyk = stav.jazyk || 'sk';
+      if (document.documentElement.lang !== jazyk) document.documentElement.lang = jazyk;
+      if (stav.titul && document.title !== stav.titul) document.title = stav.titul;
     }
     const html = o.html || {};
+    // A partial answer: the window scrolls to the top (a search) and its geometry is read while the
+    // page is still laid out, so that the new rows are laid out once, in the frame that draws them.
+    const oknoPred = cela ? null : $('zoz-okno');
+    if (oknoPred) {
+      if (stav.hore && oknoPred.scrollTop) oknoPred.scrollTop = 0;
+      oknoPredZmenou = { okno: oknoPred, hore: oknoPred.scrollTop, vyska: oknoPred.clientHeight };
+    }
+    try {
+      aplikujZmeny(o, html, predosly);
+    } finally {
+      oknoPredZmenou = null;
+    }
+    vykonajEfekty(o.efekty || []);
+  }
+
+  function aplikujZmeny(o, html, predosly) {
     // Rows kept ready hold while the list stays: a whole page or new rows drop them, a selection
     // click's row the slice that holds it.
     if (typeof html.app === 'string' || o.riadky || (o.stav && stav.pocet !== predosly.pocet)) zahodPripravene();
@@ -319,7 +337,7 @@
       for (const [id, h] of Object.entries(html)) nahradFragment(id, h);
     }
     const okno = $('zoz-okno');
-    if (okno && stav.hore) okno.scrollTop = 0;
+    if (okno && stav.hore && !oknoPredZmenou) okno.scrollTop = 0;
     if (o.riadky) {
       vlozRiadky(o.riadky, generacia);
       prekreslit = true;
@@ -327,7 +345,6 @@
       prekreslit = true;
     }
     if (prekreslit) vykresliZoznam(false);
-    vykonajEfekty(o.efekty || []);
   }
 
   // Replaces #app, keeping the search box's focus (caret at the end) and the list's scroll offset.
@@ -340,7 +357,7 @@
     $('app').innerHTML = html;
     const okno = $('zoz-okno');
     if (okno) okno.scrollTop = posun;
-    pripravAdresar();
+    pripravTabulky();
     if (aktivny === 'f-text') {
       const pole = $('f-text');
       if (pole) { pole.focus(); pole.setSelectionRange(pole.value.length, pole.value.length); }
@@ -415,13 +432,18 @@
                    platky: new Map(), casovac: 0 };
   const vyskaRiadku = () => (matchMedia('(max-width: 720px)').matches ? 74 : 40);
 
+  // The list window's offset and height read before an answer changes the page, used while it is
+  // applied: read after the change they would lay the page out an extra time, with the old rows.
+  let oknoPredZmenou = null;
   function oknoRiadkov() {
     const okno = $('zoz-okno');
     if (!okno) return null;
+    const g = oknoPredZmenou && oknoPredZmenou.okno === okno ? oknoPredZmenou
+      : { hore: okno.scrollTop, vyska: okno.clientHeight };
     const h = vyskaRiadku();
     const spolu = stav.pocet || 0;
-    const od = Math.max(0, Math.floor(okno.scrollTop / h) - OKRAJ_RIADKOV);
-    const po = Math.min(spolu, Math.ceil((okno.scrollTop + okno.clientHeight) / h) + OKRAJ_RIADKOV);
+    const od = Math.max(0, Math.floor(g.hore / h) - OKRAJ_RIADKOV);
+    const po = Math.min(spolu, Math.ceil((g.hore + g.vyska) / h) + OKRAJ_RIADKOV);
     return { okno, h, spolu, od, do: Math.max(od, po) };
   }
 
@@ -633,43 +655,49 @@
     if (blok && zoznam.od >= 0) blok.style.transform = 'translateY(' + zoznam.od * h + 'px)';
   }
 
-  // ---- the directory's rows -----------------------------------------------------------------------
+  // ---- tables whose rows come in parts: the directory, the overview's cards ------------------------
 
-  // The directory's table holds the rows near the screen only; they differ in height and scroll with
-  // the page. A spacer row above and one below stand for the others, by their measured heights (those
-  // never drawn by the average of the measured ones). Rows already received are kept for the page.
-  const ADRESAR_DAVKA = 40;  // rows asked for beyond those needed, above and below
-  const adresar = { telo: null, spolu: 0, od: 0, do: 0, vysky: [], uzly: new Map(), hore: null, dole: null,
-                    ziadost: null, g: -1 };
+  // Such a table (`tbody[data-spolu]`) holds the rows near the screen only; they differ in height and
+  // scroll with the page. A spacer row above and one below stand for the others, by their measured
+  // heights (those never drawn by the average of the measured ones). Rows already received are kept
+  // for the page. The directory's rows come by `riadky_adresara`, a card's by `riadky_prehladu`.
+  const TABULKA_DAVKA = 40;  // rows asked for beyond those needed, above and below
+  let tabulky = [];
 
-  function medzeraAdresara() {
+  function medzeraTabulky() {
     const tr = document.createElement('tr');
-    tr.className = 'adr-medzera';
+    tr.className = 'tab-medzera';
     tr.setAttribute('aria-hidden', 'true');
     return tr;
   }
 
-  // A new whole page: the directory's first rows came with it.
-  function pripravAdresar() {
-    const telo = $('adr-telo');
-    adresar.telo = telo;
-    if (!telo) return;
-    const riadky = [...telo.children];
-    Object.assign(adresar, { spolu: Number(telo.dataset.spolu) || 0, od: 0, do: riadky.length, vysky: [], uzly: new Map(),
-                             hore: medzeraAdresara(), dole: medzeraAdresara(), g: generacia });
-    riadky.forEach((r, i) => adresar.uzly.set(i, r));
-    telo.prepend(adresar.hore);
-    telo.append(adresar.dole);
-    obnovAdresar();
-    // Measured again once the first frame has laid out the cards on the screen.
-    requestAnimationFrame(() => setTimeout(obnovAdresar, 0));
+  // A new whole page: each table's first rows came with it.
+  function pripravTabulky() {
+    tabulky = [...document.querySelectorAll('#app tbody[data-spolu]')].map((telo) => {
+      const riadky = [...telo.children];
+      const t = { telo, spolu: Number(telo.dataset.spolu) || 0, od: 0, do: riadky.length, vysky: [], uzly: new Map(),
+                  hore: medzeraTabulky(), dole: medzeraTabulky(), ziadost: null, g: generacia,
+                  prikaz: telo.dataset.podla ? 'riadky_prehladu' : 'riadky_adresara',
+                  argumenty: telo.dataset.podla ? { podla: telo.dataset.podla } : {} };
+      riadky.forEach((r, i) => t.uzly.set(i, r));
+      telo.prepend(t.hore);
+      telo.append(t.dole);
+      return t;
+    });
+    if (!tabulky.length) return;
+    obnovTabulky();
+    // Measured again once the first frame has laid out the rows on the screen.
+    requestAnimationFrame(() => setTimeout(obnovTabulky, 0));
+  }
+
+  function obnovTabulky() {
+    for (const t of tabulky) obnovTabulku(t);
   }
 
   // Measures the drawn rows, then draws the rows of the screen and one screen around it when the
   // screen (with half a screen) reaches past those drawn.
-  function obnovAdresar() {
-    const a = adresar;
-    if (!a.telo || !a.telo.isConnected || a.g !== generacia) return;
+  function obnovTabulku(a) {
+    if (!a.telo.isConnected || a.g !== generacia) return;
     const drawn = [...a.telo.children].slice(1, -1);
     const hranice = [...drawn, a.dole].map((r) => r.getBoundingClientRect().top);
     for (let i = 0; i < drawn.length; i++) {
@@ -694,20 +722,19 @@
     };
     const obrazovka = window.innerHeight;
     const [vOd, vDo] = riadkyMedzi(hore - obrazovka / 2, hore + obrazovka * 1.5);
-    if (priemer > 0 && a.od <= vOd && vDo <= a.do) { nastavMedzery(vyska); return; }
+    if (priemer > 0 && a.od <= vOd && vDo <= a.do) { nastavMedzery(a, vyska); return; }
     const [od, po] = priemer > 0 ? riadkyMedzi(hore - obrazovka, hore + obrazovka * 2) : [a.od, a.do];
     let chyba = -1;
     for (let i = od; i < po; i++) if (!a.uzly.has(i)) { chyba = i; break; }
     if (chyba < 0) {
-      kresliAdresar(od, po);
-      nastavMedzery(vyska);
+      kresliTabulku(a, od, po);
+      nastavMedzery(a, vyska);
     } else {
-      ziadajAdresar(Math.max(0, chyba - ADRESAR_DAVKA), Math.min(a.spolu, po + ADRESAR_DAVKA), chyba);
+      ziadajTabulku(a, Math.max(0, chyba - TABULKA_DAVKA), Math.min(a.spolu, po + TABULKA_DAVKA), chyba);
     }
   }
 
-  function kresliAdresar(od, po) {
-    const a = adresar;
+  function kresliTabulku(a, od, po) {
     const riadky = [];
     for (let i = od; i < po; i++) riadky.push(a.uzly.get(i));
     a.telo.replaceChildren(a.hore, ...riadky, a.dole);
@@ -715,8 +742,7 @@
     a.do = po;
   }
 
-  function nastavMedzery(vyska) {
-    const a = adresar;
+  function nastavMedzery(a, vyska) {
     let hore = 0, dole = 0;
     for (let i = 0; i < a.od; i++) hore += vyska(i);
     for (let i = a.do; i < a.spolu; i++) dole += vyska(i);
@@ -724,13 +750,12 @@
     a.dole.style.height = dole + 'px';
   }
 
-  // One request at a time; when it brought the row that was missing, the screen is looked at again
-  // (it may have moved meanwhile). A directory the shell no longer has that row of ends there.
-  function ziadajAdresar(od, po, chyba) {
-    const a = adresar;
+  // One request at a time per table; when it brought the row that was missing, the screen is looked
+  // at again (it may have moved meanwhile). A table the shell no longer has that row of ends there.
+  function ziadajTabulku(a, od, po, chyba) {
     if (a.ziadost) return;
     const g = generacia;
-    a.ziadost = prikaz('riadky_adresara', { od, do: po })
+    a.ziadost = prikaz(a.prikaz, { ...a.argumenty, od, do: po })
       .then((o) => {
         if (!o.riadky || g !== generacia || a.g !== g) return;
         const sablona = document.createElement('template');
@@ -740,7 +765,7 @@
       .catch((e) => console.error(e))
       .finally(() => {
         a.ziadost = null;
-        if (g === generacia && a.uzly.has(chyba)) obnovAdresar();
+        if (g === generacia && a.uzly.has(chyba)) obnovTabulku(a);
       });
   }
 
@@ -1237,11 +1262,11 @@
     // frame, and waiting for the next one would cost the jump a frame before its request leaves.
     document.addEventListener('scroll', (e) => {
       if (e.target && e.target.id === 'zoz-okno') vykresliZoznam(false);
-      else if (e.target === document) obnovAdresar();
+      else if (e.target === document) obnovTabulky();
     }, true);
     window.addEventListener('resize', naSnimku);
     // Heights measured at another width no longer hold.
-    window.addEventListener('resize', () => { adresar.vysky = []; obnovAdresar(); });
+    window.addEventListener('resize', () => { for (const t of tabulky) t.vysky = []; obnovTabulky(); });
     window.addEventListener('blur', fokusMimoStranky);
     for (const t of ['dragenter', 'dragover', 'dragleave', 'drop']) window.addEventListener(t, tahanie);
     kanal.odoberaj(udalost);

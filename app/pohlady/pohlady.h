@@ -50,6 +50,11 @@ Html riadky(Stav& s, std::size_t od, std::size_t do_);
 Html stavovyStitok(Jazyk jazyk, const Zaznam& z);
 
 Html prehlad(Stav& s);
+// The overview's groupings ("rok", "mesiac", "firma"); the rows a card shows (the first 400 years or
+// months, 300 companies) and rows [od, do) of them.
+bool jeZoskupeniePrehladu(std::string_view podla);
+std::size_t pocetRiadkovPrehladu(Stav& s, std::string_view podla);
+Html riadkyPrehladu(Stav& s, std::string_view podla, std::size_t od, std::size_t do_);
 Html adresar(Stav& s);
 // The directory's rows the page shows (at most 3000) and rows [od, do) of them.
 std::size_t pocetRiadkovAdresara(Stav& s);

@@ -1,4 +1,5 @@
 // The session as every front end drives it: commands in, answer JSON out, HTML checked by parsing it.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -162,10 +163,8 @@ TEST(Relacia, DveNacitaniaNaraz) {
   EXPECT_LE(najviac, 241);
 }
 
-// The directory's page carries its first 40 rows and how many it shows; the page asks for the others
-// with `riadky_adresara`, which gives them in the same order, clamped to the directory.
-TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
-  Relacia r(nastavenia());
+// Starts the session in Slovak and loads 50 invoices, each to a buyer of its own ("Firma 100" …).
+void nacitajFirmy(Relacia& r) {
   prikaz(r, "zaciatok", {{"jazyk", "sk"}});
   std::vector<kvadrel::app::NahranySubor> subory;
   for (int i = 0; i < 50; ++i) {
@@ -175,6 +174,13 @@ TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
   }
   r.pridajSubory(std::move(subory));
   r.pockaj();
+}
+
+// The directory's page carries its first 40 rows and how many it shows; the page asks for the others
+// with `riadky_adresara`, which gives them in the same order, clamped to the directory.
+TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
+  Relacia r(nastavenia());
+  nacitajFirmy(r);
   const auto stranka = app(akcia(r, "pohlad", "adresar"));
   EXPECT_EQ(stranka.prvy("//tbody[@id='adr-telo']/@data-spolu"), "50");
   const auto prve = stranka.vsetky("//tbody[@id='adr-telo']/tr/td[1]/b");
@@ -196,6 +202,39 @@ TEST(Relacia, AdresarPosielaPrveRiadkyOstatnePrikazom) {
     EXPECT_EQ(prazdne["riadky"]["do"], prazdne["riadky"]["od"]);
     EXPECT_EQ(prazdne["riadky"]["html"], "");
   }
+}
+
+// An overview card comes with its first 40 groups and how many it shows; `riadky_prehladu` gives the
+// others of that grouping in the same order. A grouping it does not know is an error.
+TEST(Relacia, PrehladPosielaPrveSkupinyOstatnePrikazom) {
+  Relacia r(nastavenia());
+  nacitajFirmy(r);
+  const auto stranka = app(akcia(r, "pohlad", "prehlad"));
+  EXPECT_EQ(stranka.prvy("//tbody[@id='preh-firma']/@data-spolu"), "50");
+  EXPECT_EQ(stranka.prvy("//tbody[@id='preh-firma']/@data-podla"), "firma");
+  const auto prve = stranka.vsetky("//tbody[@id='preh-firma']/tr/td[1]");
+  ASSERT_EQ(prve.size(), 40u);
+  EXPECT_EQ(stranka.vsetky("//tbody[@id='preh-rok']/tr").size(), 1u);
+
+  const auto o = prikaz(r, "riadky_prehladu", {{"podla", "firma"}, {"od", 38}, {"do", 2000}});
+  EXPECT_EQ(o["riadky"]["od"], 38);
+  EXPECT_EQ(o["riadky"]["do"], 50);
+  EXPECT_EQ(o["riadky"]["spolu"], 50);
+  const auto dalsie = test::HtmlDok("<table>" + o["riadky"]["html"].get<std::string>() + "</table>").vsetky("//tr/td[1]");
+  ASSERT_EQ(dalsie.size(), 12u);
+  EXPECT_EQ(dalsie[0], prve[38]);
+  EXPECT_EQ(dalsie[1], prve[39]);
+  // Every company once.
+  auto vsetky = prve;
+  vsetky.insert(vsetky.end(), dalsie.begin() + 2, dalsie.end());
+  std::sort(vsetky.begin(), vsetky.end());
+  EXPECT_EQ(std::unique(vsetky.begin(), vsetky.end()), vsetky.end());
+  EXPECT_EQ(vsetky.size(), 50u);
+  // The first rows by command are those the page came with.
+  const auto zaciatok = prikaz(r, "riadky_prehladu", {{"podla", "firma"}, {"od", 0}, {"do", 40}});
+  EXPECT_EQ(test::HtmlDok("<table>" + zaciatok["riadky"]["html"].get<std::string>() + "</table>").vsetky("//tr/td[1]"), prve);
+  for (const char* zle : {"", "den", "FIRMA"})
+    EXPECT_EQ(prikaz(r, "riadky_prehladu", {{"podla", zle}, {"od", 0}, {"do", 10}})["chyba"], "argument:podla");
 }
 
 // Starts the session in Slovak and loads one invoice per number.

@@ -410,6 +410,42 @@ try {
       const nazov = i % 9 ? `Firma ${i}` : `Firma ${i} s dlhým názvom, ktorý sa v úzkom stĺpci zalomí na niekoľko riadkov`;
       writeFileSync(join(adresar, `a${i}.xml`), faktura(i).replaceAll(stara, nazov).replace(String(30000000 + i % FIRMY.length), String(50000000 + i)));
     }
+    // Scrolls the page by steps from the top to the end and gives the rows of table body `id` seen on
+    // the screen (each by the text of its cell `bunka`, or its data-hodnota), in order, once; the most
+    // rows in the page at once, and how often a spacer stood on the screen.
+    const prehliadniTabulku = async ([id, bunka]) => {
+      const telo = document.getElementById(id);
+      const pockaj = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 60)));
+      const videne = [];
+      let najviac = 0, medzery = 0;
+      // By steps from where the page is (rows above measured anew may move it), to the end.
+      window.scrollTo(0, 0);
+      // A gap on the screen is rows still on their way: they must come (how soon is the
+      // benchmark's matter, not this test's), so only a gap that stays is counted.
+      const medzeraNaObrazovke = () => [...telo.querySelectorAll('tr.tab-medzera')].some((m) => {
+        const b = m.getBoundingClientRect();
+        return b.height > 1 && b.bottom > 1 && b.top < innerHeight - 1;
+      });
+      for (let krok = 0; krok < 2000; krok++) {
+        await pockaj();
+        await pockaj();
+        for (const koniec = Date.now() + 10000; medzeraNaObrazovke() && Date.now() < koniec;) await pockaj();
+        const riadky = [...telo.querySelectorAll('tr:not(.tab-medzera)')];
+        najviac = Math.max(najviac, riadky.length);
+        for (const riadok of riadky) {
+          const b = riadok.getBoundingClientRect();
+          const meno = bunka ? riadok.querySelector(bunka).textContent : riadok.dataset.hodnota;
+          if (b.bottom > 0 && b.top < innerHeight && !videne.includes(meno)) videne.push(meno);
+        }
+        if (medzeraNaObrazovke()) medzery++;
+        if (scrollY >= document.documentElement.scrollHeight - innerHeight - 1) break;
+        window.scrollBy(0, 700);
+      }
+      return { videne, najviac, medzery };
+    };
+    // The overview's company card shows the first 300 groups in the shell's order.
+    const skupiny = JSON.parse(execFileSync(kvadrel, ['overview', adresar, '-b', 'firma', '--json'], { maxBuffer: 1 << 26 }))
+      .slice(0, 300).map((g) => 'firma:' + g.kluc);
     // The export's name column holds at most its first 40 characters.
     const poradie = JSON.parse(execFileSync(kvadrel, ['directory', adresar, '--json'], { maxBuffer: 1 << 26 }))
       .map((f) => f.Nazov1).filter((n) => n.startsWith('Firma '));
@@ -421,42 +457,21 @@ try {
       await cakajStav(page, (x) => x.polozky.length === 400 && !x.nacitavanie, 'directory invoices loaded');
       await page.click('.lista [data-akcia="pohlad"][data-hodnota="adresar"]');
       await cakaj(page, () => Number(document.getElementById('adr-telo')?.dataset.spolu) >= 400, null, 'long directory');
-      const r = await page.evaluate(async () => {
-        const telo = document.getElementById('adr-telo');
-        const pockaj = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 60)));
-        const videne = [];
-        let najviac = 0, medzery = 0;
-        // By steps from where the page is (rows above measured anew may move it), to the end.
-        window.scrollTo(0, 0);
-        // A gap on the screen is rows still on their way: they must come (how soon is the
-        // benchmark's matter, not this test's), so only a gap that stays is counted.
-        const medzeraNaObrazovke = () => [...telo.querySelectorAll('tr.adr-medzera')].some((m) => {
-          const b = m.getBoundingClientRect();
-          return b.height > 1 && b.bottom > 1 && b.top < innerHeight - 1;
-        });
-        for (let krok = 0; krok < 2000; krok++) {
-          await pockaj();
-          await pockaj();
-          for (const koniec = Date.now() + 10000; medzeraNaObrazovke() && Date.now() < koniec;) await pockaj();
-          const riadky = [...telo.querySelectorAll('tr:not(.adr-medzera)')];
-          najviac = Math.max(najviac, riadky.length);
-          for (const riadok of riadky) {
-            const b = riadok.getBoundingClientRect();
-            const meno = riadok.querySelector('td b').textContent;
-            if (b.bottom > 0 && b.top < innerHeight && !videne.includes(meno)) videne.push(meno);
-          }
-          if (medzeraNaObrazovke()) medzery++;
-          if (scrollY >= document.documentElement.scrollHeight - innerHeight - 1) break;
-          window.scrollBy(0, 700);
-        }
-        return { videne, najviac, medzery };
-      });
+      const r = await page.evaluate(prehliadniTabulku, ['adr-telo', 'td b']);
       const mena = r.videne.filter((n) => n.startsWith('Firma '));
       const rozdiel = poradie.findIndex((n, i) => !(mena[i] || '').startsWith(n));
       over(mena.length === poradie.length && rozdiel < 0,
            `directory at ${sirka} px: ${mena.length} of ${poradie.length} companies seen, first difference at ${rozdiel}: ${mena[rozdiel]}`);
       over(r.najviac < 150, `directory at ${sirka} px: ${r.najviac} rows in the page at once`);
       over(r.medzery === 0, `directory at ${sirka} px: a gap on the screen ${r.medzery} times`);
+      await page.click('.lista [data-akcia="pohlad"][data-hodnota="prehlad"]');
+      await cakaj(page, () => Number(document.getElementById('preh-firma')?.dataset.spolu) === 300, null, 'long overview');
+      const p = await page.evaluate(prehliadniTabulku, ['preh-firma', null]);
+      const rozdielP = skupiny.findIndex((k, i) => p.videne[i] !== k);
+      over(p.videne.length === skupiny.length && rozdielP < 0,
+           `overview at ${sirka} px: ${p.videne.length} of ${skupiny.length} companies seen, first difference at ${rozdielP}: ${p.videne[rozdielP]}`);
+      over(p.najviac < 150, `overview at ${sirka} px: ${p.najviac} rows in the page at once`);
+      over(p.medzery === 0, `overview at ${sirka} px: a gap on the screen ${p.medzery} times`);
       await kontext.close();
     }
   }
