@@ -47,7 +47,7 @@ if grep -q '^KVADREL_STATICKY_PRIKAZ:BOOL=ON' "$build/CMakeCache.txt"; then
   ! grep -qiE 'icu|zstd' <<<"$potrebuje" || zle "kvadrel NEEDs libraries it links in: $potrebuje"
   grep -q '^KVADREL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" || ! grep -qiE 'stdc\+\+|gcc_s' <<<"$potrebuje" ||
     zle "kvadrel NEEDs the C++ run-time: $potrebuje"
-  readelf -h "$kvadrel" | grep -q 'Type:.*EXEC' || zle "kvadrel is position-independent"
+  readelf -h "$kvadrel" | grep -q 'Type:.*DYN' || zle "kvadrel is not position-independent"
 fi
 ukazka="$(dirname "$0")/../assets/ukazka-peppol-bis3.xml"
 LD_DEBUG=files "$kvadrel" --version >/dev/null 2>"$prefix/verzia.err"
