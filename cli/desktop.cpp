@@ -64,16 +64,19 @@ void velkeStranky() {
 }
 }  // namespace
 
-void pripravNaNacitanie(std::uint64_t bajtov, bool daSaZopakovat, char** argv) {
+void pripravNaNacitanie(std::uint64_t bajtov, std::size_t suborov, bool daSaZopakovat, char** argv) {
   // Loading reads every file into a buffer of its own and lets most of them go again. Above these
   // sizes glibc would map each large buffer afresh and hand freed memory back, so every file would
   // fault in new pages; below them it reuses what the previous files freed.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  // Huge pages cut the faults of what a large load keeps about sevenfold (2,112 files: 45,000 to
-  // 10,000 faults, 2.7 to 1.9 s on one core); starting again costs a start-up, which pays only here.
+  // Huge pages cut the faults of what a large load of large files keeps (2,112 real files of 78 KB
+  // on average: 45,000 to 10,000 faults, 2.7 to 1.9 s on one core); starting again costs a start-up,
+  // which pays only here. Many small files lose by them (100,000 invoices of 4 KB on eight cores:
+  // 4.0 s without, 5.4 s with, as the threads' heaps fill sparsely).
   constexpr std::uint64_t kVelkeNacitanie = 64ull << 20;
-  if (bajtov < kVelkeNacitanie || !daSaZopakovat || maVelkeStranky()) return;
+  constexpr std::uint64_t kVelkySubor = 32u << 10;
+  if (bajtov < kVelkeNacitanie || bajtov < suborov * kVelkySubor || !daSaZopakovat || maVelkeStranky()) return;
   velkeStranky();
   std::cout.flush();
   execv("/proc/self/exe", argv);

@@ -154,7 +154,7 @@ const app::Nacitane& nacitaj(const Argumenty& a) {
   }
   // Standard input, once read, cannot be read again by a restarted process.
   const bool zoStdin = std::find(a.cesty.begin(), a.cesty.end(), "-") != a.cesty.end();
-  pripravNaNacitanie(bajtov, !zoStdin && argvProcesu, argvProcesu);
+  pripravNaNacitanie(bajtov, vstupy.size(), !zoStdin && argvProcesu, argvProcesu);
   Nacitavac nacitavac({}, sadaArgumentov(a));
   Priebeh priebeh(priebehZapnuty(a), text(a.jazyk, "n.nacitavam"));
   auto n = app::pridajVstupy(nacitavac, std::move(vstupy), [&](std::size_t h, std::size_t s) {
