@@ -213,7 +213,8 @@ std::string formatujSumuIcu(Jazyk jazyk, const Cislo& x, std::string_view mena) 
 
 std::string formatujSumu(Jazyk jazyk, const Cislo& x, std::string_view mena) {
   if (!x || !std::isfinite(*x)) return {};
-  if (!jeKodMeny(mena) || !formatovacMeny(jazyk, mena)) return cislo(jazyk, *x, 2, 2);
+  if (!jeKodMeny(mena)) return cislo(jazyk, *x, 2, 2);
+  // A code ICU takes no currency for has no layout either: the ICU path then gives the plain number.
   const auto& r = rozlozenieMeny(jazyk, mena);
   if (!r) return formatujSumuIcu(jazyk, x, mena);
   auto c = cislo(jazyk, *x, 2, 2);
